@@ -1,0 +1,132 @@
+// kzview: the program's entry point. Builds the machine the options ask for
+// (a window or headless, real or virtual clock, sound or none), then runs a
+// batch command, the display test pattern, or the program itself.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/batch.h"
+#include "core/main_loop.h"
+#include "core/options.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "platform/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_host.h"
+#include "ui/test_pattern.h"
+
+namespace {
+
+constexpr const char* kNoGraphics = "Sorry, EGA graphic card required to run KZVIEW.";
+
+int RunTestPattern(kz::Machine& machine) {
+  machine.host().SetTitle("KZVIEW - test pattern");
+  kz::DrawTestPattern(machine.display);
+  try {
+    while (machine.WaitKey() != std::string(1, kz::keys::kCtrlX)) {
+    }
+  } catch (const kz::ScriptEnded&) {
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<kz::Options> parsed = kz::ParseOptions(argc, argv, error);
+  if (!parsed) {
+    std::cerr << "kzview: " << error << "\n(kzview --help shows the options)\n";
+    return 2;
+  }
+  kz::Options options = std::move(*parsed);
+  if (options.show_help) {
+    std::cout << kz::HelpText();
+    return 0;
+  }
+  if (options.show_version) {
+    std::cout << kz::VersionText();
+    return 0;
+  }
+  const bool batch = !options.batch.empty();
+  if (batch) options.headless = true;
+
+  kz::Settings settings = kz::LoadSettings(
+      options.settings_file.empty() ? kz::DefaultSettingsPath() : options.settings_file);
+
+  std::unique_ptr<kz::Host> host;
+  if (options.headless) {
+    host = std::make_unique<kz::HeadlessHost>();
+  } else {
+    host = kz::MakeSdlHost(error);
+    if (!host) {
+      // No window means no graphics screen: the program cannot run.
+      std::cout << '\a' << kNoGraphics << "\n";
+      if (!error.empty()) std::cerr << "kzview: " << error << "\n";
+      return 1;
+    }
+  }
+  std::unique_ptr<kz::Clock> clock;
+  if (options.virtual_clock.value_or(options.headless))
+    clock = std::make_unique<kz::VirtualClock>();
+  else
+    clock = kz::MakeRealClock();
+
+  kz::Machine machine(std::move(clock), std::move(host), kz::Dos());
+  machine.data_dir = !options.data_dir.empty()        ? options.data_dir
+                     : settings.Has("data_dir") ? settings.Get("data_dir")
+                                                      : KZ_DEFAULT_DATA_DIR;
+  if (!options.headless) {
+    if (!options.no_sound)
+      if (auto driver = kz::MakeSdlSoundDriver()) machine.SetSoundDriver(std::move(driver));
+    if (auto speaker = kz::MakeSdlSpeaker()) machine.SetSpeaker(std::move(speaker));
+  }
+
+  std::string script_text = options.keys;
+  if (!options.keys_file.empty()) {
+    std::ifstream in(options.keys_file, std::ios::binary);
+    if (!in) {
+      std::cerr << "kzview: cannot read " << options.keys_file << "\n";
+      return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    script_text += text.str();
+  }
+  if (!options.keys.empty() || !options.keys_file.empty()) {
+    try {
+      machine.SetKeyScript(kz::ParseKeyScript(script_text));
+    } catch (const std::invalid_argument& bad) {
+      std::cerr << "kzview: " << bad.what() << "\n";
+      return 2;
+    }
+  }
+
+  int status = 0;
+  if (batch) {
+    kz::Program program(machine, options);
+    program.settings = settings;
+    status = kz::RunBatch(program);
+  } else if (options.test_pattern) {
+    status = RunTestPattern(machine);
+  } else {
+    kz::Program program(machine, options);
+    program.settings = settings;
+    status = kz::RunProgram(program);
+  }
+
+  if (!options.screenshot.empty()) {
+    // The screenshot shows the last graphics screen, also after the program
+    // has switched to the text screen to say goodbye.
+    bool text_mode = machine.display.text_mode();
+    machine.display.SetTextMode(false);
+    if (!kz::WriteScreenshot(machine.display, options.screenshot)) {
+      std::cerr << "kzview: cannot write " << options.screenshot << "\n";
+      if (status == 0) status = 1;
+    }
+    machine.display.SetTextMode(text_mode);
+  }
+  return status;
+}

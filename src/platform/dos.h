@@ -1,0 +1,68 @@
+#pragma once
+// DOS services over the Linux file system. The program names its files as
+// DOS did, in any case ("KZutil.FIL" and "kzutil.fil" are one file): a name
+// is matched case-insensitively against the files of its directory, and a
+// file the program creates keeps the case it was written with. Relative names
+// are taken from the directory the services were made for (the current
+// directory in the program, a temporary one in tests).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz {
+
+class Dos {
+ public:
+  explicit Dos(std::filesystem::path directory = std::filesystem::current_path());
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // The path that a DOS name stands for: an existing entry whose name matches
+  // case-insensitively (in each path component), else the name as written.
+  // Backslashes separate directories as well as slashes; a drive letter
+  // prefix ("C:") is dropped.
+  std::filesystem::path Resolve(std::string_view name) const;
+
+  // True when a normal file (not hidden, not a directory) matches; the name
+  // may hold a directory path and the wildcards "*" and "?". The empty name
+  // matches nothing.
+  bool FileExists(std::string_view pattern) const;
+
+  // The names (as stored, without directory) of the normal files matching the
+  // pattern, in a stable order: sorted by upper-cased name, then by name.
+  std::vector<std::string> FindFiles(std::string_view pattern) const;
+
+  // The current directory as the program prints it.
+  std::string CurrentDirectoryText() const;
+
+  // Bytes of memory available to the program.
+  static int64_t FreeMemoryBytes();
+
+  // Runs a command line through /bin/sh in the directory; returns its exit
+  // status (-1 when it could not run).
+  int RunCommand(std::string_view command_line) const;
+
+  // Whole-file access. ReadFile returns nothing for a missing or unreadable
+  // file. ReplaceFile writes a temporary file in the same directory and
+  // renames it over the old one, so a failure leaves the old file whole; it
+  // throws RunError (disk full: 61) when the write fails. AppendFile adds to
+  // the end (creating the file).
+  std::optional<std::string> ReadFile(std::string_view name) const;
+  void ReplaceFile(std::string_view name, std::string_view contents) const;
+  void AppendFile(std::string_view name, std::string_view contents) const;
+  bool DeleteFile(std::string_view name) const;
+  bool RenameFile(std::string_view from, std::string_view to) const;
+
+  // DOS wildcard match of one name, case-insensitively: "*" any run, "?" any
+  // one character; "*.*" matches every name.
+  static bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+ private:
+  std::filesystem::path directory_;
+};
+
+}  // namespace kz

@@ -1,0 +1,34 @@
+#pragma once
+// Scripted keys for automation and tests (--keys, --keys-file).
+//
+// Notation: ordinary characters stand for themselves; braces name special
+// keys and pauses, case-insensitively:
+//   {ENTER} {ESC} {BS} {TAB} {SPACE} {LBRACE} {RBRACE}
+//   {CTRL-A} .. {CTRL-Z}
+//   {F1} .. {F10}, {ALT-F1} .. {ALT-F10}, {ALT-A} .. {ALT-Z}, {ALT-0} .. {ALT-9}
+//   {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL}
+//   {CHR n}     the byte n (0-255) as an ordinary key
+//   {SCAN n}    the extended key NUL + n
+//   {WAIT n}    pause for n timer ticks
+//   {IDLE}      pause until the line has been quiet for a moment
+// A newline in a keys file is ignored; write {ENTER} for Enter. A "}" outside
+// braces stands for itself; an unclosed "{" is an error.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz {
+
+struct ScriptStep {
+  enum class Kind { kKey, kWait, kIdle };
+  Kind kind = Kind::kKey;
+  std::string key;  // for kKey
+  int ticks = 0;    // for kWait
+};
+
+// Parses a key script; throws std::invalid_argument naming the bad token.
+std::vector<ScriptStep> ParseKeyScript(std::string_view text);
+
+}  // namespace kz

@@ -1,0 +1,132 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace kz {
+
+namespace {
+
+// {IDLE} waits until the line has been quiet this long.
+constexpr int64_t kLineQuietMs = 300;
+
+// A script pause of n ticks lasts as long as n ticks of the timer.
+int64_t TicksToMs(int ticks) {
+  return (static_cast<int64_t>(ticks) * 65536000 + 1193181) / 1193182;
+}
+
+// The line's peer runs in real time, so its quiet spells are measured on the
+// real clock even when the program's clock is virtual.
+int64_t RealMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Machine::Machine(std::unique_ptr<Clock> clock, std::unique_ptr<Host> host, Dos dos)
+    : dos(std::move(dos)),
+      clock_(std::move(clock)),
+      host_(std::move(host)),
+      speaker_(std::make_unique<SilentSpeaker>()),
+      sound_(std::make_unique<NoSoundDriver>()),
+      serial_(std::make_unique<NoPortLine>()) {}
+
+Machine::~Machine() = default;
+
+void Machine::SetKeyScript(std::vector<ScriptStep> steps) {
+  script_.emplace();
+  script_->steps = std::move(steps);
+  script_->idle_since_ms = -1;
+}
+
+bool Machine::script_exhausted() const {
+  return script_ && script_->next >= script_->steps.size() && keyboard.empty();
+}
+
+void Machine::Pump() {
+  host().Pump(display, keyboard);
+  FeedScript();
+}
+
+// Script keys go into the keyboard one at a time, each when the one before
+// has been read; a pause starts once the key before it has been read.
+void Machine::FeedScript() {
+  if (!script_) return;
+  Script& script = *script_;
+  while (script.next < script.steps.size() && keyboard.empty()) {
+    const ScriptStep& step = script.steps[script.next];
+    switch (step.kind) {
+      case ScriptStep::Kind::kKey:
+        keyboard.Push(step.key);
+        ++script.next;
+        return;
+      case ScriptStep::Kind::kWait: {
+        int64_t now = clock().MonotonicMs();
+        if (script.wait_until_ms < 0) script.wait_until_ms = now + TicksToMs(step.ticks);
+        if (now < script.wait_until_ms) return;
+        script.wait_until_ms = -1;
+        ++script.next;
+        break;
+      }
+      case ScriptStep::Kind::kIdle: {
+        int64_t now = RealMs();
+        if (script.idle_since_ms < 0) script.idle_since_ms = now;
+        if (now - std::max(script.idle_since_ms, last_line_activity_ms_) < kLineQuietMs) return;
+        script.idle_since_ms = -1;
+        ++script.next;
+        break;
+      }
+    }
+  }
+}
+
+void Machine::Idle(int max_ms) {
+  Pump();
+  if (clock().is_virtual()) {
+    // Time moves on at once; the short real sleep lets the line's peer and
+    // the window keep up.
+    host().WaitEvent(std::min(max_ms, 2));
+    clock().Advance(max_ms);
+  } else {
+    host().WaitEvent(max_ms);
+  }
+  Pump();
+}
+
+std::string Machine::PollKey() {
+  Pump();
+  return keyboard.Pop().value_or(std::string());
+}
+
+std::string Machine::WaitKey() {
+  for (;;) {
+    Pump();
+    if (auto key = keyboard.Pop()) return *key;
+    // Without a window nothing but the script can type, so once the script
+    // is used up (or when there is none) no key will ever come.
+    if (host().headless() && (!has_script() || script_exhausted())) throw ScriptEnded{};
+    Idle(20);
+  }
+}
+
+void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
+
+std::optional<std::filesystem::path> Machine::FindResource(std::string_view name) const {
+  std::error_code ec;
+  std::filesystem::path here = dos.Resolve(name);
+  if (std::filesystem::is_regular_file(here, ec)) return here;
+  if (data_dir.empty()) return std::nullopt;
+  std::filesystem::path installed = Dos(data_dir).Resolve(name);
+  if (std::filesystem::is_regular_file(installed, ec)) return installed;
+  return std::nullopt;
+}
+
+std::unique_ptr<Machine> MakeTestMachine(const std::filesystem::path& directory) {
+  auto machine = std::make_unique<Machine>(std::make_unique<VirtualClock>(),
+                                           std::make_unique<HeadlessHost>(), Dos(directory));
+  machine->data_dir = directory;
+  return machine;
+}
+
+}  // namespace kz

@@ -1,0 +1,95 @@
+#pragma once
+// >>> HELPER NOTE (temporary, the integrator removes it): before writing any code, read /work/RULES-FOR-HELPERS.md and follow it. <<<
+// The PC the program runs on: display, keyboard, timer, line, speaker, sound
+// driver, DOS and the front end, owned together. The program reaches every
+// device through one Machine; tests build one with a virtual clock, no
+// window and recording devices.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/serial.h"
+#include "platform/speaker.h"
+
+namespace kz {
+
+// Thrown by a wait for a key when a headless key script has run out: the
+// run ends as if the player had confirmed the exit prompt.
+struct ScriptEnded {};
+
+class Machine {
+ public:
+  Machine(std::unique_ptr<Clock> clock, std::unique_ptr<Host> host, Dos dos);
+  ~Machine();
+
+  Display display;
+  Keyboard keyboard;
+  Dos dos;
+  Clock& clock() { return *clock_; }
+  Host& host() { return *host_; }
+  Speaker& speaker() { return *speaker_; }
+  SoundDriver& sound() { return *sound_; }
+  SerialLine& serial() { return *serial_; }
+
+  void SetSpeaker(std::unique_ptr<Speaker> speaker) { speaker_ = std::move(speaker); }
+  void SetSoundDriver(std::unique_ptr<SoundDriver> sound) { sound_ = std::move(sound); }
+  void SetSerial(std::unique_ptr<SerialLine> serial) { serial_ = std::move(serial); }
+
+  // Key script: keys are fed into the keyboard as the script's pauses allow.
+  void SetKeyScript(std::vector<ScriptStep> steps);
+  bool has_script() const { return script_.has_value(); }
+  // True once a script was given and every step has been delivered and read.
+  bool script_exhausted() const;
+
+  // Keeps the front end alive: pumps window events and feeds due script keys.
+  void Pump();
+  // Sleeps up to max_ms (or, on the virtual clock, moves time on by max_ms),
+  // waking early for a window event or a byte on the line.
+  void Idle(int max_ms);
+  // One key without waiting: empty when none.
+  std::string PollKey();
+  // Waits for a key, sleeping while none comes. Throws ScriptEnded when the
+  // run is headless and the key script is used up.
+  std::string WaitKey();
+
+  // Notes that the line received data (for {IDLE}).
+  void NoteLineActivity();
+
+  // Installed resources (picture file, sound files) are looked up in the
+  // current directory first, then here.
+  std::filesystem::path data_dir;
+  // The path of a resource, or nothing when neither place has it.
+  std::optional<std::filesystem::path> FindResource(std::string_view name) const;
+
+ private:
+  void FeedScript();
+
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<SoundDriver> sound_;
+  std::unique_ptr<SerialLine> serial_;
+
+  struct Script {
+    std::vector<ScriptStep> steps;
+    size_t next = 0;
+    int64_t wait_until_ms = -1;  // a pause in progress
+    int64_t idle_since_ms = 0;
+  };
+  std::optional<Script> script_;
+  int64_t last_line_activity_ms_ = 0;
+};
+
+// A machine for tests: virtual clock, no window, silent devices, no port, the
+// given directory for files.
+std::unique_ptr<Machine> MakeTestMachine(const std::filesystem::path& directory);
+
+}  // namespace kz

@@ -1,0 +1,45 @@
+#pragma once
+// The line to the game: the six operations the program uses, behind one
+// interface. Devices: no port, a real serial device, the built-in modem, and
+// an in-process line for tests.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kz {
+
+struct SerialSettings {
+  int port = 0;  // 0 = no port, 1-4 = COM1-COM4
+  int irq = 4;
+  int data_bits = 8;
+  char parity = 'N';
+  int32_t baud_rate = 2400;
+  int handshaking = 0;  // 0 none, 1 XON/XOFF, 2 CTS/RTS, 3 both
+};
+
+class SerialLine {
+ public:
+  virtual ~SerialLine() = default;
+  virtual void Open(const SerialSettings& settings) = 0;
+  // 1 while the carrier is absent; 0 when present or no port is open.
+  virtual int CarrierLost() = 0;
+  virtual int BytesWaiting() = 0;
+  // The oldest received byte; only called after BytesWaiting said non-zero.
+  virtual uint8_t ReadByte() = 0;
+  virtual void Send(std::string_view bytes) = 0;
+  virtual void Close() = 0;
+};
+
+// Port 0: nothing is opened, nothing arrives, sends are dropped, the carrier
+// counts as present.
+class NoPortLine : public SerialLine {
+ public:
+  void Open(const SerialSettings&) override {}
+  int CarrierLost() override { return 0; }
+  int BytesWaiting() override { return 0; }
+  uint8_t ReadByte() override { return 0; }
+  void Send(std::string_view) override {}
+  void Close() override {}
+};
+
+}  // namespace kz

@@ -1,0 +1,98 @@
+// The shared drawing layer on top of the display adapter.
+
+#include "ui/graphics.h"
+
+#include <algorithm>
+
+#include "platform/machine.h"
+#include "platform/run_error.h"
+
+namespace kz {
+
+namespace {
+constexpr int kDarkGrey = 8;
+constexpr int kLightBlue = 9;
+}  // namespace
+
+// Each cell goes to the page as whole glyph rows (one store per row), so a
+// full 80-character line costs a few hundred stores.
+int GraphicsPrint(Display& display, int /*rop*/, std::string_view text, int x, int y, int fg,
+                  int bg, int advance) {
+  for (unsigned char c : text) {
+    display.DrawGlyph(0, x, y, c, fg, bg);
+    x += advance;
+  }
+  return x;
+}
+
+void PlotPixel(Display& display, int /*rop*/, int colour, int x, int y) {
+  display.SetPixel(0, x, y, colour);
+}
+
+void SetPaletteRegister(Display& display, int reg, int display_colour) {
+  display.SetPaletteRegister(reg, display_colour);
+}
+
+void DrawBevelPanel(Display& display, int x, int y, int w, int h, int face, int shadow,
+                    int centre) {
+  display.FilledBox(x, y, x + w, y + h, face);
+  display.FilledBox(x + 3, y + 3, x + w, y + h, centre);
+  for (int i = 0; i < 3; ++i) display.Line(x + i, y + h - i, x + w, y + h - i, shadow);
+  for (int i = 0; i < 3; ++i) display.Line(x + w - i, y + i, x + w - i, y + h, shadow);
+}
+
+void DrawFramedBox(Display& display, int x, int y, int w, int h, int border, int shadow, int fill,
+                   int outline) {
+  display.FilledBox(x, y, x + w, y + h, fill);
+  display.Box(x, y, x + w, y + h, border);
+  display.Line(x, y + h, x + w, y + h, shadow);
+  display.Line(x + w, y + h, x + w, y, shadow);
+  if (outline == 1) display.Box(x - 1, y - 1, x + w + 1, y + h + 1, kDarkGrey);
+}
+
+void ClearStatusLine(Display& display) {
+  display.FilledBox(kStatusLineLeft, kStatusLineTop, kStatusLineRight, kStatusLineBottom,
+                    kLightBlue);
+}
+
+bool FileExists(const Dos& dos, std::string_view name) { return dos.FileExists(name); }
+
+// Ticks are counted as they are seen, each step of the count adding its
+// distance (a step back is the midnight reset and counts as one tick). The
+// wait sleeps in short naps until it has seen a tick begin, then sleeps
+// through most of each following tick, so it wakes about three times a tick
+// and never misses one.
+void WaitTicks(Machine& machine, int n) {
+  constexpr int kNapMs = 5;
+  constexpr int kTickSleepMs = 45;  // a tick lasts about 55 ms
+  Clock& clock = machine.clock();
+  uint32_t last = clock.Ticks();
+  int64_t elapsed = 0;
+  int64_t tick_seen_ms = -1;
+  while (elapsed < n) {
+    machine.Pump();
+    const int64_t now_ms = clock.MonotonicMs();
+    int nap_ms = kNapMs;
+    if (tick_seen_ms >= 0) nap_ms = static_cast<int>(std::max<int64_t>(kNapMs, tick_seen_ms + kTickSleepMs - now_ms));
+    machine.Idle(nap_ms);
+    const uint32_t ticks = clock.Ticks();
+    if (ticks != last) {
+      elapsed += ticks > last ? ticks - last : 1;
+      last = ticks;
+      tick_seen_ms = clock.MonotonicMs();
+    }
+  }
+}
+
+void ScreenBuffer::Save(const Display& display, int x1, int y1, int x2, int y2) {
+  ImageBlock captured = display.Capture(x1, y1, x2, y2);
+  if (captured.size() > kCapacityBytes)
+    throw RunError(error_code::kArrayLimits, "screen area too large for the screen buffer");
+  image = std::move(captured);
+}
+
+void ScreenBuffer::Restore(Display& display, int x, int y) const {
+  display.Place(x, y, image, PlaceMode::kReplace);
+}
+
+}  // namespace kz

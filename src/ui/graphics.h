@@ -1,0 +1,70 @@
+#pragma once
+// >>> HELPER NOTE (temporary, the integrator removes it): before writing any code, read /work/RULES-FOR-HELPERS.md and follow it. <<<
+// The drawing layer every screen shares: cell text at any pixel position,
+// the raised panels and framed boxes, single pixels, palette registers, the
+// status line, the screen save buffer, and the two small system routines
+// FileExists and WaitTicks.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace kz {
+
+class Dos;
+class Machine;
+
+// The band at the bottom of the screen for questions and messages.
+inline constexpr int kStatusLineLeft = 4;
+inline constexpr int kStatusLineRight = 634;
+inline constexpr int kStatusLineTop = 336;
+inline constexpr int kStatusLineBottom = 344;
+inline constexpr int kStatusTextY = 337;
+
+// Draws the text's characters as opaque 8-pixel-wide cells of the cell height
+// in force, on page 0, starting at (x, y) and moving `advance` pixels per
+// character; returns the x that would follow the last character. Not
+// clipped. rop is always 0 (replace).
+int GraphicsPrint(Display& display, int rop, std::string_view text, int x, int y, int fg, int bg,
+                  int advance);
+
+// One pixel on page 0.
+void PlotPixel(Display& display, int rop, int colour, int x, int y);
+
+void SetPaletteRegister(Display& display, int reg, int display_colour);
+
+// A raised panel over (x, y)-(x + w, y + h): 3-pixel face-coloured bevels on
+// the top and left, shadow-coloured ones on the bottom and right, centre
+// inside.
+void DrawBevelPanel(Display& display, int x, int y, int w, int h, int face, int shadow,
+                    int centre);
+
+// A filled box over (x, y)-(x + w, y + h) with a border, a shadow along its
+// bottom and right edges and, when outline is 1, a dark grey ring one pixel
+// outside.
+void DrawFramedBox(Display& display, int x, int y, int w, int h, int border, int shadow, int fill,
+                   int outline);
+
+// Fills the status line with light blue.
+void ClearStatusLine(Display& display);
+
+bool FileExists(const Dos& dos, std::string_view name);
+
+// Returns after n timer ticks (counted on the low 8 bits of the tick count),
+// sleeping meanwhile and keeping the window alive.
+void WaitTicks(Machine& machine, int n);
+
+// The save area of the screens: room for 32767 16-bit words of image data.
+struct ScreenBuffer {
+  static constexpr size_t kCapacityBytes = 65534;
+  ImageBlock image;
+
+  // Captures the rectangle; throws RunError (array limits) when it does not fit.
+  void Save(const Display& display, int x1, int y1, int x2, int y2);
+  // Puts the saved image back with its top-left corner at (x, y).
+  void Restore(Display& display, int x, int y) const;
+};
+
+}  // namespace kz

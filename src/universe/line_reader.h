@@ -1,0 +1,72 @@
+#pragma once
+// The program's reader of text files: reads 4096-byte blocks and cuts lines
+// in memory at each carriage return (the line feed after it is skipped).
+// Every data file, listing and capture log is read through it.
+//
+//   LineReader reader;
+//   if (reader.Open(dos, name))
+//     while (auto line = reader.Next()) Use(*line);
+//
+// Next() hands out every line, the last one too when the file does not end
+// with CR LF; a trailing end-of-file mark (code 26) is dropped, and an empty
+// last piece is not a line. Lines may be of any length.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz {
+
+class Dos;
+
+class LineReader {
+ public:
+  static constexpr size_t kBlockSize = 4096;
+
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Opens a file (closing any file still open); false when it cannot be
+  // opened, the reader is then closed.
+  bool Open(const std::filesystem::path& path);
+  // The same for a DOS name, matched case-insensitively in the directory of
+  // the DOS services.
+  bool Open(const Dos& dos, std::string_view name);
+
+  // The next line without its line end; nothing once the file is used up,
+  // which also closes it. The view stays valid until the next call.
+  std::optional<std::string_view> Next();
+
+  void Close();
+  bool is_open() const { return fd_ >= 0; }
+  // Size of the open file in bytes (0 when closed).
+  int64_t file_length() const { return file_length_; }
+
+  // The call-by-call form: (re)opens `name` when state_word is not -1 and
+  // sets it to -1; returns the next line. The call that finds the file used
+  // up sets end_flag to 1 and state_word to 0, closes the file and returns
+  // the file's last piece: the line that had no CR LF, or empty. Callers must
+  // use that piece when it is not empty.
+  std::string ReadLine(const Dos& dos, std::string_view name, int& end_flag, int& state_word);
+
+ private:
+  // Reads the next block behind what is left in the buffer; false at the end
+  // of the file.
+  bool Fill();
+
+  int fd_ = -1;
+  int64_t file_length_ = 0;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;  // start of the next line in buffer_
+  size_t end_ = 0;    // end of the bytes read into buffer_
+  bool at_eof_ = false;
+  bool skip_line_feed_ = false;  // the last line ended on a CR at a block end
+  bool last_ended_with_cr_ = false;
+};
+
+}  // namespace kz
