@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
   const bool batch = !options.batch.empty();
   if (batch) options.headless = true;
 
-  kz::Settings settings = kz::LoadSettings(
-      options.settings_file.empty() ? kz::DefaultSettingsPath() : options.settings_file);
+  kz::Settings settings = kz::LoadSettings(options.settings_file.empty()
+                                               ? kz::DefaultSettingsPath()
+                                               : std::filesystem::path(options.settings_file));
 
   std::unique_ptr<kz::Host> host;
   if (options.headless) {
@@ -75,9 +76,12 @@ int main(int argc, char** argv) {
     clock = kz::MakeRealClock();
 
   kz::Machine machine(std::move(clock), std::move(host), kz::Dos());
-  machine.data_dir = !options.data_dir.empty()        ? options.data_dir
-                     : settings.Has("data_dir") ? settings.Get("data_dir")
-                                                      : KZ_DEFAULT_DATA_DIR;
+  if (!options.data_dir.empty())
+    machine.data_dir = options.data_dir;
+  else if (settings.Has("data_dir"))
+    machine.data_dir = settings.Get("data_dir");
+  else
+    machine.data_dir = KZ_DEFAULT_DATA_DIR;
   if (!options.headless) {
     if (!options.no_sound)
       if (auto driver = kz::MakeSdlSoundDriver()) machine.SetSoundDriver(std::move(driver));

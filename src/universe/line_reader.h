@@ -23,20 +23,20 @@ namespace kz {
 class Dos;
 
 class LineReader {
- public:
+public:
   static constexpr size_t kBlockSize = 4096;
 
   LineReader() = default;
   ~LineReader();
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
+  LineReader(const LineReader &) = delete;
+  LineReader &operator=(const LineReader &) = delete;
 
   // Opens a file (closing any file still open); false when it cannot be
   // opened, the reader is then closed.
-  bool Open(const std::filesystem::path& path);
+  bool Open(const std::filesystem::path &path);
   // The same for a DOS name, matched case-insensitively in the directory of
   // the DOS services.
-  bool Open(const Dos& dos, std::string_view name);
+  bool Open(const Dos &dos, std::string_view name);
 
   // The next line without its line end; nothing once the file is used up,
   // which also closes it. The view stays valid until the next call.
@@ -52,9 +52,10 @@ class LineReader {
   // up sets end_flag to 1 and state_word to 0, closes the file and returns
   // the file's last piece: the line that had no CR LF, or empty. Callers must
   // use that piece when it is not empty.
-  std::string ReadLine(const Dos& dos, std::string_view name, int& end_flag, int& state_word);
+  std::string ReadLine(const Dos &dos, std::string_view name, int &end_flag,
+                       int &state_word);
 
- private:
+private:
   // Reads the next block behind what is left in the buffer; false at the end
   // of the file.
   bool Fill();
@@ -62,11 +63,11 @@ class LineReader {
   int fd_ = -1;
   int64_t file_length_ = 0;
   std::vector<char> buffer_;
-  size_t begin_ = 0;  // start of the next line in buffer_
-  size_t end_ = 0;    // end of the bytes read into buffer_
+  size_t begin_ = 0; // start of the next line in buffer_
+  size_t end_ = 0;   // end of the bytes read into buffer_
   bool at_eof_ = false;
-  bool skip_line_feed_ = false;  // the last line ended on a CR at a block end
+  bool skip_line_feed_ = false; // the last line ended on a CR at a block end
   bool last_ended_with_cr_ = false;
 };
 
-}  // namespace kz
+} // namespace kz

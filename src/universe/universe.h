@@ -18,7 +18,7 @@ struct Program;
 inline constexpr int kMaxUniverseSize = 5000;
 inline constexpr int kDefaultUniverseSize = 1000;
 inline constexpr size_t kSectorRecordLength = 32;
-inline constexpr size_t kWarpAreaLength = 30;  // six 5-character warp slots
+inline constexpr size_t kWarpAreaLength = 30; // six 5-character warp slots
 inline constexpr int kWarpSlots = 6;
 inline constexpr size_t kWarpSlotLength = 5;
 
@@ -31,8 +31,8 @@ using SectorRecord = std::array<char, kSectorRecordLength>;
 struct WarpList {
   std::array<int16_t, kWarpSlots> sectors{};
   int count = 0;
-  const int16_t* begin() const { return sectors.data(); }
-  const int16_t* end() const { return sectors.data() + count; }
+  const int16_t *begin() const { return sectors.data(); }
+  const int16_t *end() const { return sectors.data() + count; }
   bool empty() const { return count == 0; }
   int size() const { return count; }
   int operator[](int i) const { return sectors[static_cast<size_t>(i)]; }
@@ -46,59 +46,73 @@ struct UniverseTables {
   std::vector<int16_t> BustedTable;
   // The first three class 0 ports of the .DAT file, 0 = none.
   std::array<int, 3> ClassZeroPorts{};
-  // Explored sectors (lines read from the .SCT file) in percent of the universe.
+  // Explored sectors (lines read from the .SCT file) in percent of the
+  // universe.
   int ExploredPercent = 0;
+  // True while SectorTable is the database as loaded (and changed since);
+  // false before the first load, during a load, and after the table was
+  // shrunk or made a scratch table. Only then may a save write the .SCT.
+  bool holds_database = false;
 };
 
 // The universe size the program works with: a configured size above 5000
 // becomes 1000, one below 1 becomes 1.
 int EffectiveUniverseSize(int configured);
 
+// A sector number field of a record or a file line read with ParseInt; a
+// field of nothing but blanks reads 0 (no sector).
+int SectorFieldNumber(std::string_view field);
+// The sector number in columns 1-4 of a data-file line; 0 for a line without
+// one (headers, prompts, empty lines), which every reader skips.
+int SectorAtLineStart(std::string_view line);
+
 // --- Table life cycle ---
 
 // Re-creates the sector table with `size` records, each "   0" padded to 32
 // characters (no data).
-void CreateSectorTable(UniverseTables& tables, int size);
+void CreateSectorTable(UniverseTables &tables, int size);
 // Re-creates the sector table as a scratch table of `size` records of 32 NUL
 // characters (the route-warp assembly).
-void CreateScratchTable(UniverseTables& tables, int size);
+void CreateScratchTable(UniverseTables &tables, int size);
 // Re-creates the busted table with `size` entries, all 0.
-void CreateBustedTable(UniverseTables& tables, int size);
+void CreateBustedTable(UniverseTables &tables, int size);
 // Keeps only the first two records (memory hand-back); the table must not be
 // read again before the next load.
-void ShrinkSectorTable(UniverseTables& tables);
+void ShrinkSectorTable(UniverseTables &tables);
 
 // The highest sector number the sector table holds (0 when empty).
-int SectorTableSize(const UniverseTables& tables);
+int SectorTableSize(const UniverseTables &tables);
 
 // --- Sector operations shared by every part of the program ---
 // Sector numbers outside the table are never stored and read as no data.
 
 // The record as text (32 characters; empty for a sector outside the table).
-std::string_view RecordText(const UniverseTables& tables, int sector);
+std::string_view RecordText(const UniverseTables &tables, int sector);
 // Sets the record to text padded with blanks or cut to 32 characters.
-void SetRecord(UniverseTables& tables, int sector, std::string_view text);
+void SetRecord(UniverseTables &tables, int sector, std::string_view text);
 
 // True unless the record starts with "   0" (or, in the scratch table, NUL).
-bool HasData(const UniverseTables& tables, int sector);
+bool HasData(const UniverseTables &tables, int sector);
 // Reads the six slots in order; the first slot that reads 0 or blank ends
 // the list.
-WarpList WarpsOf(const UniverseTables& tables, int sector);
+WarpList WarpsOf(const UniverseTables &tables, int sector);
 // text: one 5-character field per warp, the number right-aligned in 5
 // columns. The record's warp area becomes the text without its first
 // character, padded or cut to 30; the port code stays.
-void StoreWarps(UniverseTables& tables, int sector, std::string_view text);
+void StoreWarps(UniverseTables &tables, int sector, std::string_view text);
 // Characters 31-32 become "P" + digit; the warps stay.
-void StorePortClass(UniverseTables& tables, int sector, char digit);
+void StorePortClass(UniverseTables &tables, int sector, char digit);
+// Characters 31-32 become two blanks (no port known).
+void ClearPortCode(UniverseTables &tables, int sector);
 // The last character of the record: '0'..'9', or a blank for no port.
-char ClassDigit(const UniverseTables& tables, int sector);
+char ClassDigit(const UniverseTables &tables, int sector);
 // Scratch table: appends a 5-character slot (4-column number and a blank)
 // behind the slots already there; a full record is left as it is.
-void AppendScratchWarp(UniverseTables& tables, int sector, int warp);
+void AppendScratchWarp(UniverseTables &tables, int sector, int warp);
 
-bool Busted(const UniverseTables& tables, int sector);
-void SetBusted(UniverseTables& tables, int sector, int value);
-void ClearAllBusted(UniverseTables& tables);
+bool Busted(const UniverseTables &tables, int sector);
+void SetBusted(UniverseTables &tables, int sector, int value);
+void ClearAllBusted(UniverseTables &tables);
 
 // --- Data files ---
 
@@ -113,25 +127,28 @@ struct DatabaseAbort : std::runtime_error {
 // Rebuilds SectorTable, BustedTable, ClassZeroPorts, %16 (Stardock) and
 // ExploredPercent from GameName + ".SCT", ".DAT" and ".PRT". Throws
 // DatabaseAbort (see above).
-void LoadDatabase(Program& program);
+void LoadDatabase(Program &program);
+// The same with the progress bar and percentage display of the status panel
+// on or off.
+void LoadDatabase(Program &program, bool show_progress);
 // Re-creates BustedTable and ClassZeroPorts and fills them, and %16 when a
 // Stardock line is there, from the special-ports and busted sections of
 // GameName + ".DAT" (nothing when the file is missing). Part of the load;
 // the configuration load calls it on its own after re-creating the tables.
-void ReadDatSections(Program& program);
+void ReadDatSections(Program &program);
 // Writes GameName + ".SCT" from the sector table (explored sectors in
 // ascending order). Mode 1 shows a message and shrinks the table afterwards.
 // A failed write throws RunError (61 for a full disk); the old file stays.
-void SaveDatabase(Program& program, int mode = 0);
+void SaveDatabase(Program &program, int mode = 0);
 // Rewrites the busted section at the end of GameName + ".DAT" from the
 // busted table; does nothing when no sector is busted.
-void WriteBustedList(Program& program);
+void WriteBustedList(Program &program);
 
-// `--batch load GAME`: loads the game's database without a window and prints
-// the canonical dump of the tables (see src/universe/README.md) to standard
-// output. Returns the exit status.
-int RunBatchLoad(Program& program, const std::vector<std::string>& args);
+// `--batch load GAME`, with args the words after "load": loads the game's
+// database without a window and prints the canonical dump of the tables (see
+// src/universe/README.md) to standard output. Returns the exit status.
+int RunBatchLoad(Program &program, const std::vector<std::string> &args);
 // The canonical dump itself.
-std::string DumpTables(const Program& program);
+std::string DumpTables(const Program &program);
 
-}  // namespace kz
+} // namespace kz

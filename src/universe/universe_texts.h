@@ -1,0 +1,34 @@
+#pragma once
+// The texts of the universe database: messages for the player, the lines it
+// recognises in the data files and the lines it writes into them.
+
+#include <string_view>
+
+namespace kz::universe_text {
+
+inline constexpr std::string_view kLoading =
+    "Data Now Being Loaded - Please wait...";
+inline constexpr std::string_view kSaving =
+    "Now saving all data in memory to disk.";
+
+inline constexpr std::string_view kAbortLine1 =
+    "Program aborted! You have specified an incorrect number";
+inline constexpr std::string_view kAbortLine2 =
+    "of sectors for this universe. Use Configuration Menu to";
+inline constexpr std::string_view kAbortLine3 = "specify the correct amount.";
+
+// .DAT sections: the special-ports header ("** You Found These Planets And
+// Ports:") has "e Pla" in characters 18-22 and the section ends at a line
+// ending in "---"; the busted header ends in "e Ports:" and its section runs
+// to the end of the file.
+inline constexpr std::string_view kSpecialPortsMark = "e Pla";
+inline constexpr size_t kSpecialPortsMarkColumn = 18;
+inline constexpr std::string_view kSectionEnd = "---";
+inline constexpr std::string_view kStardockMark = "Stardock, Class 9";
+inline constexpr size_t kStardockMarkColumn = 8;
+inline constexpr std::string_view kClassZeroMark = "Class 0";
+inline constexpr std::string_view kBustedMark = "e Ports:";
+inline constexpr std::string_view kBustedHeader =
+    "** You Have Been Busted At These Ports:";
+
+} // namespace kz::universe_text

@@ -1,0 +1,59 @@
+// The program as a player or a script runs it: the command line, a headless
+// run ending in a screenshot, and a run in a real window under Xvfb.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace kz::test {
+namespace {
+
+TEST(CommandLineTest, HelpVersionAndBadOptions) {
+  TempDir dir;
+  ProgramRun help = RunCommand(KzviewPath(), {"--help"}, dir.path());
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.out.find("Usage: kzview [options] GAMENAME[/M]"), std::string::npos);
+
+  ProgramRun version = RunCommand(KzviewPath(), {"--version"}, dir.path());
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_NE(version.out.find("KZVIEW"), std::string::npos);
+
+  ProgramRun bad = RunCommand(KzviewPath(), {"--frobnicate"}, dir.path());
+  EXPECT_EQ(bad.exit_status, 2);
+  EXPECT_NE(bad.err.find("unknown option --frobnicate"), std::string::npos);
+
+  ProgramRun bad_keys = RunCommand(KzviewPath(), {"--headless", "--keys", "{NOSUCHKEY}"}, dir.path());
+  EXPECT_EQ(bad_keys.exit_status, 2);
+}
+
+TEST(TestPatternTest, HeadlessScreenshotMatchesTheStoredOne) {
+  TempDir dir;
+  std::string shot = (dir.path() / "pattern.png").string();
+  ProgramRun run = RunCommand(
+      KzviewPath(), {"--headless", "--test-pattern", "--keys", "{WAIT 3}", "--screenshot", shot},
+      dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ComparePngs(Golden("test_pattern.png", shot), shot), "");
+}
+
+TEST(TestPatternTest, RealWindowUnderXvfbShowsThePattern) {
+  TempDir dir;
+  std::string shot = (dir.path() / "window.png").string();
+  ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0) << "xvfb-run is not installed";
+  // xvfb-run gives the program a display of its own; SDL opens a real X11
+  // window there and the program leaves at the scripted Ctrl-X.
+  ProgramRun run = RunCommand(
+      "/usr/bin/xvfb-run",
+      {"-a", "-s", "-screen 0 1280x1024x24", "env", "SDL_VIDEODRIVER=x11",
+       "SDL_AUDIODRIVER=dummy", KzviewPath().string(), "--test-pattern", "--real-clock",
+       "--keys", "{WAIT 9}{CTRL-X}", "--screenshot", shot},
+      dir.path(), 120);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_EQ(ComparePngs(std::string(KZ_TEST_DATA_DIR) + "/test_pattern.png", shot), "");
+}
+
+}  // namespace
+}  // namespace kz::test
