@@ -248,7 +248,8 @@ void Display::FloodFillPattern(int x, int y, const PatternTile& tile, int border
 // wide. The outline is drawn with the midpoint algorithm in integers (all
 // terms scaled by 4).
 void Display::Ellipse(int cx, int cy, int radius, int colour) {
-  if (radius < 0) return;
+  // Beyond 16 bits the squared terms would overflow; no such circle shows.
+  if (radius < 0 || radius > 32767) return;
   const int64_t rx = radius;
   const int64_t ry = (int64_t{radius} * 35 + 24) / 48;
   const uint8_t c = static_cast<uint8_t>(colour & 15);
@@ -458,12 +459,13 @@ void Display::ScrollText(int top, int left, int bottom, int right, int lines, in
   const int y_top = h * (top - 1);
   const int y_end = h * bottom;  // one past the last pixel row
   const int rows = bottom - top + 1;
+  if (lines >= rows || lines <= -rows) lines = 0;  // everything moves out: a blank
   uint8_t* page = pages_[draw_page_].data();
   auto row_at = [&](int y) { return page + y * kScreenWidth + x0; };
   const uint8_t fill = static_cast<uint8_t>(fill_colour & 15);
   int fill_from = y_top;
   int fill_to = y_end;
-  if (lines != 0 && std::abs(lines) < rows) {
+  if (lines != 0) {
     const int shift = h * std::abs(lines);
     if (lines > 0) {
       for (int y = y_top; y < y_end - shift; ++y) std::memmove(row_at(y), row_at(y + shift), span);

@@ -57,24 +57,30 @@ void ClearStatusLine(Display& display) {
 
 bool FileExists(const Dos& dos, std::string_view name) { return dos.FileExists(name); }
 
-// Ticks are counted as they are seen, each step of the count adding its
-// distance (a step back is the midnight reset and counts as one tick). The
-// wait sleeps in short naps until it has seen a tick begin, then sleeps
-// through most of each following tick, so it wakes about three times a tick
-// and never misses one.
+// Ticks are counted as they are seen, each change of the count adding its
+// distance (a step back is the reset at midnight and counts as one tick), so
+// the count is the elapsed ticks modulo 256 of the low byte for any wait the
+// program makes, and a wait across midnight still ends.
+//
+// The wait sleeps in as few naps as it can without ever sleeping through
+// the tick it waits for: before it has seen a tick begin, a nap shorter than
+// r - 1 ticks crosses at most r - 1 tick boundaries; once it has seen one,
+// it sleeps until shortly before the last needed boundary is due.
 void WaitTicks(Machine& machine, int n) {
+  constexpr double kTickMs = 1000.0 / kTicksPerSecond;
   constexpr int kNapMs = 5;
-  constexpr int kTickSleepMs = 45;  // a tick lasts about 55 ms
+  constexpr int kMarginMs = 10;
   Clock& clock = machine.clock();
   uint32_t last = clock.Ticks();
   int64_t elapsed = 0;
   int64_t tick_seen_ms = -1;
   while (elapsed < n) {
-    machine.Pump();
+    const int64_t remaining = n - elapsed;
     const int64_t now_ms = clock.MonotonicMs();
-    int nap_ms = kNapMs;
-    if (tick_seen_ms >= 0) nap_ms = static_cast<int>(std::max<int64_t>(kNapMs, tick_seen_ms + kTickSleepMs - now_ms));
-    machine.Idle(nap_ms);
+    const double nap =
+        tick_seen_ms < 0 ? (remaining - 1) * kTickMs - 1
+                         : static_cast<double>(tick_seen_ms - now_ms) + remaining * kTickMs - kMarginMs;
+    machine.Idle(static_cast<int>(std::max<double>(kNapMs, nap)));
     const uint32_t ticks = clock.Ticks();
     if (ticks != last) {
       elapsed += ticks > last ? ticks - last : 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/graphics.h"
+#include "ui/panel_tile.h"
 
 namespace kz {
 
@@ -18,14 +19,6 @@ constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta =
 constexpr char kTitle[] = "KZVIEW test pattern";
 constexpr char kStatusText[] = "Every drawing primitive on one screen.  Ctrl-X leaves.";
 
-// The console's panel texture: six rows of four plane bytes.
-const PatternTile kPanelTile = {{{0xBF, 0xBF, 0xBF, 0x48},
-                                 {0xDF, 0xDF, 0xDF, 0x24},
-                                 {0xEF, 0xEF, 0xEF, 0x12},
-                                 {0xFD, 0xFD, 0xFD, 0x12},
-                                 {0xFB, 0xFB, 0xFB, 0x24},
-                                 {0xF7, 0xF7, 0xF7, 0x48}}};
-
 // A sunken tray over (x, y)-(x + w, y + h) with its label just above it.
 void Tray(Display& d, int x, int y, int w, int h, const char* label, int fill) {
   GraphicsPrint(d, 0, label, x + 1, y - 10, kBlack, kLightGrey, 8);
@@ -37,21 +30,28 @@ void Centred(Display& d, std::string_view text, int cx, int y, int fg, int bg) {
   GraphicsPrint(d, 0, text, cx - static_cast<int>(text.size()) * 4, y, fg, bg, 8);
 }
 
+// Glyph pixels only, leaving the rest of each cell: for the title's shadow.
+void TransparentText(Display& d, std::string_view text, int x, int y, int colour, int advance) {
+  const int h = d.cell_height();
+  for (unsigned char c : text) {
+    const uint8_t* glyph = d.Glyphs() + c * h;
+    for (int r = 0; r < h; ++r)
+      for (int k = 0; k < 8; ++k)
+        if (glyph[r] & (0x80 >> k)) d.SetPixel(0, x + k, y + r, colour);
+    x += advance;
+  }
+}
+
 void Title(Display& d) {
   DrawFramedBox(d, 6, 5, 627, 21, kWhite, kDarkGrey, kBlue, 1);
   // The title uses the tall 8 x 14 cells, drawn twice for a drop shadow.
   const int rows = d.text_rows();
   const int row = d.cursor_row(), column = d.cursor_column();
   d.SetTextRows(25);
-  const int width = static_cast<int>(sizeof kTitle - 1) * 10;
-  const int x = 320 - width / 2;
-  for (int i = 0; kTitle[i]; ++i) {
-    d.DrawGlyphXor(0, x + 10 * i + 1, 10, static_cast<uint8_t>(kTitle[i]), kBlue ^ kBlack);
-  }
-  int end = GraphicsPrint(d, 0, "", x, 9, kYellow, kBlue, 10);
-  (void)end;
-  for (int i = 0; kTitle[i]; ++i)
-    d.DrawGlyphXor(0, x + 10 * i, 9, static_cast<uint8_t>(kTitle[i]), kBlue ^ kYellow);
+  const std::string_view title = kTitle;
+  const int x = 320 - static_cast<int>(title.size()) * 5;
+  TransparentText(d, title, x + 1, 10, kBlack, 10);
+  TransparentText(d, title, x, 9, kYellow, 10);
   d.SetTextRows(rows);
   d.SetCursor(row, column);
 }
@@ -100,9 +100,9 @@ void Ellipses(Display& d) {
   Tray(d, 6, 158, 149, 84, "Ellipses", kBlack);
   const int cx = 80, cy = 200;
   const int colours[] = {kRed, kLightRed, kYellow, kLightGreen, kLightCyan, kLightBlue};
-  for (int k = 0; k < 6; ++k) d.Ellipse(cx, cy, 16 + 10 * k, colours[k]);
+  for (int k = 0; k < 6; ++k) d.Ellipse(cx, cy, 14 + 8 * k, colours[k]);
   d.FloodFill(cx, cy, kBrown, kRed);
-  d.Ellipse(cx, cy, 8, kYellow);
+  d.Ellipse(cx, cy, 6, kYellow);
   d.FloodFill(cx, cy, kYellow, kYellow);
 }
 
@@ -123,8 +123,8 @@ void BoxesAndFills(Display& d) {
 void PatternFill(Display& d) {
   Tray(d, 316, 158, 139, 84, "Pattern fill", kBlack);
   // A rounded frame filled with the console's panel texture.
-  d.Ellipse(385, 200, 60, kWhite);
-  d.FloodFillPattern(385, 200, kPanelTile, kWhite);
+  d.Ellipse(385, 200, 55, kWhite);
+  d.FloodFillPattern(385, 200, PanelPattern(), kWhite);
   DrawFramedBox(d, 350, 192, 70, 15, kDarkGrey, kWhite, kBlack, 0);
   Centred(d, "PanelTile", 386, 196, kYellow, kBlack);
 }
@@ -155,8 +155,6 @@ void Images(Display& d) {
   for (int i = 0; i < 4; ++i) Centred(d, labels[i], xs[i] + 16, 198, kWhite, kBlack);
   GraphicsPrint(d, 0, "Block", 467, 214, kLightGrey, kBlack, 8);
   GraphicsPrint(d, 0, std::to_string(emblem.size()) + " bytes", 467, 226, kLightGrey, kBlack, 8);
-  d.Place(552, 214, emblem, PlaceMode::kReplace);
-  d.Place(590, 214, emblem, PlaceMode::kXor);
 }
 
 void Advances(Display& d) {
@@ -169,11 +167,12 @@ void Advances(Display& d) {
   GraphicsPrint(d, 0, "\xAE box \xDB\xB2\xB1\xB0 arrows \x18\x19\x1A\x1B \x01\x02 \x9B\x9D \xAF", next,
                 284, kLightGreen, kBlack, 8);
   GraphicsPrint(d, 0, "10:", 12, 300, kLightRed, kBlack, 8);
-  GraphicsPrint(d, 0, "Wide spacing 0123456789", 42, 300, kBlack, kLightCyan, 10);
-  GraphicsPrint(d, 0, "any x:", 12, 316, kLightRed, kBlack, 8);
-  for (int i = 0; i < 8; ++i)
-    GraphicsPrint(d, 0, "\xDB", 62 + i * 9 + i, 316, kLightGrey + (i % 2) * 7, kBlack, 8);
-  GraphicsPrint(d, 0, "x = 62, 72, 82 ... (any pixel)", 148, 316, kDarkGrey, kBlack, 8);
+  // The gap columns between wide cells keep the stripe drawn under them.
+  d.FilledBox(42, 299, 291, 308, kRed);
+  GraphicsPrint(d, 0, "Gaps keep old colours", 42, 300, kYellow, kBlue, 10);
+  GraphicsPrint(d, 0, "x=61:", 12, 316, kLightRed, kBlack, 8);
+  const int end = GraphicsPrint(d, 0, "cells at any pixel", 61, 316, kBlack, kLightGreen, 8);
+  GraphicsPrint(d, 0, "\x1B returns x=" + std::to_string(end), end + 6, 316, kDarkGrey, kBlack, 8);
 }
 
 void Panels(Display& d) {
@@ -184,8 +183,8 @@ void Panels(Display& d) {
   GraphicsPrint(d, 0, "R", 514, 279, kRed, kLightGrey, 8);
   GraphicsPrint(d, 0, "aised", 522, 279, kBlack, kLightGrey, 8);
   DrawFramedBox(d, 572, 270, 52, 25, kDarkGrey, kWhite, kLightGrey, 1);
-  GraphicsPrint(d, 0, "P", 576, 280, kRed, kLightGrey, 8);
-  GraphicsPrint(d, 0, "ressed", 584, 280, kBlack, kLightGrey, 8);
+  GraphicsPrint(d, 0, "P", 578, 280, kRed, kLightGrey, 8);
+  GraphicsPrint(d, 0, "ushed", 586, 280, kBlack, kLightGrey, 8);
   DrawFramedBox(d, 508, 302, 116, 20, kWhite, kDarkGrey, kLightGrey, 0);
   GraphicsPrint(d, 0, "Inner frame", 522, 308, kBlack, kLightGrey, 8);
 }
@@ -200,7 +199,7 @@ void StatusLine(Display& d) {
 void DrawTestPattern(Display& display) {
   const int draw_page = display.draw_page();
   display.SetDrawPage(0);
-  DrawBevelPanel(display, 0, 0, 640, 350, kWhite, kDarkGrey, kLightGrey);
+  DrawBevelPanel(display, 0, 0, 639, 349, kWhite, kDarkGrey, kLightGrey);
   Title(display);
   Colours(display);
   CharacterSet(display);
