@@ -17,6 +17,16 @@ class Speaker {
   virtual void Tone(int frequency_hz, int duration_ms) = 0;
   // The bell.
   virtual void Beep() = 0;
+  // Adds a tone (frequency 0: a rest) to play after the current one and
+  // those queued before it; returns at once. Background tunes use it; Tone
+  // drops whatever is queued.
+  virtual void Queue(int frequency_hz, int duration_ms) {
+    (void)frequency_hz;
+    (void)duration_ms;
+  }
+  // Told the text of each tune before its notes; only the recording speaker
+  // does anything with it.
+  virtual void StartTune(std::string_view tune) { (void)tune; }
 };
 
 class SoundDriver {
@@ -45,11 +55,12 @@ class NoSoundDriver : public SoundDriver {
 
 // Logs what the program asked the speaker and the driver to do, for tests.
 struct SoundEvent {
-  enum class Kind { kTone, kBeep, kStop, kPlay };
+  enum class Kind { kTone, kBeep, kStop, kPlay, kQueue, kTune };
   Kind kind;
   int frequency_hz = 0;
   int duration_ms = 0;
-  std::string path;
+  std::string path = {};
+  std::string tune = {};  // kTune: the tune's text
   bool operator==(const SoundEvent&) const = default;
 };
 
@@ -60,6 +71,12 @@ class RecordingSpeaker : public Speaker {
     log_.push_back({SoundEvent::Kind::kTone, frequency_hz, duration_ms, {}});
   }
   void Beep() override { log_.push_back({SoundEvent::Kind::kBeep}); }
+  void Queue(int frequency_hz, int duration_ms) override {
+    log_.push_back({SoundEvent::Kind::kQueue, frequency_hz, duration_ms, {}});
+  }
+  void StartTune(std::string_view tune) override {
+    log_.push_back({SoundEvent::Kind::kTune, 0, 0, {}, std::string(tune)});
+  }
 
  private:
   std::vector<SoundEvent>& log_;

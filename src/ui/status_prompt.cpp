@@ -1,0 +1,99 @@
+// The status-line prompt and its input field.
+
+#include "ui/status_prompt.h"
+
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/keyboard.h"
+#include "sound/sound.h"
+#include "ui/graphics.h"
+
+namespace kz {
+
+namespace {
+
+constexpr int kLightBlue = 9;
+constexpr int kCyan = 3;
+constexpr int kAttentionEffect = 6;
+constexpr int kPromptRow = 43;
+// The field inside the console panel is cleared in the panel's own colour.
+constexpr int kConsoleFieldX = 456;
+constexpr int kIdleStepMs = 55;
+
+void ClearField(Display& display, int clear_from_x) {
+  if (clear_from_x == kConsoleFieldX) {
+    display.FilledBox(456, 302, 480, 312, kCyan);
+  } else {
+    display.FilledBox(clear_from_x, 335, kStatusLineRight, 345, kLightBlue);
+  }
+}
+
+// The next key, keeping the console lights going meanwhile.
+std::string NextKey(Program& program) {
+  Machine& machine = program.machine;
+  for (;;) {
+    if (program.terminal.TerminalRows == 24) ConsoleLights(program);
+    std::string key = machine.PollKey();
+    if (!key.empty()) return key;
+    // Without a window only the key script types; once it is used up no
+    // key will come.
+    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
+      throw ScriptEnded{};
+    machine.Idle(kIdleStepMs);
+  }
+}
+
+}  // namespace
+
+std::string EditField(Program& program, int max_length, int row, int column, int colour_value,
+                      int clear_from_x) {
+  Display& display = program.machine.display;
+  display.SetCursor(row, column);
+  std::string text;
+  for (;;) {
+    const std::string key = NextKey(program);
+    const unsigned char code = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
+    bool erased = false;
+    if (key.size() == 1 && code == keys::kEnter) break;
+    if (key.size() == 1 && code == keys::kBackspace && !text.empty()) {
+      text.pop_back();
+      erased = true;
+    } else if (key.size() == 1 && code >= 32 && code <= 126 &&
+               static_cast<int>(text.size()) < max_length) {
+      text.push_back(key[0]);
+    } else {
+      Beep(program);
+      continue;
+    }
+    ClearField(display, clear_from_x);
+    display.SetCursor(row, column);
+    // A blank after the text covers the removed character where the field
+    // is not cleared under it.
+    display.PrintText(erased ? text + " " : text, colour_value);
+    display.SetCursor(row, column + static_cast<int>(text.size()));
+  }
+  return text;
+}
+
+void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
+                  int prompt_colour, int text_colour, int background_colour, int sound_flag) {
+  if (sound_flag == 1) PlayEffect(program, kAttentionEffect);
+  Display& display = program.machine.display;
+  const int saved_row = display.cursor_row();
+  const int saved_column = display.cursor_column();
+  const int prompt_width = 8 * static_cast<int>(prompt.size());
+  const int field_width = 8 * max_length;
+  const int x = static_cast<int>(RoundEven((623 - prompt_width - field_width) / 2.0));
+  const int colour_value = (128 + text_colour) ^ background_colour;
+  ClearStatusLine(display);
+  // The prompt always sits on the status line's own light blue.
+  GraphicsPrint(display, 0, prompt, x, kStatusTextY, prompt_colour, kLightBlue, 8);
+  const int field_x = x + prompt_width;
+  const int field_column = static_cast<int>(RoundEven((field_x + 24) / 8.0));
+  target = EditField(program, max_length, kPromptRow, field_column, colour_value, field_x);
+  ClearStatusLine(display);
+  display.SetCursor(saved_row, saved_column);
+}
+
+}  // namespace kz

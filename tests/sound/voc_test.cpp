@@ -1,0 +1,105 @@
+// The generated sound set, read back through SDL2_mixer.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/sdl/sdl_audio.h"
+#include "sound/sound_files.h"
+#include "support/temp_dir.h"
+
+namespace kz::test {
+namespace {
+
+std::filesystem::path Installed(std::string_view name) {
+  return std::filesystem::path(KZ_DEFAULT_DATA_DIR) / std::string(name);
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The tests need no sound card: SDL's dummy output consumes the samples.
+class GeneratedSounds : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+TEST_F(GeneratedSounds, AreCreativeVoiceFiles) {
+  for (std::string_view name : sounds::kAll) {
+    SCOPED_TRACE(std::string(name));
+    const std::string data = ReadAll(Installed(name));
+    ASSERT_GT(data.size(), 32u);
+    EXPECT_EQ(data.substr(0, 20), std::string("Creative Voice File\x1a"));
+    const auto u16 = [&data](size_t at) {
+      return static_cast<unsigned>(static_cast<uint8_t>(data[at])) |
+             static_cast<unsigned>(static_cast<uint8_t>(data[at + 1])) << 8;
+    };
+    EXPECT_EQ(u16(20), 26u);
+    EXPECT_EQ(u16(24), ((~u16(22)) + 0x1234) & 0xffff);
+    // One sound-data block filling the file up to the terminator.
+    EXPECT_EQ(data[26], 1);
+    const size_t length = u16(27) | static_cast<size_t>(static_cast<uint8_t>(data[29])) << 16;
+    EXPECT_EQ(30 + length + 1, data.size());
+    EXPECT_EQ(data.back(), 0);
+  }
+}
+
+TEST_F(GeneratedSounds, LoadInTheMixerAndPlayThroughTheDriver) {
+  auto driver = MakeSdlSoundDriver();
+  ASSERT_NE(driver, nullptr) << SDL_GetError();
+  ASSERT_TRUE(driver->available());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  const double bytes_per_second = rate * channels * SDL_AUDIO_BITSIZE(format) / 8.0;
+  for (std::string_view name : sounds::kAll) {
+    SCOPED_TRACE(std::string(name));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(Installed(name).c_str(), "rb"), 1);
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const double seconds = chunk->alen / bytes_per_second;
+    EXPECT_GT(seconds, 0.03);
+    EXPECT_LT(seconds, 2.5);
+    // Not silent.
+    const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+    int peak = 0;
+    for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    EXPECT_GT(peak, 8000);
+    Mix_FreeChunk(chunk);
+    EXPECT_TRUE(driver->Play(Installed(name).string()));
+  }
+  driver->Stop();
+
+  TempDir dir;
+  EXPECT_FALSE(driver->Play((dir.path() / "missing.snd").string()));
+  EXPECT_FALSE(driver->Play(dir.Write("garbage.snd", "not a sound at all").string()));
+}
+
+TEST_F(GeneratedSounds, SpeakerSharesTheOutputWithTheDriver) {
+  auto speaker = MakeSdlSpeaker();
+  ASSERT_NE(speaker, nullptr) << SDL_GetError();
+  auto driver = MakeSdlSoundDriver();
+  ASSERT_NE(driver, nullptr);
+  speaker->Tone(440, 100);
+  speaker->Queue(0, 10);
+  speaker->Queue(660, 10);
+  EXPECT_TRUE(driver->Play(Installed(sounds::kButton).string()));
+  // The driver going away leaves the speaker's output open.
+  driver.reset();
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  speaker->Tone(0, 0);
+  speaker.reset();
+  EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+}
+
+}  // namespace
+}  // namespace kz::test
