@@ -6,6 +6,7 @@ namespace kz {
 
 namespace {
 
+// clang-format off
 constexpr std::array<char16_t, 256> kGlyphs = {
     // 0x00: blank, then the pictures of the control codes.
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -45,6 +46,7 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -80,7 +82,7 @@ std::string Cp437ToUtf8(std::string_view text) {
 
 std::optional<uint8_t> UnicodeToCp437(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
-  for (int i = 0x7F; i < 256; ++i) {
+  for (int i = 0x80; i < 256; ++i) {
     if (kGlyphs[i] == c) return static_cast<uint8_t>(i);
   }
   // Characters that look the same as one the code page has.
@@ -95,7 +97,11 @@ std::string Utf8ToCp437(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     auto lead = static_cast<uint8_t>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    int length = lead < 0x80         ? 1
+                 : (lead >> 5) == 6  ? 2
+                 : (lead >> 4) == 14 ? 3
+                 : (lead >> 3) == 30 ? 4
+                                     : 0;
     if (length == 0 || i + length > text.size()) {
       ++i;  // a stray byte of broken UTF-8
       continue;

@@ -18,8 +18,9 @@ char32_t Cp437Glyph(uint8_t c);
 // ends and tabs keep working); every other byte becomes its character.
 std::string Cp437ToUtf8(std::string_view text);
 
-// The byte 32-255 that shows the character, or nothing. The control pictures
-// are not mapped back, so typing one never produces a control key.
+// The byte 32-126 or 128-255 that shows the character, or nothing. The
+// pictures of the control codes are not mapped back, so typing one never
+// produces a control key.
 std::optional<uint8_t> UnicodeToCp437(char32_t c);
 
 // Converts UTF-8 typed text to code page 437; ASCII control codes pass

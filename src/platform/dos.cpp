@@ -41,7 +41,16 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// A name that names no file ("", "C:", a directory ending in a separator)
+// must not resolve to the directory itself.
+bool NamesAFile(std::string_view name) {
+  std::string normalised = Normalise(name);
+  return !normalised.empty() && normalised.back() != '/';
+}
 
 // A normal file: a regular file (or a link to one) whose name does not start
 // with "." (the Linux form of a hidden file).
@@ -78,7 +87,8 @@ int ErrorCodeOfErrno(int err) {
 }
 
 [[noreturn]] void ThrowWriteError(const fs::path& path, int err) {
-  throw RunError(ErrorCodeOfErrno(err), "cannot write " + path.string() + ": " + std::strerror(err));
+  throw RunError(ErrorCodeOfErrno(err),
+                 "cannot write " + path.string() + ": " + std::strerror(err));
 }
 
 // Writes all bytes; false with errno set on failure.
@@ -259,6 +269,7 @@ std::optional<std::string> Dos::ReadFile(std::string_view name) const {
 
 void Dos::ReplaceFile(std::string_view name, std::string_view contents) const {
   fs::path target = Resolve(name);
+  if (!NamesAFile(name)) ThrowWriteError(target, EISDIR);
   std::error_code ec;
   // Through a link, the file it points to is replaced and the link kept.
   if (fs::is_symlink(target, ec)) {
@@ -300,6 +311,7 @@ void Dos::ReplaceFile(std::string_view name, std::string_view contents) const {
 
 void Dos::AppendFile(std::string_view name, std::string_view contents) const {
   fs::path target = Resolve(name);
+  if (!NamesAFile(name)) ThrowWriteError(target, EISDIR);
   int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) ThrowWriteError(target, errno);
   int err = 0;

@@ -50,7 +50,7 @@ class Dos {
   // file. ReplaceFile writes a temporary file in the same directory and
   // renames it over the old one, so a failure leaves the old file whole; it
   // throws RunError (disk full: 61) when the write fails. AppendFile adds to
-  // the end (creating the file).
+  // the end (creating the file) and throws RunError as ReplaceFile does.
   std::optional<std::string> ReadFile(std::string_view name) const;
   void ReplaceFile(std::string_view name, std::string_view contents) const;
   void AppendFile(std::string_view name, std::string_view contents) const;
@@ -58,7 +58,8 @@ class Dos {
   bool RenameFile(std::string_view from, std::string_view to) const;
 
   // DOS wildcard match of one name, case-insensitively: "*" any run, "?" any
-  // one character; "*.*" matches every name.
+  // one character; a name without a dot also matches "X.*" and "X." when it
+  // matches "X", so "*.*" matches every name.
   static bool WildcardMatch(std::string_view pattern, std::string_view name);
 
  private:

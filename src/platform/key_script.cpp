@@ -39,8 +39,8 @@ const NamedKey kNamedKeys[] = {
 };
 
 [[noreturn]] void Fail(std::string_view token, std::string_view why) {
-  throw std::invalid_argument("bad key script token {" + std::string(token) + "}: " +
-                              std::string(why));
+  throw std::invalid_argument("bad key script token {" + std::string(token) +
+                              "}: " + std::string(why));
 }
 
 // A decimal number in [low, high], or -1 when the text is not one.

@@ -21,9 +21,7 @@ constexpr uint8_t kAltZero = 129;
 
 }  // namespace
 
-std::string Extended(uint8_t scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
+std::string Extended(uint8_t scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
 uint8_t AltScanCode(char letter_or_digit) {
   char c = UpperChar(letter_or_digit);
@@ -38,7 +36,8 @@ uint8_t AltScanCode(char letter_or_digit) {
 
 char AltKeyChar(uint8_t scan_code) {
   if (scan_code == kAltZero) return '0';
-  if (scan_code >= kAltOne && scan_code < kAltOne + 9) return static_cast<char>('1' + (scan_code - kAltOne));
+  if (scan_code >= kAltOne && scan_code < kAltOne + 9)
+    return static_cast<char>('1' + (scan_code - kAltOne));
   for (const LetterRow& row : kLetterRows) {
     if (scan_code >= row.first_scan_code && scan_code < row.first_scan_code + row.letters.size()) {
       return row.letters[scan_code - row.first_scan_code];

@@ -85,13 +85,20 @@ void Machine::Idle(int max_ms) {
   Pump();
   if (clock().is_virtual()) {
     // Time moves on at once; the short real sleep lets the line's peer and
-    // the window keep up.
+    // the window keep up. While the script waits for the line to fall quiet
+    // the clock stands still: how many idle turns that takes depends on the
+    // peer's real speed, and the program's time must not.
     host().WaitEvent(std::min(max_ms, 2));
-    clock().Advance(max_ms);
+    if (!WaitingForQuietLine()) clock().Advance(max_ms);
   } else {
     host().WaitEvent(max_ms);
   }
   Pump();
+}
+
+bool Machine::WaitingForQuietLine() const {
+  return script_ && script_->next < script_->steps.size() &&
+         script_->steps[script_->next].kind == ScriptStep::Kind::kIdle && keyboard.empty();
 }
 
 std::string Machine::PollKey() {

@@ -41,7 +41,11 @@ class Machine {
 
   void SetSpeaker(std::unique_ptr<Speaker> speaker) { speaker_ = std::move(speaker); }
   void SetSoundDriver(std::unique_ptr<SoundDriver> sound) { sound_ = std::move(sound); }
-  void SetSerial(std::unique_ptr<SerialLine> serial) { serial_ = std::move(serial); }
+  void SetSerial(std::unique_ptr<SerialLine> serial) {
+    serial_ = std::move(serial);
+    // Bytes arriving on the line's own threads end an idle wait at once.
+    serial_->SetWakeHandler([host = host_.get()] { host->Wake(); });
+  }
 
   // Key script: keys are fed into the keyboard as the script's pauses allow.
   void SetKeyScript(std::vector<ScriptStep> steps);
@@ -57,7 +61,8 @@ class Machine {
   // One key without waiting: empty when none.
   std::string PollKey();
   // Waits for a key, sleeping while none comes. Throws ScriptEnded when the
-  // run is headless and the key script is used up.
+  // run is headless and the key script is used up (or there is none, as then
+  // no key can ever come).
   std::string WaitKey();
 
   // Notes that the line received data (for {IDLE}).
@@ -71,6 +76,8 @@ class Machine {
 
  private:
   void FeedScript();
+  // True while the next script step is {IDLE} and the keys before it are read.
+  bool WaitingForQuietLine() const;
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Host> host_;

@@ -1,0 +1,210 @@
+#include "platform/dos.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/run_error.h"
+#include "support/temp_dir.h"
+
+namespace kz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every name in a directory, hidden ones included.
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class DosTest : public ::testing::Test {
+ protected:
+  DosTest() : dos(dir.path()) {}
+  test::TempDir dir;
+  Dos dos;
+};
+
+TEST_F(DosTest, FileExistsMatchesAsDosDid) {
+  dir.Write("kzutil.fil", "x");
+  dir.Write("Game.SCT", "x");
+  dir.Write("README", "x");
+  dir.Write("sub/Deep.Txt", "x");
+  dir.Write("one/Start.MAC", "x");
+  dir.Write("hide/.secret.mac", "x");
+  fs::create_directories(dir.path() / "dirs" / "folder.mac");
+
+  struct Case {
+    const char* name;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"KZutil.FIL", true},
+      {"kzutil.fil", true},
+      {"KZUTIL.FIL", true},
+      {"kzutil.fi", false},
+      {"", false},
+      {"*.sct", true},
+      {"g?me.sct", true},
+      {"g?e.sct", false},
+      {"*.*", true},
+      {"readme.*", true},
+      {"*.", true},
+      {"one/*.mac", true},
+      {"one/*.ma", false},
+      {"hide/*.mac", false},
+      {"hide/.secret.mac", false},
+      {"dirs/*.mac", false},
+      {"dirs/folder.mac", false},
+      {"SUB\\deep.txt", true},
+      {"C:sub/DEEP.TXT", true},
+      {"c:\\nosuch\\deep.txt", false},
+      {"sub/*.t?t", true},
+      {"SUB", false},
+      {"sub/", false},
+      {"X:", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos.FileExists(c.name), c.exists) << c.name;
+
+  std::string absolute = (dir.path() / "SUB" / "deep.TXT").string();
+  EXPECT_TRUE(dos.FileExists(absolute));
+  EXPECT_TRUE(Dos("/").FileExists(absolute.substr(1)));
+}
+
+TEST(WildcardMatch, DosPatterns) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {
+      {"*.*", "README", true},       {"*.*", "a.b", true},
+      {"*.", "README", true},        {"*.", "a.b", false},
+      {"A?C", "abc", true},          {"A?C", "ac", false},
+      {"*.mac", "x.MAC.bak", false}, {"k*l.FIL", "KZutil.fil", true},
+      {"*a*a", "banana", true},      {"*a*a", "banan", false},
+      {"KZ*.*", "kzview", true},     {"?", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Dos::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  }
+}
+
+TEST_F(DosTest, FindFilesListsNormalFilesInCaseBlindOrder) {
+  for (const char* name :
+       {"b.mac", "x.mac", "A.mac", "C.mac", "X.MAC", "a2.MAC", ".h.mac", "n.txt"}) {
+    dir.Write(name, "x");
+  }
+  fs::create_directories(dir.path() / "d.mac");
+  EXPECT_EQ(dos.FindFiles("*.MAC"),
+            (std::vector<std::string>{"A.mac", "a2.MAC", "b.mac", "C.mac", "X.MAC", "x.mac"}));
+  EXPECT_EQ(dos.FindFiles("N.TXT"), std::vector<std::string>{"n.txt"});
+  EXPECT_TRUE(dos.FindFiles("*.dat").empty());
+}
+
+TEST_F(DosTest, CreatedFileKeepsItsCaseAndIsFoundInAnyCase) {
+  dos.ReplaceFile("New.Dat", "first");
+  dos.ReplaceFile("NEW.DAT", "second");
+  dos.AppendFile("new.dat", "+more");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"New.Dat"});
+  EXPECT_EQ(dos.ReadFile("nEW.dAT"), "second+more");
+
+  dos.AppendFile("Log.Txt", "a");
+  dos.AppendFile("LOG.TXT", "b");
+  EXPECT_EQ(dir.Read("Log.Txt"), "ab");
+}
+
+TEST_F(DosTest, ReplaceFileKeepsModeOfOldFile) {
+  fs::path file = dir.Write("data.cfg", "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  dos.ReplaceFile("DATA.CFG", "new");
+  EXPECT_EQ(fs::status(file).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(DosTest, FailedReplaceLeavesOldFileAndNoTemporary) {
+  dir.Write("keep.dat", "OLD");
+  fs::create_directories(dir.path() / "folder");
+  for (const char* target : {"nodir/x.dat", "folder", "", "C:", "folder\\"}) {
+    try {
+      dos.ReplaceFile(target, "NEW");
+      ADD_FAILURE() << target << " was written";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code(), error_code::kUndetermined) << target;
+    }
+  }
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"folder", "keep.dat"}));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
+}
+
+// A write cut short by the file size limit fails half-way through the data,
+// the way a full disk does.
+TEST_F(DosTest, ReplaceFileCutShortKeepsOldFile) {
+  dir.Write("game.sct", "OLD CONTENTS");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int result = 2;
+    try {
+      dos.ReplaceFile("GAME.SCT", std::string(1000, 'n'));
+    } catch (const RunError& error) {
+      result = error.code() == error_code::kUndetermined ? 0 : 1;
+    }
+    _exit(result);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 1: wrong error code";
+  EXPECT_EQ(dir.Read("game.sct"), "OLD CONTENTS");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"game.sct"});
+}
+
+TEST_F(DosTest, ReadDeleteAndRename) {
+  dir.Write("Alpha.txt", "a");
+  dir.Write("beta.txt", "b");
+  fs::create_directories(dir.path() / "sub");
+
+  EXPECT_EQ(dos.ReadFile("ALPHA.TXT"), "a");
+  EXPECT_EQ(dos.ReadFile("missing.txt"), std::nullopt);
+  EXPECT_EQ(dos.ReadFile("sub"), std::nullopt);
+
+  EXPECT_FALSE(dos.RenameFile("alpha.txt", "BETA.TXT"));  // the target exists
+  EXPECT_TRUE(dos.RenameFile("alpha.txt", "ALPHA.TXT"));  // a new case of its own name
+  EXPECT_TRUE(dos.RenameFile("beta.txt", "sub/Gamma.txt"));
+  EXPECT_FALSE(dos.RenameFile("nothing.txt", "other.txt"));
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"ALPHA.TXT", "sub"}));
+  EXPECT_EQ(dir.Read("sub/Gamma.txt"), "b");
+
+  EXPECT_TRUE(dos.DeleteFile("SUB\\gamma.TXT"));
+  EXPECT_FALSE(dos.DeleteFile("sub/gamma.txt"));
+  EXPECT_FALSE(dos.DeleteFile("SUB"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "sub"));
+}
+
+TEST_F(DosTest, RunCommandRunsInItsDirectory) {
+  fs::create_directories(dir.path() / "Work");
+  Dos work(dir.path() / "Work");
+  EXPECT_EQ(work.RunCommand("pwd > where.txt; exit 3"), 3);
+  EXPECT_EQ(dir.Read("Work/where.txt"), fs::canonical(dir.path() / "Work").string() + "\n");
+  EXPECT_EQ(Dos(dir.path() / "missing").RunCommand("true"), -1);
+}
+
+TEST_F(DosTest, CurrentDirectoryTextIsTheAbsolutePath) {
+  fs::create_directories(dir.path() / "sub");
+  EXPECT_EQ(Dos(dir.path() / "sub" / "..").CurrentDirectoryText(), dir.path().string());
+  EXPECT_EQ(Dos("/").CurrentDirectoryText(), "/");
+  EXPECT_GT(Dos::FreeMemoryBytes(), 0);
+}
+
+}  // namespace
+}  // namespace kz

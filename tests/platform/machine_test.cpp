@@ -1,0 +1,178 @@
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/temp_dir.h"
+
+namespace kz {
+namespace {
+
+class ScriptedMachine : public ::testing::Test {
+ protected:
+  void Script(std::string_view text) { machine->SetKeyScript(ParseKeyScript(text)); }
+  test::TempDir dir;
+  std::unique_ptr<Machine> machine = MakeTestMachine(dir.path());
+};
+
+TEST_F(ScriptedMachine, WaitKeyDeliversTheScriptThenEnds) {
+  Script("a{F1}{ENTER}");
+  EXPECT_FALSE(machine->script_exhausted());
+  EXPECT_EQ(machine->WaitKey(), "a");
+  EXPECT_EQ(machine->WaitKey(), keys::FunctionKey(1));
+  EXPECT_FALSE(machine->script_exhausted());
+  EXPECT_EQ(machine->WaitKey(), "\r");
+  EXPECT_TRUE(machine->script_exhausted());
+  EXPECT_THROW(machine->WaitKey(), ScriptEnded);
+  EXPECT_EQ(machine->PollKey(), "");
+}
+
+TEST_F(ScriptedMachine, HeadlessWaitKeyWithoutScriptEnds) {
+  EXPECT_THROW(machine->WaitKey(), ScriptEnded);
+  machine->keyboard.Push("x");
+  EXPECT_EQ(machine->WaitKey(), "x");
+}
+
+TEST_F(ScriptedMachine, KeysAreFedOneAtATime) {
+  Script("abc");
+  machine->Pump();
+  machine->Pump();
+  EXPECT_EQ(machine->keyboard.Pop(), "a");
+  EXPECT_TRUE(machine->keyboard.empty());
+  EXPECT_EQ(machine->PollKey(), "b");
+  EXPECT_EQ(machine->PollKey(), "c");
+  EXPECT_EQ(machine->PollKey(), "");
+}
+
+TEST_F(ScriptedMachine, WaitPausesOnTheClockAfterThePreviousKeyIsRead) {
+  Script("a{WAIT 18}b");
+  Clock& clock = machine->clock();
+  machine->Pump();
+  clock.Advance(5000);  // "a" sits unread: the pause has not begun
+  EXPECT_EQ(machine->PollKey(), "a");
+  int64_t start = clock.MonotonicMs();
+  // 18 ticks are 989 ms.
+  while (clock.MonotonicMs() - start < 980) {
+    ASSERT_EQ(machine->PollKey(), "") << "at " << clock.MonotonicMs() - start << " ms";
+    clock.Advance(10);
+  }
+  clock.Advance(10);
+  EXPECT_EQ(machine->PollKey(), "b");
+}
+
+TEST_F(ScriptedMachine, WaitKeyMovesTheVirtualClockThroughAPause) {
+  Script("{WAIT 36}z");
+  uint32_t ticks = machine->clock().Ticks();
+  EXPECT_EQ(machine->WaitKey(), "z");
+  uint32_t waited = machine->clock().Ticks() - ticks;
+  EXPECT_GE(waited, 36u);
+  EXPECT_LE(waited, 37u);
+}
+
+// The line's peer answers in real time, so moving the program's clock on
+// does not make the line quiet; and while the script waits for quiet, idling
+// does not move the program's clock, so its time does not depend on the
+// peer's speed.
+TEST_F(ScriptedMachine, IdleWaitsInRealTimeWithTheClockStill) {
+  Script("j{IDLE}k");
+  machine->NoteLineActivity();
+  int64_t start = machine->clock().MonotonicMs();
+  machine->Idle(500);  // "j" is not read yet: no pause has begun
+  EXPECT_EQ(machine->clock().MonotonicMs() - start, 500);
+  EXPECT_EQ(machine->PollKey(), "j");
+  machine->clock().Advance(60000);
+  EXPECT_EQ(machine->PollKey(), "");
+  start = machine->clock().MonotonicMs();
+  machine->Idle(500);
+  EXPECT_EQ(machine->clock().MonotonicMs(), start);
+  EXPECT_FALSE(machine->script_exhausted());
+}
+
+TEST_F(ScriptedMachine, IdleMovesTheVirtualClock) {
+  int64_t start = machine->clock().MonotonicMs();
+  machine->Idle(500);
+  EXPECT_EQ(machine->clock().MonotonicMs() - start, 500);
+}
+
+TEST(HeadlessHost, WakeEndsTheNextWait) {
+  HeadlessHost host;
+  host.Wake();
+  auto start = std::chrono::steady_clock::now();
+  host.WaitEvent(60000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST(Machine, FindResourceLooksHereThenInTheDataDirectory) {
+  test::TempDir here, installed;
+  auto machine = MakeTestMachine(here.path());
+  machine->data_dir = installed.path();
+  EXPECT_EQ(machine->FindResource("KZVIEW.GFX"), std::nullopt);
+  installed.Write("kzview.gfx", "installed");
+  EXPECT_EQ(machine->FindResource("KZVIEW.GFX"), installed.path() / "kzview.gfx");
+  here.Write("KZview.gfx", "local");
+  EXPECT_EQ(machine->FindResource("kzview.GFX"), here.path() / "KZview.gfx");
+}
+
+TEST(VirtualClock, TicksCountFromMidnight) {
+  VirtualClock clock;
+  EXPECT_EQ(clock.Ticks(), 786521u);  // 12:00:00
+  clock.Advance(1000);
+  EXPECT_EQ(clock.Ticks(), 786539u);
+  clock.SetTicks(0);
+  EXPECT_EQ(clock.Now().hour, 0);
+  EXPECT_EQ(clock.Now().day, 1);
+  clock.SetTicks(1573042);  // the last tick of the day
+  EXPECT_EQ(clock.Now().hour, 23);
+  clock.Advance(60);
+  EXPECT_EQ(clock.Ticks(), 0u);
+  EXPECT_EQ(clock.Now().day, 2);
+}
+
+TEST(VirtualClock, SetTicksLeavesTheMonotonicScale) {
+  VirtualClock clock;
+  clock.Advance(700);
+  clock.SetTicks(250);
+  EXPECT_EQ(clock.Ticks(), 250u);
+  EXPECT_EQ(clock.MonotonicMs(), 700);
+  // Ten ticks later the low byte has wrapped past 255.
+  clock.Advance(550);
+  EXPECT_EQ(clock.Ticks() & 0xFF, 4u);
+  EXPECT_EQ(clock.Ticks(), 260u);
+}
+
+TEST(VirtualClock, CalendarRollsOver) {
+  struct Case {
+    LocalTime start;
+    int64_t advance_ms;
+    int year, month, day, hour, minute, second, weekday;
+  };
+  const Case cases[] = {
+      {{1996, 12, 31, 23, 59, 59}, 1000, 1997, 1, 1, 0, 0, 0, 3},
+      {{1996, 2, 28, 23, 59, 59}, 1000, 1996, 2, 29, 0, 0, 0, 4},
+      {{1997, 2, 28, 23, 0, 0}, 3600 * 1000, 1997, 3, 1, 0, 0, 0, 6},
+      {{1996, 1, 1, 12, 0, 0}, 0, 1996, 1, 1, 12, 0, 0, 1},
+      {{1996, 1, 1, 12, 0, 0}, 40 * 86400000LL + 3723500, 1996, 2, 10, 13, 2, 3, 6},
+  };
+  for (const Case& c : cases) {
+    VirtualClock clock(c.start);
+    clock.Advance(c.advance_ms);
+    LocalTime t = clock.Now();
+    EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.weekday}),
+              (std::vector<int>{c.year, c.month, c.day, c.hour, c.minute, c.second, c.weekday}))
+        << c.start.year << "-" << c.start.month << "-" << c.start.day << " + " << c.advance_ms;
+  }
+}
+
+TEST(RealClock, TicksAgreeWithTimeOfDay) {
+  auto clock = MakeRealClock();
+  EXPECT_FALSE(clock->is_virtual());
+  double seconds = clock->Now().seconds_since_midnight;
+  double ticks = clock->Ticks();
+  if (seconds < 86000) {  // not across midnight
+    EXPECT_NEAR(ticks / kTicksPerSecond, seconds, 2.0);
+  }
+}
+
+}  // namespace
+}  // namespace kz
