@@ -1,5 +1,4 @@
 #pragma once
-// >>> HELPER NOTE (temporary, the integrator removes it): before writing any code, read /work/RULES-FOR-HELPERS.md and follow it. <<<
 // The display adapter: a 640 x 350 screen of 16 colour attributes on two
 // pages, 16 palette registers over 64 display colours, the graphics
 // primitives the screens are built from, cursor text in 8 x 8 or 8 x 14 cells,

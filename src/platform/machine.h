@@ -1,5 +1,4 @@
 #pragma once
-// >>> HELPER NOTE (temporary, the integrator removes it): before writing any code, read /work/RULES-FOR-HELPERS.md and follow it. <<<
 // The PC the program runs on: display, keyboard, timer, line, speaker, sound
 // driver, DOS and the front end, owned together. The program reaches every
 // device through one Machine; tests build one with a virtual clock, no

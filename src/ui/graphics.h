@@ -1,5 +1,4 @@
 #pragma once
-// >>> HELPER NOTE (temporary, the integrator removes it): before writing any code, read /work/RULES-FOR-HELPERS.md and follow it. <<<
 // The drawing layer every screen shares: cell text at any pixel position,
 // the raised panels and framed boxes, single pixels, palette registers, the
 // status line, the screen save buffer, and the two small system routines
