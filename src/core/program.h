@@ -5,14 +5,21 @@
 
 #include <string>
 
+#include "core/capture.h"
 #include "core/config.h"
+#include "core/main_loop.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "core/scrollback.h"
 #include "core/settings.h"
+#include "core/terminal.h"
 #include "macro/macro_variables.h"
 #include "platform/machine.h"
+#include "sound/sound_state.h"
 #include "ui/graphics.h"
+#include "ui/ui_state.h"
 #include "universe/universe.h"
+#include "watch/watch_state.h"
 
 namespace kz {
 
@@ -30,6 +37,13 @@ struct Program {
   int MajorBbsMode = 0;   // 1 when the game runs under MajorBBS ("/M")
   MacroVariables vars;    // %0 .. %34
   UniverseTables universe;  // sector, busted and special-port tables
+  UiState ui;               // stroke pen, console sprites, planet picture
+  SoundState sound;         // sound driver found, tune settings
+  TerminalState terminal;   // the received line, colours, escape state
+  ScrollBack scrollback;    // the last 120 completed lines
+  WatchState watch;         // PromptState
+  CaptureState capture;     // CaptureOn, FlightMode
+  LifecycleState lifecycle; // start-up progress, carrier notice, lights
 
   // Each subsystem's state is added here as its own plain struct.
 };

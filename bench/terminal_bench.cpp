@@ -1,0 +1,115 @@
+// The terminal's throughput on a stretch of play (coloured sector displays,
+// prompts, screen clears, cursor moves), one byte per call as the main loop
+// feeds it, drawing and the line hooks included; and the processor time the
+// main loop uses while nothing happens.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/terminal.h"
+#include "platform/key_script.h"
+#include "ui/picture_file.h"
+
+namespace {
+
+// A game session as the board sends it: the sector display of each move in
+// ANSI colours, the command prompt, now and then a cleared screen, a status
+// line drawn with cursor moves, and a long report.
+std::string GameTranscript() {
+  std::string out;
+  for (int move = 0; move < 200; ++move) {
+    const int sector = 17 + (move * 37) % 980;
+    if (move % 25 == 0) out += "\x1b[2J\x1b[H";
+    out += "\x1b[1;33mSector  \x1b[0;33m: \x1b[1;36m" + std::to_string(sector) +
+           " \x1b[0;32min \x1b[1;34muncharted space.\r\n";
+    if (move % 3 == 0)
+      out += "\x1b[1;35mPorts   \x1b[0;33m: \x1b[1;36mOutpost " + std::to_string(move) +
+             "\x1b[0;33m, \x1b[0;32mClass \x1b[1;36m" + std::to_string(move % 9 + 1) +
+             " \x1b[0;32m(\x1b[1;32mB\x1b[1;36mS\x1b[1;32mB\x1b[0;32m)\r\n";
+    if (move % 4 == 1)
+      out +=
+          "\x1b[1;32mTraders \x1b[0;33m: \x1b[0;36mCaptain Someone\x1b[0;32m, w/ 1,200 "
+          "ftrs\r\n";
+    out += "\x1b[0;32mWarps to Sector(s) \x1b[1;33m:  \x1b[1;36m" + std::to_string(sector + 1) +
+           " \x1b[0;32m- \x1b[1;36m" + std::to_string(sector + 9) + " \x1b[0;32m- \x1b[1;36m" +
+           std::to_string(sector + 40) + "\r\n\r\n";
+    out += "\x1b[s\x1b[1;60H\x1b[1;37;44m Turns left: " + std::to_string(900 - move) +
+           " \x1b[0m\x1b[u";
+    out += "\x1b[35mCommand [\x1b[1;33mTL\x1b[1;35m=\x1b[1;37m00:12:" +
+           std::to_string(10 + move % 50) + "\x1b[0;35m]\x1b[1;37m:\x1b[0;35m[\x1b[1;33m" +
+           std::to_string(sector) + "\x1b[0;35m] (\x1b[1;33m?=Help\x1b[0;35m)? : \x1b[K";
+    out += "M\r\n\x1b[0;35m<Move>\r\n\r\n";
+    if (move % 50 == 49) {
+      for (int line = 0; line < 40; ++line)
+        out += "\x1b[1;36m" + std::to_string(line * 20) + "\x1b[0;32m  " + std::string(60, '.') +
+               "\x1b[1;33m OK\r\n";
+    }
+  }
+  return out;
+}
+
+void BM_TerminalFeed(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  auto machine = kz::MakeTestMachine(dir);
+  kz::Program program(*machine, kz::Options{});
+  const std::string transcript = GameTranscript();
+  for (auto _ : state) {
+    for (char c : transcript) kz::TerminalFeed(program, std::string_view(&c, 1));
+    benchmark::DoNotOptimize(program.terminal.CurrentLine.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(transcript.size()));
+}
+BENCHMARK(BM_TerminalFeed)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The main loop on the real clock with no key and no byte: the processor
+// time it takes per second of waiting, in percent of one core.
+void BM_IdleMainLoop(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kzview_idle_bench";
+  std::filesystem::create_directories(dir);
+  kz::Machine machine(kz::MakeRealClock(), std::make_unique<kz::HeadlessHost>(), kz::Dos(dir));
+  machine.data_dir = dir;
+  {
+    kz::Display probe;
+    std::string picture = kz::EncodePictureFile(probe.Capture(0, 0, 15, 7));
+    kz::Dos(dir).ReplaceFile("kzview.gfx", picture);
+  }
+  // A long pause keeps the headless run from ending while it is measured.
+  machine.SetKeyScript(kz::ParseKeyScript("{WAIT 30000}"));
+  kz::Options options;
+  options.game_argument = "BENCH";
+  options.port = 0;
+  options.seed = 1;
+  kz::Program program(machine, options);
+  kz::StartUp(program);
+
+  double cpu_total = 0;
+  double wall_total = 0;
+  for (auto _ : state) {
+    const double cpu_start = ProcessCpuSeconds();
+    const auto wall_start = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < 20; ++pass) kz::MainLoopPass(program);
+    wall_total +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    cpu_total += ProcessCpuSeconds() - cpu_start;
+  }
+  state.counters["cpu_percent"] = wall_total > 0 ? 100.0 * cpu_total / wall_total : 0;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_IdleMainLoop)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The terminal emulation. The escape-sequence state machine only collects
+// bytes; ActOnSequence carries out a completed sequence.
+
+#include "core/terminal.h"
+
+#include <algorithm>
+
+#include "core/capture.h"
+#include "core/download_hooks.h"
+#include "core/program.h"
+#include "core/scrollback.h"
+#include "core/text.h"
+#include "ui/graphics.h"
+#include "watch/line_watcher.h"
+#include "watch/prompt_watcher.h"
+
+namespace kz {
+
+namespace {
+
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kEscape = 27;
+
+// Lines of a flight recording carry this pair where a received line ended.
+constexpr std::string_view kLineEndPair = "\n\r";
+
+// An escape sequence longer than this is given up at its next non-letter.
+constexpr size_t kMaxEscapeLength = 60;
+
+// Cursor moves from sequences are limited to the 25-row screen the board
+// expects, whatever the terminal's height.
+constexpr int kSequenceRows = 25;
+constexpr int kColumns = 80;
+
+// Colour bits of the ANSI colours 30-37 and 40-47 in PC colour order.
+constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kBrightBit = 8;
+constexpr int kBlinkBit = 16;
+
+void Notify(Program& program, std::string_view event, const std::string& text) {
+  if (program.terminal.probe) program.terminal.probe(event, text);
+}
+
+// Characters are drawn steady: the blink bit is kept in TextAttribute but
+// not shown.
+int DrawColour(int attribute) { return attribute & 15; }
+
+void ApplyRendition(TerminalState& t, int p) {
+  switch (p) {
+    case 0:
+      t.TextAttribute = 7;
+      t.BackColour = 0;
+      break;
+    case 1:
+      t.TextAttribute |= kBrightBit;
+      break;
+    case 2:
+      t.TextAttribute &= 23;
+      break;
+    case 5:
+      t.TextAttribute |= kBlinkBit;
+      break;
+    case 7:
+      t.TextAttribute = 0;
+      t.BackColour = 7;
+      break;
+    case 8:
+      t.TextAttribute = 0;
+      t.BackColour = 0;
+      break;
+    default:
+      if (p >= 30 && p <= 37) {
+        t.TextAttribute = (t.TextAttribute & (kBrightBit | kBlinkBit)) | kAnsiToPc[p - 30];
+      } else if (p >= 40 && p <= 47) {
+        t.BackColour = kAnsiToPc[p - 40];
+      }
+      break;
+  }
+}
+
+// ESC [ p ; p ... m. An empty parameter list means 0.
+void SelectGraphicRendition(TerminalState& t, std::string_view buffer) {
+  std::string_view params = buffer.empty() ? buffer : buffer.substr(1);
+  if (params.empty()) {
+    ApplyRendition(t, 0);
+    return;
+  }
+  while (!params.empty()) {
+    ApplyRendition(t, ParseInt(params));
+    size_t semicolon = params.find(';');
+    if (semicolon == std::string_view::npos) break;
+    params = params.substr(semicolon + 1);
+  }
+}
+
+void ClearTerminal(Program& program) {
+  const int bottom_y = program.terminal.TerminalRows == 40 ? 330 : 200;
+  program.machine.display.FilledBox(0, 0, kScreenWidth - 1, bottom_y, 0);
+  SprinkleStars(program, kScreenWidth, bottom_y - 16, 1, 100);
+  program.machine.display.SetCursor(1, 1);
+}
+
+void ActOnSequence(Program& program, char final_letter) {
+  TerminalState& t = program.terminal;
+  Display& display = program.machine.display;
+  const std::string& buffer = t.escape_buffer;
+  const std::string_view after_bracket =
+      buffer.empty() ? std::string_view() : std::string_view(buffer).substr(1);
+  const int n = ParseInt(after_bracket);
+  const int at_least_one = std::max(n, 1);
+  const int row = display.cursor_row();
+  const int column = display.cursor_column();
+
+  switch (final_letter) {
+    case 'A':
+      display.SetCursor(std::max(row - at_least_one, 1), column);
+      break;
+    case 'B':
+      display.SetCursor(std::min(row + at_least_one, kSequenceRows), column);
+      break;
+    case 'C':
+      display.SetCursor(row, std::min(column + at_least_one, kColumns));
+      break;
+    case 'D':
+      display.SetCursor(row, std::max(column - at_least_one, 1));
+      break;
+    case 'H':
+    case 'f': {
+      size_t semicolon = buffer.find(';');
+      int new_column = semicolon == std::string::npos
+                           ? 1
+                           : ParseInt(std::string_view(buffer).substr(semicolon + 1));
+      display.SetCursor(std::clamp(n, 1, kSequenceRows), std::clamp(new_column, 1, kColumns));
+      break;
+    }
+    case 's':
+      if (t.QuietMode == 0) {
+        t.saved_row = row;
+        t.saved_column = column;
+      }
+      break;
+    case 'u':
+      if (t.saved_row > 0) display.SetCursor(t.saved_row, t.saved_column);
+      break;
+    case 'J':
+      ClearTerminal(program);
+      break;
+    case 'K': {
+      std::string blanks(static_cast<size_t>(std::max(kColumns - column + 1, 0)), ' ');
+      GraphicsPrint(display, 0, blanks, 8 * (column - 1), 8 * (row - 1),
+                    DrawColour(t.TextAttribute), t.BackColour, 8);
+      display.SetCursor(row, kColumns);
+      break;
+    }
+    case 'h':
+    case 'l':
+      break;
+    case 'm':
+      SelectGraphicRendition(t, buffer);
+      break;
+    default:
+      // A sequence the terminal does not know is shown as it came, so the
+      // player sees that something was sent.
+      display.PrintText(buffer, DrawColour(t.TextAttribute));
+      break;
+  }
+}
+
+void EscapeByte(Program& program, uint8_t b) {
+  TerminalState& t = program.terminal;
+  const char upper = UpperChar(static_cast<char>(b));
+  if (upper >= 'A' && upper <= 'Z') {
+    ActOnSequence(program, static_cast<char>(b));
+    t.escape_buffer.clear();
+    t.escape_state = 0;
+  } else if (b <= ' ' || t.escape_buffer.size() > kMaxEscapeLength) {
+    t.escape_buffer.clear();
+    t.escape_state = 0;
+  } else {
+    t.escape_buffer.push_back(static_cast<char>(b));
+  }
+}
+
+// While the game's computer prompt is active it prints lines wider than the
+// screen; such a line is cut off, stored and scrolled away so that the
+// screen does not fill with wrapped text.
+void LongLineRule(Program& program) {
+  TerminalState& t = program.terminal;
+  if (program.watch.PromptState != kComputerPrompt) {
+    t.long_line_flag = 0;
+    return;
+  }
+  if (t.CurrentLine.size() <= 80) return;
+  Display& display = program.machine.display;
+  const int r = display.cursor_row();
+  const int c = display.cursor_column();
+  if (program.capture.CaptureOn == kCaptureOn) {
+    Notify(program, "capture", t.CurrentLine);
+    WriteCaptureLine(program, t.CurrentLine);
+  }
+  Notify(program, "scrollback", t.CurrentLine);
+  StoreScrollBack(program, t.CurrentLine);
+  t.CurrentLine.assign(1, ' ');
+  ScrollWindow(program, 1, 1, r, kColumns, 1, 0);
+  if (t.long_line_flag == 0) {
+    ScrollWindow(program, 1, 1, r, kColumns, 1, 0);
+    t.long_line_flag = 1;
+  }
+  display.SetCursor(std::max(r - 1, 1), c);
+}
+
+void LineFeed(Program& program) {
+  TerminalState& t = program.terminal;
+  Display& display = program.machine.display;
+  if (t.QuietMode == 0) {
+    display.SetCursor(display.cursor_row() + 1, 1);
+    // The watcher runs before the line is stored, so that looking back
+    // through the scroll-back it finds the lines before this one.
+    Notify(program, "line", t.CurrentLine);
+    LineWatcher(program, t.CurrentLine);
+    if (program.capture.CaptureOn == kCaptureOn) {
+      Notify(program, "capture", t.CurrentLine);
+      WriteCaptureLine(program, t.CurrentLine);
+    }
+    Notify(program, "scrollback", t.CurrentLine);
+    StoreScrollBack(program, t.CurrentLine);
+  } else {
+    if (t.QuietMode == kQuietDownload) {
+      Notify(program, "download", t.CurrentLine);
+      WriteDownloadLine(program, t.CurrentLine);
+      Notify(program, "animation", t.CurrentLine);
+      DownloadAnimation(program);
+    }
+    t.line_row = std::min(t.line_row, t.TerminalRows);
+    display.SetCursor(t.line_row, t.line_column);
+  }
+  t.line_row = display.cursor_row();
+  t.line_column = display.cursor_column();
+  if (t.line_row > t.TerminalRows) {
+    ScrollWindow(program, 1, 1, t.TerminalRows, kColumns, 1, 0);
+    // The freed row is the terminal's last one.
+    SprinkleStars(program, kScreenWidth, 8, 8 * (t.TerminalRows - 1), 5);
+    display.SetCursor(t.TerminalRows, 1);
+    t.line_row = t.TerminalRows;
+    t.line_column = 1;
+  }
+  t.CurrentLine.clear();
+}
+
+}  // namespace
+
+int StarColour(int c) {
+  switch (c) {
+    case 2:
+    case 4:
+    case 5:
+      return 8;
+    case 10:
+    case 12:
+    case 13:
+      return 7;
+    case 1:
+    case 14:
+      return 3;
+    case 9:
+      return 15;
+    default:
+      return c;
+  }
+}
+
+void SprinkleStars(Program& program, int width, int height, int top_y, int count) {
+  if (program.config.SpaceGraphics != 1) return;
+  for (int i = 0; i < count; ++i) {
+    const int x = program.random.Below(width);
+    const int y = program.random.Below(height) + top_y;
+    const int c = StarColour(program.random.Below(14) + 1);
+    PlotPixel(program.machine.display, 0, c, x, y);
+  }
+}
+
+void ScrollWindow(Program& program, int top, int left, int bottom, int right, int lines,
+                  int blank_attribute) {
+  program.machine.display.ScrollText(top, left, bottom, right, lines, blank_attribute != 0 ? 7 : 0);
+}
+
+void DrawTerminalChar(Program& program, uint8_t character, std::string& line, int foreground,
+                      int background, int mode, int& row, int& column) {
+  Display& display = program.machine.display;
+  if (character == kBackspace) {
+    row = display.cursor_row();
+    column = display.cursor_column();
+    if (column != 1) {
+      --column;
+      character = ' ';
+    }
+    if (!line.empty()) line.pop_back();
+    const char glyph = static_cast<char>(character);
+    GraphicsPrint(display, 0, std::string_view(&glyph, 1), 8 * (column - 1), 8 * (row - 1),
+                  DrawColour(foreground), background, 8);
+  } else {
+    line.push_back(static_cast<char>(character));
+    if (mode == 0) {
+      row = std::min(display.cursor_row(), program.terminal.TerminalRows);
+      column = display.cursor_column();
+      const char glyph = static_cast<char>(character);
+      GraphicsPrint(display, 0, std::string_view(&glyph, 1), 8 * (column - 1), 8 * (row - 1),
+                    DrawColour(foreground), background, 8);
+      ++column;
+    }
+  }
+  if (column == kColumns + 1) {
+    column = 1;
+    ++row;
+  }
+}
+
+void TerminalFeed(Program& program, std::string_view text) {
+  TerminalState& t = program.terminal;
+  Display& display = program.machine.display;
+
+  if (text.size() > 2) {
+    size_t pair = text.find(kLineEndPair);
+    if (pair != std::string_view::npos) text.remove_prefix(pair + 1);
+  }
+
+  for (unsigned char b : text) {
+    if (t.escape_state == -1) {
+      EscapeByte(program, b);
+      continue;
+    }
+    if (b == kEscape) {
+      t.escape_state = -1;
+      t.escape_buffer.clear();
+      continue;
+    }
+    LongLineRule(program);
+    if (b == kLineFeed) {
+      LineFeed(program);
+    } else if (b == kCarriageReturn) {
+      // Carriage returns are dropped: the line feed alone ends a line and
+      // returns to column 1.
+    } else {
+      DrawTerminalChar(program, b, t.CurrentLine, t.TextAttribute, t.BackColour, t.QuietMode,
+                       t.line_row, t.line_column);
+      if (t.QuietMode == 0 && t.CurrentLine.size() == 8) {
+        Notify(program, "prompt", t.CurrentLine);
+        PromptWatcher(program);
+      }
+      display.SetCursor(t.line_row, t.line_column);
+    }
+  }
+}
+
+}  // namespace kz

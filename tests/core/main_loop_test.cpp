@@ -1,0 +1,400 @@
+// Start-up, the main loop and the exit, run headless against a fake line.
+
+#include "core/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/key_script.h"
+#include "platform/run_error.h"
+#include "support/temp_dir.h"
+#include "ui/picture_file.h"
+#include "universe/universe.h"
+
+namespace kz {
+namespace {
+
+// What the fake line saw and what it will deliver.
+struct LineLog {
+  std::vector<int> ports_built;
+  SerialSettings opened_with;
+  bool opened = false;
+  bool closed = false;
+  int carrier_lost = 0;
+  std::deque<uint8_t> incoming;
+  std::string sent;
+};
+
+class FakeLine : public SerialLine {
+ public:
+  explicit FakeLine(LineLog& log) : log_(log) {}
+  void Open(const SerialSettings& settings) override {
+    log_.opened = true;
+    log_.opened_with = settings;
+  }
+  int CarrierLost() override { return log_.carrier_lost; }
+  int BytesWaiting() override { return log_.incoming.empty() ? 0 : 1; }
+  uint8_t ReadByte() override {
+    uint8_t b = log_.incoming.front();
+    log_.incoming.pop_front();
+    return b;
+  }
+  void Send(std::string_view bytes) override { log_.sent += bytes; }
+  void Close() override { log_.closed = true; }
+
+ private:
+  LineLog& log_;
+};
+
+std::string TextRow(const TextScreen& screen, int row) {
+  std::string text;
+  for (int column = 0; column < kTextColumns; ++column)
+    text.push_back(static_cast<char>(screen.chars[(row - 1) * kTextColumns + column]));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  MainLoopTest() : machine(MakeTestMachine(dir.path())) {
+    // A small but well-formed picture file.
+    dir.Write("kzview.gfx", EncodePictureFile(machine->display.Capture(0, 0, 15, 7)));
+    options.game_argument = "test";
+    options.seed = 7;
+  }
+
+  Program& MakeProgram() {
+    program = std::make_unique<Program>(*machine, options);
+    program->lifecycle.line_factory = [this](int port) {
+      line.ports_built.push_back(port);
+      return std::make_unique<FakeLine>(line);
+    };
+    return *program;
+  }
+
+  void Keys(std::string_view script) { machine->SetKeyScript(ParseKeyScript(script)); }
+
+  int Run() { return RunProgram(MakeProgram()); }
+
+  const TextScreen& text_screen() { return machine->display.text_screen(); }
+
+  test::TempDir dir;
+  std::unique_ptr<Machine> machine;
+  Options options;
+  LineLog line;
+  std::unique_ptr<Program> program;
+};
+
+TEST(GameNameTest, FromTheCommandLineArgument) {
+  struct Case {
+    std::string argument;
+    std::string name;
+    int major_bbs;
+  };
+  const Case cases[] = {
+      {"trade", "TRADE", 0},
+      {"/trade/m", "TRADE", 1},
+      {"TRADE/M", "TRADE", 1},
+      {"trade  /m", "TRADE", 1},  // blanks before the "/M" go too
+      {"\\game", "GAME", 0},
+      {"abcdefghij", "ABCDEFGH", 0},  // ten letters keep their first eight
+      {"/abcdefghij/M", "ABCDEFGH", 1},
+      {"/M", "", 1},
+      {"", "", 0},
+      {"a/mx", "A/MX", 0},
+  };
+  for (const Case& c : cases) {
+    int major_bbs = 0;
+    EXPECT_EQ(GameNameFromArgument(c.argument, major_bbs), c.name) << c.argument;
+    EXPECT_EQ(major_bbs, c.major_bbs) << c.argument;
+  }
+}
+
+TEST_F(MainLoopTest, ExitPromptAnsweredWithOtherKeysHandsThemOn) {
+  // "n" reaches the game upper-cased, Enter as Enter, and a Ctrl-X given as
+  // the answer is sent without opening the prompt again; then "y" ends.
+  Keys("{CTRL-X}n{CTRL-X}{ENTER}{CTRL-X}{CTRL-X}a{CTRL-X}{F1}{CTRL-X}y");
+  EXPECT_EQ(Run(), 0);
+  // Start-up asks the game to repeat its prompt with one carriage return.
+  EXPECT_EQ(line.sent, std::string("\rN\r\x18"
+                                   "a"));
+  EXPECT_TRUE(line.closed);
+  EXPECT_TRUE(machine->script_exhausted());
+}
+
+TEST_F(MainLoopTest, ExitPromptIsShownAndClearedOnTheStatusLine) {
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  Display& display = machine->display;
+  auto band_pixels = [&](int colour) {
+    int n = 0;
+    for (int y = 336; y <= 344; ++y)
+      for (int x = 4; x <= 634; ++x) n += display.Pixel(0, x, y) == colour;
+    return n;
+  };
+  machine->keyboard.Push(std::string(1, keys::kCtrlX));
+  // Headless without a script no answer can come: the run ends in the prompt.
+  EXPECT_THROW(MainLoopPass(p), ScriptEnded);
+  EXPECT_GT(band_pixels(14), 0);  // the question in yellow
+
+  machine->keyboard.Push(std::string(1, keys::kCtrlX));
+  machine->keyboard.Push("n");
+  EXPECT_TRUE(MainLoopPass(p));
+  EXPECT_EQ(band_pixels(9), 631 * 9);  // cleared to light blue
+  EXPECT_EQ(line.sent, "\rN");
+}
+
+TEST_F(MainLoopTest, LineUsesThePortOfTheConfigurationOrTheCommandLine) {
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(line.ports_built, std::vector<int>{2});
+  EXPECT_TRUE(line.opened);
+  EXPECT_EQ(line.opened_with.port, 2);
+  EXPECT_EQ(line.opened_with.baud_rate, 2400);
+  EXPECT_EQ(line.opened_with.data_bits, 8);
+  EXPECT_EQ(line.opened_with.parity, 'N');
+  EXPECT_EQ(line.opened_with.handshaking, 0);
+  EXPECT_EQ(line.opened_with.irq, 3);
+
+  line = LineLog{};
+  options.port = 4;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(line.ports_built, std::vector<int>{4});
+  EXPECT_EQ(line.opened_with.port, 4);
+}
+
+TEST_F(MainLoopTest, NoPortStartsWithTheCarrierPresentAndDropsWhatIsSent) {
+  options.port = 0;
+  Keys("abc{CTRL-X}n");
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = nullptr;  // the program's own devices
+  EXPECT_EQ(RunProgram(p), 0);
+  EXPECT_EQ(machine->serial().CarrierLost(), 0);
+  EXPECT_EQ(machine->serial().BytesWaiting(), 0);
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 0);  // no "NO CARRIER" line
+  EXPECT_TRUE(machine->script_exhausted());
+}
+
+TEST_F(MainLoopTest, WithoutCarrierNothingIsSentAndTheNoticeComesOnce) {
+  line.carrier_lost = 1;
+  Keys("abc");
+  Program& p = MakeProgram();
+  EXPECT_EQ(RunProgram(p), 0);
+  EXPECT_EQ(line.sent, "");  // no carriage return at start, typed keys dropped
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);
+  // The notice is on the terminal's second row, not in the console.
+  int cyan = 0;
+  for (int x = 0; x < 80; ++x)
+    for (int y = 8; y < 16; ++y) cyan += machine->display.Pixel(0, x, y) == 3;
+  EXPECT_GT(cyan, 0);
+}
+
+TEST_F(MainLoopTest, NoCarrierNoticeIsPrintedOnlyTheFirstTime) {
+  Program& p = MakeProgram();
+  Display& display = machine->display;
+  display.SetCursor(5, 30);
+  NoCarrierNotice(p);
+  EXPECT_EQ(display.cursor_row(), 7);  // printed on row 6, then the line ended
+  EXPECT_EQ(display.cursor_column(), 1);
+  // Cyan text on row 6 from column 1.
+  int cyan = 0;
+  for (int y = 40; y < 48; ++y)
+    for (int x = 0; x < 80; ++x) cyan += display.Pixel(0, x, y) == 3;
+  EXPECT_GT(cyan, 0);
+
+  std::vector<uint8_t> before(display.PageData(0),
+                              display.PageData(0) + kScreenWidth * kScreenHeight);
+  NoCarrierNotice(p);
+  std::vector<uint8_t> after(display.PageData(0),
+                             display.PageData(0) + kScreenWidth * kScreenHeight);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(display.cursor_row(), 7);
+}
+
+TEST_F(MainLoopTest, ReceivedBytesGoThroughTheTerminal) {
+  for (char c : std::string("Hello\r\nPrompt? ")) line.incoming.push_back(static_cast<uint8_t>(c));
+  std::vector<std::string> events;
+  Program& p = MakeProgram();
+  p.terminal.probe = [&](std::string_view event, const std::string& text) {
+    events.push_back(std::string(event) + ":" + text);
+  };
+  EXPECT_EQ(RunProgram(p), 0);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"line:Hello", "scrollback:Hello", "prompt:Prompt? "}));
+  EXPECT_EQ(p.terminal.CurrentLine, "Prompt? ");
+}
+
+TEST_F(MainLoopTest, RunTimeErrorInsideACommandSavesTheDataAndShowsTheReport) {
+  for (char c : std::string("boom\n")) line.incoming.push_back(static_cast<uint8_t>(c));
+  Program& p = MakeProgram();
+  p.terminal.probe = [&](std::string_view event, const std::string&) {
+    if (event != "line") return;
+    // Something learned during the run, then a table bound is exceeded.
+    StoreWarps(p.universe, 5, "    1    6");
+    throw RunError(error_code::kArrayLimits, "index 5001 of the sector table");
+  };
+  testing::internal::CaptureStderr();
+  const int status = RunProgram(p);
+  const std::string err = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(status, 0);
+  EXPECT_TRUE(line.closed);
+  EXPECT_TRUE(machine->display.text_mode());
+  EXPECT_EQ(TextRow(text_screen(), 1), "WARNING!");
+  EXPECT_EQ(TextRow(text_screen(), 7), "ARRAY LIMITS EXCEEDED");
+  EXPECT_EQ(text_screen().cursor_row, 24);
+  EXPECT_EQ(text_screen().cursor_column, 1);
+  EXPECT_NE(err.find("ARRAY LIMITS EXCEEDED"), std::string::npos);
+  EXPECT_NE(err.find("KZVIEW has detected an error"), std::string::npos);
+  // The data was saved before the report.
+  const std::string sct = dir.Read("TEST.SCT");
+  EXPECT_NE(sct.find("   5 "), std::string::npos) << sct;
+}
+
+TEST_F(MainLoopTest, AnyExceptionIsTrappedWithItsCode) {
+  struct Case {
+    std::function<void()> raise;
+    std::string line;
+  };
+  const Case cases[] = {
+      {[] { throw std::bad_alloc(); }, "OUT OF MEMORY"},
+      {[] { throw RunError(error_code::kBadDataFile, "short read"); }, "BAD DATA FILE BEING READ"},
+      {[] { throw RunError(error_code::kDiskFull, "no space"); }, "DISK IS FULL"},
+      {[] { throw std::logic_error("unexpected"); }, "UNDETERMINED ERROR"},
+      {[] { throw 42; }, "UNDETERMINED ERROR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    line = LineLog{};
+    line.incoming.push_back('\n');
+    Program& p = MakeProgram();
+    p.terminal.probe = [&](std::string_view event, const std::string&) {
+      if (event == "line") c.raise();
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(p), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TextRow(text_screen(), 7), c.line);
+  }
+}
+
+TEST_F(MainLoopTest, ErrorBeforeTheDatabaseIsLoadedLeavesTheFilesAlone) {
+  const std::string sct = "   1    2    3                    \r\n";
+  dir.Write("TEST.SCT", sct);
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = [](int) -> std::unique_ptr<SerialLine> {
+    throw RunError(error_code::kDiskFull, "cannot open the line");
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(p), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dir.Read("TEST.SCT"), sct);
+  EXPECT_FALSE(dir.Exists("TEST.DAT"));
+  EXPECT_EQ(TextRow(text_screen(), 7), "DISK IS FULL");
+}
+
+TEST_F(MainLoopTest, DatabaseAbortEndsWithoutWritingAnything) {
+  const std::string sct = "2000    1    2                    \r\n";
+  dir.Write("TEST.SCT", sct);
+  testing::internal::CaptureStderr();
+  const int status = Run();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(dir.Read("TEST.SCT"), sct);
+  EXPECT_FALSE(dir.Exists("TEST.DAT"));
+  EXPECT_EQ(TextRow(text_screen(), 1).substr(0, 16), "Program aborted!");
+  EXPECT_NE(err.find("Program aborted!"), std::string::npos);
+  EXPECT_TRUE(line.closed);
+}
+
+TEST_F(MainLoopTest, MissingPictureFileEndsTheProgram) {
+  std::filesystem::remove(dir.path() / "kzview.gfx");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TextRow(text_screen(), 1),
+            "Sorry, It seems you are missing KZVIEW's graphic file, KZVIEW.GFX.");
+  EXPECT_NE(err.find("KZVIEW.GFX"), std::string::npos);
+  EXPECT_TRUE(line.ports_built.empty());  // nothing was opened
+}
+
+TEST_F(MainLoopTest, MissingGameNameIsAskedForUntilGiven) {
+  options.game_argument = "";
+  Keys("{ENTER}{ENTER}trade{ENTER}");
+  Program& p = MakeProgram();
+  EXPECT_EQ(RunProgram(p), 0);
+  EXPECT_EQ(p.GameName, "TRADE");
+  EXPECT_EQ(p.terminal.TerminalRows, 24);
+}
+
+TEST_F(MainLoopTest, MajorBbsArgumentSetsTheFlavour) {
+  options.game_argument = "/trade/m";
+  Program& p = MakeProgram();
+  EXPECT_EQ(RunProgram(p), 0);
+  EXPECT_EQ(p.GameName, "TRADE");
+  EXPECT_EQ(p.MajorBbsMode, 1);
+  EXPECT_EQ(p.vars[0], "p)? :");
+  EXPECT_EQ(p.vars[30], "6");
+}
+
+TEST_F(MainLoopTest, StartUpLeavesTheConsoleOnTheSecondPageAndTheTerminalReady) {
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  const Display& display = machine->display;
+  EXPECT_FALSE(display.text_mode());
+  EXPECT_EQ(display.shown_page(), 0);
+  for (int y = 200; y < kScreenHeight; y += 7)
+    for (int x = 0; x < kScreenWidth; x += 13)
+      ASSERT_EQ(display.Pixel(1, x, y), display.Pixel(0, x, y)) << x << "," << y;
+  for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(display.Pixel(0, x, 5), 0);
+  EXPECT_EQ(p.terminal.TextAttribute, 7);
+  EXPECT_EQ(p.capture.CaptureOn, "OFF");
+  EXPECT_EQ(display.cursor_row(), 1);
+  EXPECT_EQ(line.sent, "\r");
+  // The opening animation took about a second of the program's clock.
+  EXPECT_GE(machine->clock().MonotonicMs(), 900);
+}
+
+TEST_F(MainLoopTest, IdlePassSleepsInsteadOfSpinning) {
+  Keys("{WAIT 36}x");
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  const int64_t before = machine->clock().MonotonicMs();
+  EXPECT_TRUE(MainLoopPass(p));
+  EXPECT_GE(machine->clock().MonotonicMs() - before, 50);
+}
+
+TEST_F(MainLoopTest, HeadlessRunWithNothingLeftToDoEnds) {
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  line.incoming.push_back('x');
+  EXPECT_TRUE(MainLoopPass(p));  // a byte arrived: not finished
+  EXPECT_FALSE(MainLoopPass(p));
+}
+
+TEST_F(MainLoopTest, ConsoleLightsCycleThroughTheTenSquares) {
+  Program& p = MakeProgram();
+  Display& display = machine->display;
+  for (int light = 1; light <= 10; ++light) {
+    ConsoleLights(p);
+    const int x = 121 + 11 * ((light - 1) % 5);
+    const int y = light <= 5 ? 209 : 220;
+    EXPECT_EQ(display.Pixel(0, x, y), 15) << light;           // white edge
+    EXPECT_EQ(display.Pixel(0, x + 10, y + 10), 8) << light;  // dark grey shadow
+    EXPECT_NE(display.Pixel(0, x + 5, y + 5), 7) << light;    // never light grey
+  }
+  EXPECT_EQ(p.lifecycle.light_counter, 10);
+  ConsoleLights(p);
+  EXPECT_EQ(p.lifecycle.light_counter, 1);
+
+  p.config.SpaceGraphics = 0;
+  display.FilledBox(121, 209, 131, 219, 4);
+  ConsoleLights(p);
+  EXPECT_EQ(p.lifecycle.light_counter, 1);
+  EXPECT_EQ(display.Pixel(0, 121, 209), 4);
+}
+
+}  // namespace
+}  // namespace kz
