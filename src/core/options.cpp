@@ -88,13 +88,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option " + std::string(arg);
       return std::nullopt;
     } else {
-      if (have_game) {
-        error = "only one game name may be given";
-        return std::nullopt;
-      }
       // The game name may be written as /TRADE/M, so a leading "/" is not an
-      // option.
-      options.game_argument = std::string(arg);
+      // option; "TRADE /M" in two words is the same command line as one.
+      if (have_game) options.game_argument += ' ';
+      options.game_argument += std::string(arg);
       have_game = true;
     }
   }
