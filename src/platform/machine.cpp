@@ -1,7 +1,11 @@
 #include "platform/machine.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <chrono>
+
+#include "platform/screenshot.h"
 
 namespace kz {
 
@@ -46,7 +50,19 @@ bool Machine::script_exhausted() const {
 
 void Machine::Pump() {
   host().Pump(display, keyboard);
+  if (host().TakeScreenshotRequest()) SaveNumberedScreenshot();
   FeedScript();
+}
+
+std::string Machine::SaveNumberedScreenshot() {
+  for (int n = 0; n <= 999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kzview-%03d.png", n);
+    std::filesystem::path path = dos.directory() / name;
+    if (std::filesystem::exists(path)) continue;
+    return WriteScreenshot(display, path.string()) ? path.string() : std::string();
+  }
+  return {};
 }
 
 // Script keys go into the keyboard one at a time, each when the one before

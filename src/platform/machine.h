@@ -67,6 +67,10 @@ class Machine {
   // Notes that the line received data (for {IDLE}).
   void NoteLineActivity();
 
+  // Writes the shown screen as kzview-NNN.png (the first free number) in
+  // the current directory; returns the path, or "" when it failed.
+  std::string SaveNumberedScreenshot();
+
   // Installed resources (picture file, sound files) are looked up in the
   // current directory first, then here.
   std::filesystem::path data_dir;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "platform/screenshot.h"
 #include "support/temp_dir.h"
 
 namespace kz {
@@ -172,6 +173,27 @@ TEST(RealClock, TicksAgreeWithTimeOfDay) {
   if (seconds < 86000) {  // not across midnight
     EXPECT_NEAR(ticks / kTicksPerSecond, seconds, 2.0);
   }
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(NumberedScreenshotTest, TakesTheFirstFreeNumber) {
+  test::TempDir dir;
+  auto machine = MakeTestMachine(dir.path());
+  dir.Write("kzview-000.png", "taken");
+  machine->display.FilledBox(0, 0, 9, 9, 14);
+  std::string path = machine->SaveNumberedScreenshot();
+  EXPECT_EQ(std::filesystem::path(path).filename(), "kzview-001.png");
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(ReadPng(path, w, h, pixels));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(pixels[0], 0xFFFF55u);  // yellow
+  EXPECT_EQ(dir.Read("kzview-000.png"), "taken");
 }
 
 }  // namespace
