@@ -32,6 +32,21 @@ int RunTestPattern(kz::Machine& machine) {
   return 0;
 }
 
+// The data directory: named on the command line or in the settings, else
+// the one beside the executable (a build tree), else the installed one.
+std::filesystem::path ChooseDataDir(const kz::Options& options, const kz::Settings& settings) {
+  if (!options.data_dir.empty()) return options.data_dir;
+  if (settings.Has("data_dir")) return settings.Get("data_dir");
+  std::error_code ignored;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  if (!exe.empty()) {
+    for (const std::filesystem::path& candidate :
+         {exe.parent_path() / "data", exe.parent_path().parent_path() / "share" / "kzview"})
+      if (std::filesystem::exists(candidate / "KZVIEW.GFX", ignored)) return candidate;
+  }
+  return KZ_DEFAULT_DATA_DIR;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,12 +91,7 @@ int main(int argc, char** argv) {
     clock = kz::MakeRealClock();
 
   kz::Machine machine(std::move(clock), std::move(host), kz::Dos());
-  if (!options.data_dir.empty())
-    machine.data_dir = options.data_dir;
-  else if (settings.Has("data_dir"))
-    machine.data_dir = settings.Get("data_dir");
-  else
-    machine.data_dir = KZ_DEFAULT_DATA_DIR;
+  machine.data_dir = ChooseDataDir(options, settings);
   if (!options.headless) {
     if (!options.no_sound)
       if (auto driver = kz::MakeSdlSoundDriver()) machine.SetSoundDriver(std::move(driver));
