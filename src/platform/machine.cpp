@@ -51,6 +51,11 @@ bool Machine::script_exhausted() const {
 void Machine::Pump() {
   host().Pump(display, keyboard);
   if (host().TakeScreenshotRequest()) SaveNumberedScreenshot();
+  // Whoever reads the line, arrivals count as activity for {IDLE}.
+  if (uint64_t received = serial().ReceivedCount(); received != last_received_count_) {
+    last_received_count_ = received;
+    NoteLineActivity();
+  }
   FeedScript();
 }
 

@@ -96,6 +96,7 @@ class Machine {
   };
   std::optional<Script> script_;
   int64_t last_line_activity_ms_ = 0;
+  uint64_t last_received_count_ = 0;  // the line's count at the last look
 };
 
 // A machine for tests: virtual clock, no window, silent devices, no port, the

@@ -4,6 +4,7 @@
 // an in-process line for tests.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace kz {
@@ -28,6 +29,18 @@ class SerialLine {
   virtual uint8_t ReadByte() = 0;
   virtual void Send(std::string_view bytes) = 0;
   virtual void Close() = 0;
+
+  // True when the device itself takes keys while no carrier is present (the
+  // built-in modem's command mode); the key dispatcher then sends ordinary
+  // keys without a carrier.
+  virtual bool AcceptsCommandsOffline() const { return false; }
+  // Called from the line's own threads whenever bytes arrive, so that an
+  // idle main loop wakes up (Host::Wake). Set before Open; must be
+  // thread-safe.
+  virtual void SetWakeHandler(std::function<void()> /*wake*/) {}
+  // Bytes received so far, counted as they arrive (thread-safe). The
+  // program thread compares it between calls to notice line activity.
+  virtual uint64_t ReceivedCount() const { return 0; }
 };
 
 // Port 0: nothing is opened, nothing arrives, sends are dropped, the carrier

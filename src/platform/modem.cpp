@@ -1,0 +1,560 @@
+#include "platform/modem.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/fd_link.h"
+#include "platform/tcp_dial.h"
+#include "platform/telnet_session.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kMaxCommandLine = 255;
+constexpr int kCloseFlushMs = 1000;
+constexpr char kInfoText[] = "KZVIEW built-in modem (telnet)";
+
+// Registers a reset restores: S2 escape character, S3 carriage return, S4
+// line feed, S5 backspace, S7 seconds to wait for the connection, S12 escape
+// guard time in fiftieths of a second.
+constexpr std::array<int, kHayesRegisterCount> kDefaultRegisters = [] {
+  std::array<int, kHayesRegisterCount> r{};
+  r[2] = 43;
+  r[3] = 13;
+  r[4] = 10;
+  r[5] = 8;
+  r[6] = 2;
+  r[7] = 30;
+  r[8] = 2;
+  r[9] = 6;
+  r[10] = 14;
+  r[11] = 95;
+  r[12] = 50;
+  return r;
+}();
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int ConnectCode(int32_t baud) {
+  switch (baud) {
+    case 1200:
+      return 5;
+    case 2400:
+      return 10;
+    case 4800:
+      return 11;
+    case 9600:
+      return 12;
+    case 19200:
+      return 14;
+    default:
+      return 1;
+  }
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+std::string_view ModemResultText(ModemResult result) {
+  switch (result) {
+    case ModemResult::kOk:
+      return "OK";
+    case ModemResult::kConnect:
+      return "CONNECT";
+    case ModemResult::kRing:
+      return "RING";
+    case ModemResult::kNoCarrier:
+      return "NO CARRIER";
+    case ModemResult::kError:
+      return "ERROR";
+    case ModemResult::kNoAnswer:
+      return "NO ANSWER";
+  }
+  return "ERROR";
+}
+
+Modem::Modem(ModemOptions options, std::function<int64_t()> now_ms)
+    : options_(std::move(options)), now_ms_(now_ms ? std::move(now_ms) : SteadyMs) {
+  ResetLocked();
+}
+
+Modem::~Modem() { Close(); }
+
+void Modem::SetWakeHandler(std::function<void()> wake) { queue_.SetWakeHandler(std::move(wake)); }
+
+void Modem::ResetLocked() {
+  registers_ = kDefaultRegisters;
+  selected_register_ = 0;
+  echo_ = true;
+  verbose_ = true;
+  quiet_ = false;
+  carrier_mode_ = 1;
+}
+
+void Modem::Open(const SerialSettings& settings) {
+  Close();
+  std::unique_lock lock(mutex_);
+  ResetLocked();
+  baud_ = options_.connect_baud > 0 ? options_.connect_baud : settings.baud_rate;
+  line_.clear();
+  queue_.Clear();
+  if (options_.dial_on_open.empty()) return;
+  if (!StartDialLocked(options_.dial_on_open)) {
+    ResultLocked(ModemResult::kError);
+    return;
+  }
+  // Bounded by the connection wait of S7, plus the name lookup.
+  auto limit = std::chrono::seconds(registers_[7] + 15);
+  dial_done_.wait_for(lock, limit, [&] { return mode_ != Mode::kDialing; });
+  if (mode_ == Mode::kDialing) {
+    *dial_abort_ = true;
+    ++dial_id_;
+    mode_ = Mode::kCommand;
+    ResultLocked(ModemResult::kNoAnswer);
+  }
+}
+
+bool Modem::connected() const {
+  std::lock_guard lock(mutex_);
+  return mode_ == Mode::kOnline || mode_ == Mode::kOnlineCommand;
+}
+
+bool Modem::command_mode() const {
+  std::lock_guard lock(mutex_);
+  return mode_ == Mode::kCommand || mode_ == Mode::kOnlineCommand;
+}
+
+int Modem::CarrierLost() {
+  Reap(false);
+  std::lock_guard lock(mutex_);
+  CheckEscapeLocked();
+  if (carrier_mode_ == 0) return 0;
+  // As on a real modem the carrier drops with the call; what the board sent
+  // before it is still read afterwards.
+  return (mode_ == Mode::kOnline || mode_ == Mode::kOnlineCommand) ? 0 : 1;
+}
+
+int Modem::BytesWaiting() {
+  Reap(false);
+  {
+    std::lock_guard lock(mutex_);
+    CheckEscapeLocked();
+  }
+  size_t size = queue_.size();
+  return size > 0x7fffffff ? 0x7fffffff : static_cast<int>(size);
+}
+
+uint8_t Modem::ReadByte() {
+  uint8_t byte = 0;
+  queue_.Pop(byte);
+  return byte;
+}
+
+void Modem::Send(std::string_view bytes) {
+  Reap(false);
+  std::string wire;
+  FdLink* link = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    CheckEscapeLocked();
+    std::string data;
+    for (char c : bytes) {
+      switch (mode_) {
+        case Mode::kOnline:
+          OnlineByteLocked(c, data);
+          break;
+        case Mode::kDialing:
+          // Any key abandons the call, as on a real modem.
+          *dial_abort_ = true;
+          ++dial_id_;
+          mode_ = Mode::kCommand;
+          ResultLocked(ModemResult::kNoCarrier);
+          break;
+        case Mode::kCommand:
+        case Mode::kOnlineCommand:
+          CommandByteLocked(c);
+          break;
+      }
+    }
+    if (!data.empty() && link_) {
+      wire = session_ ? session_->Encode(data) : data;
+      link = link_.get();
+    }
+  }
+  // The link stays valid: only this thread stops dropped links (in Reap).
+  if (link && !wire.empty()) {
+    if (link->Write(wire, stalled_ ? 0 : options_.send_timeout_ms)) {
+      stalled_ = false;
+    } else {
+      // The peer is not taking data. Drop this send, and later ones at once
+      // until it takes data again, so the player can still use the program.
+      stalled_ = true;
+      send_dropped_ += wire.size();
+    }
+  }
+  Reap(false);
+}
+
+void Modem::Close() {
+  std::unique_ptr<FdLink> link;
+  {
+    std::lock_guard lock(mutex_);
+    if (dial_abort_) *dial_abort_ = true;
+    ++dial_id_;
+    ++link_id_;
+    link = std::move(link_);
+    session_.reset();
+    mode_ = Mode::kCommand;
+  }
+  if (link) {
+    link->Flush(kCloseFlushMs);
+    link->Stop();
+  }
+  Reap(true);
+}
+
+void Modem::Reap(bool wait_for_all) {
+  std::vector<std::unique_ptr<FdLink>> links;
+  std::vector<DialWorker> finished;
+  {
+    std::lock_guard lock(mutex_);
+    links.swap(dropped_links_);
+    for (size_t i = 0; i < dial_workers_.size();) {
+      if (wait_for_all || *dial_workers_[i].finished) {
+        finished.push_back(std::move(dial_workers_[i]));
+        dial_workers_.erase(dial_workers_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+  }
+  for (auto& link : links) link->Stop();
+  for (auto& worker : finished)
+    if (worker.thread.joinable()) worker.thread.join();
+}
+
+void Modem::EchoLocked(std::string_view text) {
+  if (echo_) queue_.Push(text);
+}
+
+void Modem::TextLineLocked(std::string_view text) {
+  std::string out;
+  out.push_back(static_cast<char>(registers_[3]));
+  out.push_back(static_cast<char>(registers_[4]));
+  out.append(text);
+  out.push_back(static_cast<char>(registers_[3]));
+  out.push_back(static_cast<char>(registers_[4]));
+  queue_.Push(out);
+}
+
+void Modem::ResultLocked(ModemResult result) {
+  if (quiet_) return;
+  if (verbose_) {
+    std::string text(ModemResultText(result));
+    if (result == ModemResult::kConnect) text += " " + std::to_string(baud_);
+    TextLineLocked(text);
+    return;
+  }
+  int code = 0;
+  switch (result) {
+    case ModemResult::kOk:
+      code = 0;
+      break;
+    case ModemResult::kConnect:
+      code = ConnectCode(baud_);
+      break;
+    case ModemResult::kRing:
+      code = 2;
+      break;
+    case ModemResult::kNoCarrier:
+      code = 3;
+      break;
+    case ModemResult::kError:
+      code = 4;
+      break;
+    case ModemResult::kNoAnswer:
+      code = 8;
+      break;
+  }
+  std::string out = std::to_string(code);
+  out.push_back(static_cast<char>(registers_[3]));
+  queue_.Push(out);
+}
+
+void Modem::CommandByteLocked(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte == registers_[3]) {
+    EchoLocked(std::string_view(&c, 1));
+    std::string line;
+    line.swap(line_);
+    ExecuteLocked(line);
+    return;
+  }
+  if (byte == registers_[5] || byte == 127) {
+    if (!line_.empty()) {
+      line_.pop_back();
+      const char erase[] = {static_cast<char>(registers_[5]), ' ',
+                            static_cast<char>(registers_[5])};
+      EchoLocked(std::string_view(erase, 3));
+    }
+    return;
+  }
+  if ((line_ == "A" || line_ == "a") && c == '/') {
+    // "A/" repeats the last command line at once, without a carriage return.
+    EchoLocked("/");
+    line_.clear();
+    std::string again = last_line_;
+    ExecuteLocked(again);
+    return;
+  }
+  if (byte < 32) return;  // line feeds and other control characters
+  if (line_.size() >= kMaxCommandLine) return;
+  line_.push_back(c);
+  EchoLocked(std::string_view(&c, 1));
+}
+
+void Modem::ExecuteLocked(std::string_view line) {
+  size_t start = 0;
+  while (start < line.size() && line[start] == ' ') ++start;
+  line.remove_prefix(start);
+  if (line.size() < 2 || (line[0] != 'A' && line[0] != 'a') || (line[1] != 'T' && line[1] != 't'))
+    return;  // a modem ignores what does not start with AT
+  last_line_ = std::string(line);
+  auto commands = ParseHayesLine(line.substr(2));
+  if (!commands) {
+    ResultLocked(ModemResult::kError);
+    return;
+  }
+  const bool on_line = mode_ == Mode::kOnlineCommand;
+  for (const HayesCommand& command : *commands) {
+    switch (command.op) {
+      case HayesOp::kEcho:
+        echo_ = command.value != 0;
+        break;
+      case HayesOp::kVerbose:
+        verbose_ = command.value != 0;
+        break;
+      case HayesOp::kQuiet:
+        quiet_ = command.value != 0;
+        break;
+      case HayesOp::kHangUp:
+        if (mode_ == Mode::kOnlineCommand) DropLocked(false);
+        break;
+      case HayesOp::kReset:
+        if (mode_ == Mode::kOnlineCommand) DropLocked(false);
+        ResetLocked();
+        break;
+      case HayesOp::kFactory:
+        ResetLocked();
+        break;
+      case HayesOp::kOnline:
+        if (mode_ != Mode::kOnlineCommand) {
+          ResultLocked(ModemResult::kNoCarrier);
+          return;
+        }
+        mode_ = Mode::kOnline;
+        last_data_ms_ = Now();
+        plus_count_ = 0;
+        ResultLocked(ModemResult::kConnect);
+        return;
+      case HayesOp::kDial:
+      case HayesOp::kRedial: {
+        if (on_line) {
+          ResultLocked(ModemResult::kError);
+          return;
+        }
+        std::string target;
+        if (command.op == HayesOp::kRedial) {
+          target = last_dial_;
+        } else if (options_.phonebook.count(Lower(command.dial_as_typed))) {
+          target = command.dial_as_typed;
+        } else {
+          target = command.dial;
+        }
+        if (!StartDialLocked(target)) ResultLocked(ModemResult::kError);
+        return;
+      }
+      case HayesOp::kCarrierMode:
+        carrier_mode_ = command.value;
+        break;
+      case HayesOp::kRegisterSelect:
+        selected_register_ = command.reg;
+        break;
+      case HayesOp::kRegisterRead: {
+        int reg = command.reg < 0 ? selected_register_ : command.reg;
+        char text[8];
+        std::snprintf(text, sizeof text, "%03d", registers_[reg]);
+        if (verbose_) {
+          TextLineLocked(text);
+        } else {
+          std::string out = text;
+          out.push_back(static_cast<char>(registers_[3]));
+          queue_.Push(out);
+        }
+        break;
+      }
+      case HayesOp::kRegisterWrite: {
+        int reg = command.reg < 0 ? selected_register_ : command.reg;
+        registers_[reg] = command.value;
+        selected_register_ = reg;
+        break;
+      }
+      case HayesOp::kInfo:
+        TextLineLocked(kInfoText);
+        break;
+      case HayesOp::kIgnored:
+        break;
+    }
+  }
+  ResultLocked(ModemResult::kOk);
+}
+
+bool Modem::StartDialLocked(std::string_view text) {
+  auto target = ParseDialString(text, options_.phonebook);
+  if (!target) return false;
+  last_dial_ = std::string(text);
+  mode_ = Mode::kDialing;
+  const uint64_t id = ++dial_id_;
+  dial_abort_ = std::make_shared<std::atomic<bool>>(false);
+  auto abort = dial_abort_;
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  const int timeout_ms = registers_[7] * 1000;
+  DialWorker worker;
+  worker.finished = finished;
+  worker.thread = std::thread(
+      [this, id, abort, finished, host = target->host, port = target->port, timeout_ms] {
+        DialResult result = DialTcp(host, port, timeout_ms, *abort);
+        OnDialDone(id, result.fd, static_cast<int>(result.outcome));
+        *finished = true;
+      });
+  dial_workers_.push_back(std::move(worker));
+  return true;
+}
+
+void Modem::OnDialDone(uint64_t dial_id, int fd, int outcome_value) {
+  const auto outcome = static_cast<DialOutcome>(outcome_value);
+  std::lock_guard lock(mutex_);
+  if (dial_id != dial_id_ || mode_ != Mode::kDialing) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  if (outcome != DialOutcome::kConnected) {
+    mode_ = Mode::kCommand;
+    ResultLocked(outcome == DialOutcome::kUnknownHost ? ModemResult::kNoCarrier
+                                                      : ModemResult::kNoAnswer);
+    dial_done_.notify_all();
+    return;
+  }
+  const uint64_t id = ++link_id_;
+  FdLink::Callbacks callbacks;
+  callbacks.on_data = [this, id](std::string_view bytes) { OnData(id, bytes); };
+  callbacks.on_closed = [this, id] { OnClosed(id); };
+  link_ = std::make_unique<FdLink>(fd, std::move(callbacks), &queue_);
+  if (options_.telnet) {
+    TelnetOptions telnet;
+    telnet.binary = options_.binary;
+    telnet.enter_crlf = options_.enter_crlf;
+    session_ = std::make_unique<TelnetSession>(telnet);
+  } else {
+    session_.reset();
+  }
+  mode_ = Mode::kOnline;
+  last_data_ms_ = Now();
+  plus_count_ = 0;
+  ResultLocked(ModemResult::kConnect);
+  if (session_) link_->Write(session_->Start(), 0);
+  link_->Start();
+  dial_done_.notify_all();
+}
+
+void Modem::OnData(uint64_t link_id, std::string_view bytes) {
+  std::string replies;
+  FdLink* link = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (link_id != link_id_ || !link_) return;
+    if (!session_) {
+      queue_.Push(bytes);
+      return;
+    }
+    std::string data;
+    session_->Decode(bytes, data, replies);
+    queue_.Push(data);
+    if (session_->failed()) {
+      DropLocked(true);
+      return;
+    }
+    link = link_.get();
+  }
+  // Answers wait for room like everything else; the reader stops reading
+  // meanwhile, which is all a peer that does not read deserves. The link
+  // outlives this call: stopping it joins this thread.
+  if (!replies.empty()) link->Write(replies, 1 << 30);
+}
+
+void Modem::OnClosed(uint64_t link_id) {
+  std::lock_guard lock(mutex_);
+  if (link_id != link_id_ || !link_) return;
+  DropLocked(true);
+}
+
+void Modem::DropLocked(bool announce) {
+  if (link_) {
+    // Hang up at once; the threads are stopped outside the lock.
+    ::shutdown(link_->fd(), SHUT_RDWR);
+    dropped_links_.push_back(std::move(link_));
+  }
+  ++link_id_;
+  session_.reset();
+  mode_ = Mode::kCommand;
+  plus_count_ = 0;
+  if (announce) ResultLocked(ModemResult::kNoCarrier);
+}
+
+void Modem::OnlineByteLocked(char c, std::string& data) {
+  const int64_t now = Now();
+  const int64_t guard_ms = static_cast<int64_t>(registers_[12]) * 20;
+  const int escape = registers_[2];
+  const int64_t silence = now - last_data_ms_;
+  if (escape <= 127 && static_cast<unsigned char>(c) == escape) {
+    if (plus_count_ >= 1 && plus_count_ < 3 && now - last_plus_ms_ <= guard_ms)
+      ++plus_count_;
+    else if (plus_count_ < 3 && silence >= guard_ms)
+      plus_count_ = 1;
+    else
+      plus_count_ = 0;
+    last_plus_ms_ = now;
+  } else {
+    plus_count_ = 0;
+  }
+  last_data_ms_ = now;
+  // The escape characters are data too until the guard time after them has
+  // passed in silence.
+  data.push_back(c);
+}
+
+void Modem::CheckEscapeLocked() {
+  if (mode_ != Mode::kOnline || plus_count_ != 3) return;
+  const int64_t guard_ms = static_cast<int64_t>(registers_[12]) * 20;
+  if (Now() - last_plus_ms_ < guard_ms) return;
+  plus_count_ = 0;
+  mode_ = Mode::kOnlineCommand;
+  line_.clear();
+  ResultLocked(ModemResult::kOk);
+}
+
+}  // namespace kz

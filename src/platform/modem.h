@@ -1,0 +1,136 @@
+#pragma once
+// The built-in modem: a Hayes-compatible modem that dials internet hosts
+// instead of telephone numbers and speaks telnet (or raw TCP) on the
+// connection. In command mode the bytes the program sends are command-line
+// input, echoed and answered with result codes on the receive side, exactly
+// as a modem on a serial port would.
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/hayes.h"
+#include "platform/receive_queue.h"
+#include "platform/serial.h"
+
+namespace kz {
+
+class FdLink;
+class TelnetSession;
+
+struct ModemOptions {
+  // Phonebook: lower-case name -> "host", "host:port" or "host port".
+  std::map<std::string, std::string> phonebook;
+  bool telnet = true;        // false: raw TCP, bytes as they are
+  bool binary = true;        // ask for telnet binary mode
+  bool enter_crlf = false;   // Enter outside binary mode: CR LF instead of CR NUL
+  int32_t connect_baud = 0;  // reported in CONNECT; 0 = the rate the line was opened with
+  // How long a send may wait for a peer that does not take the data before
+  // the bytes are dropped.
+  int send_timeout_ms = 5000;
+  // Dialed when the line is opened; Open returns once the call is made or
+  // has failed.
+  std::string dial_on_open;
+};
+
+// Result codes: the word and the number a modem sends for each.
+enum class ModemResult { kOk, kConnect, kRing, kNoCarrier, kError, kNoAnswer };
+
+class Modem : public SerialLine {
+ public:
+  // now_ms: the monotonic clock for the escape guard times.
+  explicit Modem(ModemOptions options, std::function<int64_t()> now_ms = {});
+  ~Modem() override;
+  Modem(const Modem&) = delete;
+  Modem& operator=(const Modem&) = delete;
+
+  void Open(const SerialSettings& settings) override;
+  int CarrierLost() override;
+  int BytesWaiting() override;
+  uint8_t ReadByte() override;
+  void Send(std::string_view bytes) override;
+  void Close() override;
+  bool AcceptsCommandsOffline() const override { return true; }
+  void SetWakeHandler(std::function<void()> wake) override;
+  uint64_t ReceivedCount() const override { return queue_.pushed(); }
+
+  // True while a connection is up (on-line or escaped to command mode).
+  bool connected() const;
+  // True while the modem takes bytes as commands.
+  bool command_mode() const;
+  // Bytes the program sent that were dropped because the peer stopped
+  // taking them.
+  uint64_t send_dropped() const { return send_dropped_; }
+
+ private:
+  enum class Mode { kCommand, kDialing, kOnline, kOnlineCommand };
+  struct DialWorker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+
+  int64_t Now() const { return now_ms_(); }
+  void ResetLocked();
+  void ResultLocked(ModemResult result);
+  void TextLineLocked(std::string_view text);
+  void EchoLocked(std::string_view text);
+  void CommandByteLocked(char c);
+  void ExecuteLocked(std::string_view line);
+  void OnlineByteLocked(char c, std::string& data);
+  void CheckEscapeLocked();
+  bool StartDialLocked(std::string_view text);
+  void OnDialDone(uint64_t dial_id, int fd, int outcome);
+  void OnData(uint64_t link_id, std::string_view bytes);
+  void OnClosed(uint64_t link_id);
+  // Drops the connection; the link is stopped later, outside the lock.
+  void DropLocked(bool announce);
+  // Stops dropped links and joins finished dial threads.
+  void Reap(bool wait_for_all);
+
+  ModemOptions options_;
+  std::function<int64_t()> now_ms_;
+  ReceiveQueue queue_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable dial_done_;
+  Mode mode_ = Mode::kCommand;
+  std::array<int, kHayesRegisterCount> registers_{};
+  int selected_register_ = 0;
+  bool echo_ = true;
+  bool verbose_ = true;
+  bool quiet_ = false;
+  int carrier_mode_ = 1;  // &C
+  int32_t baud_ = 2400;
+  std::string line_;
+  std::string last_line_;
+  std::string last_dial_;
+
+  int64_t last_data_ms_ = 0;
+  int64_t last_plus_ms_ = 0;
+  int plus_count_ = 0;
+
+  std::unique_ptr<FdLink> link_;
+  std::unique_ptr<TelnetSession> session_;
+  uint64_t link_id_ = 0;
+  uint64_t dial_id_ = 0;
+  std::shared_ptr<std::atomic<bool>> dial_abort_;
+  std::vector<DialWorker> dial_workers_;
+  std::vector<std::unique_ptr<FdLink>> dropped_links_;
+
+  bool stalled_ = false;  // program thread only
+  std::atomic<uint64_t> send_dropped_{0};
+};
+
+// The text of a result code, for tests and messages.
+std::string_view ModemResultText(ModemResult result);
+
+}  // namespace kz
