@@ -1,0 +1,55 @@
+// kzpractice: the practice universe on 127.0.0.1, until SIGINT or SIGTERM.
+//   kzpractice [PORT] [--port PORT] [--sectors N] [--seed S] [--flavour major]
+//              [--exit-on-stdin-eof]
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "practice/server.h"
+
+int main(int argc, char** argv) {
+  kz::practice::ServerOptions options;
+  std::string error;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!kz::practice::ParseOptions(arguments, options, error)) {
+    std::fprintf(stderr, "kzpractice: %s\n", error.c_str());
+    std::fprintf(
+        stderr,
+        "usage: kzpractice [PORT] [--port PORT] [--sectors N] [--seed S] [--flavour major]\n");
+    return 2;
+  }
+  // The signals are taken by sigwait below, not by the server's threads.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  kz::practice::PracticeServer server(options);
+  if (!server.Start(error)) {
+    std::fprintf(stderr, "kzpractice: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("kzpractice: listening on 127.0.0.1:%d (%d sectors, seed %llu)\n", server.port(),
+              server.universe().size, static_cast<unsigned long long>(options.seed));
+  std::fflush(stdout);
+  if (options.exit_on_stdin_eof) {
+    // Reads standard input to its end, then ends the server like SIGTERM.
+    std::thread([] {
+      char buffer[256];
+      while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+      }
+      ::kill(::getpid(), SIGTERM);
+    }).detach();
+  }
+  int received = 0;
+  sigwait(&signals, &received);
+  server.Stop();
+  return 0;
+}
