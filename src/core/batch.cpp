@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "analysis/analysis.h"
 #include "core/program.h"
 #include "universe/universe.h"
 
@@ -13,6 +14,9 @@ int RunBatch(Program& program) {
   const std::string& command = args.front();
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "load") return RunBatchLoad(program, rest);
+  for (const char* analysis : {"path", "twpath", "nearby", "paired", "rob", "deadends", "oneway",
+                               "unexplored"})
+    if (command == analysis) return RunAnalysisBatch(program, args);
   std::cerr << "kzview: unknown batch command " << command << "\n";
   return 2;
 }
