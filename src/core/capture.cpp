@@ -1,21 +1,257 @@
+// The capture file and the flight recorder.
+
 #include "core/capture.h"
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 #include "core/program.h"
+#include "platform/keyboard.h"
+#include "platform/run_error.h"
+#include "sound/sound.h"
+#include "ui/graphics.h"
+#include "ui/status_prompt.h"
 
 namespace kz {
 
-// Capture files and the flight recorder are not built yet: the capture stays
-// "OFF" and the recorder never starts, so these are only reached by tests
-// that switch the state on by hand.
+namespace {
 
-void WriteCaptureLine(Program& /*program*/, const std::string& /*line*/) {}
+constexpr int kYellow = 14;
+constexpr int kLightBlue = 9;
+constexpr int kBlack = 0;
+constexpr int kAttentionEffect = 6;
 
-void ToggleFlightRecorder(Program& program) { program.capture.FlightMode = kFlightNone; }
+constexpr int kCaptureButton = 3;
+constexpr int kDownloadButton = 12;
+constexpr int kRecorderButton = 14;
 
-void RecordByte(Program& /*program*/, uint8_t /*byte*/) {}
+constexpr size_t kCaptureBaseLength = 8;
+constexpr int kOverwriteQuestionX = 95;
 
-void CloseCaptureFiles(Program& /*program*/) {}
+constexpr char kLineFeed = '\n';
+constexpr std::string_view kLineEnd = "\r\n";
 
-PlaybackLine NextPlaybackLine(Program& /*program*/) { return {}; }
+void ShowButton(Program& program, int button, bool pressed) {
+  if (program.terminal.TerminalRows != 24) return;
+  if (pressed)
+    PressButton(program, button, kButtonPressedBorder, kButtonPressedShadow);
+  else
+    PressButton(program, button, kButtonReleasedBorder, kButtonReleasedShadow);
+}
+
+int ErrorCodeOfErrno(int err) {
+  return (err == ENOSPC || err == EDQUOT) ? error_code::kDiskFull : error_code::kUndetermined;
+}
+
+FileHandle OpenFile(Program& program, const std::string& name, const char* mode) {
+  const std::string path = program.machine.dos.Resolve(name).string();
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  if (file == nullptr) {
+    const int err = errno;
+    throw RunError(ErrorCodeOfErrno(err), "cannot open " + path + ": " + std::strerror(err));
+  }
+  return FileHandle(file);
+}
+
+// Writes and flushes at once, so that what was captured or recorded is on
+// disk even if the program does not end normally.
+void WriteText(FileHandle& file, std::string_view text, const std::string& name) {
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
+      std::fflush(file.get()) != 0) {
+    const int err = errno;
+    throw RunError(ErrorCodeOfErrno(err), "cannot write " + name + ": " + std::strerror(err));
+  }
+}
+
+void WriteLine(FileHandle& file, std::string_view text, const std::string& name) {
+  std::string line(text);
+  line += kLineEnd;
+  WriteText(file, line, name);
+}
+
+std::string RecordingName(const Program& program) {
+  return program.GameName + std::string(kRecordingExtension);
+}
+
+// Ends a recording or playback. A command that talks to the game itself may
+// have been cut short by it; its quiet mode ends too.
+void StopRecorder(Program& program) {
+  CaptureState& capture = program.capture;
+  capture.recording_file.reset();
+  capture.pending.clear();
+  capture.playback.clear();
+  capture.playback_position = 0;
+  capture.FlightMode = kFlightNone;
+  if (program.terminal.QuietMode != 0) {
+    ShowButton(program, kDownloadButton, false);
+    program.terminal.QuietMode = 0;
+    ClearStatusLine(program.machine.display);
+  }
+}
+
+// Asks for the file name and opens the capture; false when the answer gave
+// no file.
+bool StartCapture(Program& program) {
+  Machine& machine = program.machine;
+  CaptureState& capture = program.capture;
+  std::string answer;
+  StatusPrompt(program, kCapturePrompt, answer, static_cast<int>(kCaptureBaseLength), kYellow,
+               kBlack, kLightBlue, program.config.SoundOn == 1 ? 1 : 0);
+  const std::string name = CaptureFileName(answer);
+  if (name.empty()) return false;
+
+  bool append = false;
+  if (FileExists(machine.dos, name)) {
+    if (program.config.SoundOn == 1) PlayEffect(program, kAttentionEffect);
+    GraphicsPrint(machine.display, 0, kCaptureExists, kOverwriteQuestionX, kStatusTextY, kYellow,
+                  kLightBlue, 8);
+    std::string key = machine.WaitKey();
+    if (key.size() == 1) key = UpperCase(key);
+    ClearStatusLine(machine.display);
+    append = key == "N";
+  }
+  capture.capture_file = OpenFile(program, name, append ? "ab" : "wb");
+  capture.capture_name = name;
+  const LocalTime now = machine.clock().Now();
+  WriteLine(capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);
+  return true;
+}
+
+}  // namespace
+
+std::string CaptureFileName(std::string_view answer) {
+  if (answer.empty()) return {};
+  const size_t first = answer.find_first_not_of(' ');
+  std::string base(first == std::string_view::npos ? std::string_view() : answer.substr(first));
+  if (base.size() > kCaptureBaseLength) base.resize(kCaptureBaseLength);
+  base = base.substr(0, base.find('.'));
+  // The log is always a file of the game's directory: a path typed with the
+  // name is dropped, and wildcards name no file.
+  const size_t separator = base.find_last_of("/\\:");
+  if (separator != std::string::npos) base.erase(0, separator + 1);
+  // DOS names hold no trailing blanks.
+  const size_t last = base.find_last_not_of(' ');
+  if (last == std::string::npos) return {};
+  base.resize(last + 1);
+  if (base.find_first_of("*?") != std::string::npos) return {};
+  return base + std::string(kCaptureExtension);
+}
+
+std::string CaptureHeader(int month, int day, int year) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", month, day, year);
+  return date + std::string(kCaptureHeaderTail);
+}
+
+void ToggleCapture(Program& program) {
+  Display& display = program.machine.display;
+  CaptureState& capture = program.capture;
+  const int row = display.cursor_row();
+  const int column = display.cursor_column();
+  if (capture.CaptureOn == kCaptureOn) {
+    capture.CaptureOn = kCaptureOff;
+    capture.capture_file.reset();
+    capture.capture_name.clear();
+  } else {
+    capture.CaptureOn = kCaptureOn;
+    ShowButton(program, kCaptureButton, true);
+    if (!StartCapture(program)) capture.CaptureOn = kCaptureOff;
+  }
+  if (capture.CaptureOn == kCaptureOff) ShowButton(program, kCaptureButton, false);
+  display.SetCursor(row, column);
+}
+
+void WriteCaptureLine(Program& program, const std::string& line) {
+  CaptureState& capture = program.capture;
+  if (!capture.capture_file) return;
+  WriteLine(capture.capture_file, line, capture.capture_name);
+}
+
+void ToggleFlightRecorder(Program& program) {
+  CaptureState& capture = program.capture;
+  if (capture.FlightMode != kFlightNone) {
+    StopRecorder(program);
+    ShowButton(program, kRecorderButton, false);
+    return;
+  }
+  ShowButton(program, kRecorderButton, true);
+  const std::string name = RecordingName(program);
+  Dos& dos = program.machine.dos;
+  if (program.machine.serial().CarrierLost() == 0) {
+    // An earlier recording of the game is replaced.
+    capture.recording_file = OpenFile(program, name, "wb");
+    capture.pending.clear();
+    capture.FlightMode = kFlightRecording;
+    return;
+  }
+  if (!dos.FileExists(name)) {
+    StatusAlert(program, kNoRecording, 1);
+    ShowButton(program, kRecorderButton, false);
+    return;
+  }
+  std::optional<std::string> contents = dos.ReadFile(name);
+  if (!contents) {
+    const int err = errno;
+    throw RunError(error_code::kUndetermined, "cannot read " + name + ": " + std::strerror(err));
+  }
+  capture.playback = std::move(*contents);
+  capture.playback_position = 0;
+  capture.FlightMode = kFlightPlayback;
+  if (capture.playback.empty()) {
+    StopRecorder(program);
+    dos.DeleteFile(name);
+    ShowButton(program, kRecorderButton, false);
+  }
+}
+
+void RecordByte(Program& program, uint8_t byte) {
+  CaptureState& capture = program.capture;
+  if (!capture.recording_file) return;
+  if (byte != kLineFeed) {
+    capture.pending.push_back(static_cast<char>(byte));
+    return;
+  }
+  // Each received line is stored as it came (its carriage returns included),
+  // followed by a line of just the line feed; playback puts the two back
+  // together.
+  const std::string name = RecordingName(program);
+  if (!capture.pending.empty()) WriteLine(capture.recording_file, capture.pending, name);
+  WriteLine(capture.recording_file, std::string(1, kLineFeed), name);
+  capture.pending.clear();
+}
+
+void CloseCaptureFiles(Program& program) {
+  CaptureState& capture = program.capture;
+  capture.capture_file.reset();
+  capture.recording_file.reset();
+  capture.pending.clear();
+}
+
+PlaybackLine ReadPlaybackLine(std::string_view data, size_t& position) {
+  // The file is a series of pieces, each ended by CR LF: a received line as
+  // it came (it holds no line feed, though it may hold carriage returns), or
+  // a piece of just the line feed that ended it.
+  PlaybackLine line;
+  while (position < data.size()) {
+    const size_t end = data.find(kLineEnd, position);
+    const size_t piece_end = end == std::string_view::npos ? data.size() : end;
+    const std::string_view piece = data.substr(position, piece_end - position);
+    position = end == std::string_view::npos ? data.size() : end + kLineEnd.size();
+    if (piece.size() == 1 && piece[0] == kLineFeed) {
+      line.text.push_back(kLineFeed);
+      break;
+    }
+    line.text += piece;
+  }
+  line.end_of_file = position >= data.size();
+  return line;
+}
+
+PlaybackLine NextPlaybackLine(Program& program) {
+  CaptureState& capture = program.capture;
+  if (capture.FlightMode != kFlightPlayback) return {};
+  return ReadPlaybackLine(capture.playback, capture.playback_position);
+}
 
 }  // namespace kz

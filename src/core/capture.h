@@ -2,8 +2,12 @@
 // The capture file (a log of the completed game lines) and the flight
 // recorder (the raw received bytes of a connection, replayed off-line).
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace kz {
 
@@ -16,19 +20,59 @@ inline constexpr int kFlightNone = 0;
 inline constexpr int kFlightPlayback = 1;
 inline constexpr int kFlightRecording = 2;
 
+// The texts of the capture file and the recorder.
+inline constexpr std::string_view kCapturePrompt =
+    "Enter the filename (an ext of .LOG will be added) for your Starlog: ";
+inline constexpr std::string_view kCaptureExists =
+    "LOG File already exists, Overwrite .LOG file (Y/n)?";
+inline constexpr std::string_view kCaptureExtension = ".LOG";
+// Follows the date MM-DD-YYYY in the first line of every capture.
+inline constexpr std::string_view kCaptureHeaderTail = "      *****************************";
+inline constexpr std::string_view kNoRecording = "No Flight Recording Found!";
+inline constexpr std::string_view kRecordingExtension = ".rec";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
 struct CaptureState {
   std::string CaptureOn = kCaptureOff;  // "ON" or "OFF"
   int FlightMode = kFlightNone;         // 0 none, 1 playback, 2 recording
+
+  // The open capture file and its name (base name + ".LOG").
+  FileHandle capture_file;
+  std::string capture_name;
+
+  // The recording being written (FlightMode 2) and the bytes received since
+  // the last line feed, not yet written.
+  FileHandle recording_file;
+  std::string pending;
+  // The recording being played back (FlightMode 1), read whole when the
+  // playback starts, and where the next line begins.
+  std::string playback;
+  size_t playback_position = 0;
 };
 
-// Starts or stops the capture file (F3): asks for the file name while off.
+// Starts or stops the capture file (F3); while off it asks for the file
+// name first.
 void ToggleCapture(Program& program);
 
+// The capture file name for the player's answer: leading blanks removed, at
+// most 8 characters, cut at the first ".", then ".LOG". Empty when nothing
+// usable is left (the answer was empty or blank, or named a directory or
+// wildcards).
+std::string CaptureFileName(std::string_view answer);
+
+// The first line of a capture started on the given date.
+std::string CaptureHeader(int month, int day, int year);
+
 // Writes one completed line to the capture file (the terminal calls it only
-// while CaptureOn is "ON").
+// while CaptureOn is "ON"; without an open file it does nothing).
 void WriteCaptureLine(Program& program, const std::string& line);
 
-// Starts or stops recording or playback (Ctrl-B, and the end of a playback).
+// Starts or stops recording or playback (Ctrl-B, and the end of a playback):
+// with a carrier it records, without one it plays the recording back.
 void ToggleFlightRecorder(Program& program);
 // Records one received byte while FlightMode is recording.
 void RecordByte(Program& program, uint8_t byte);
@@ -40,7 +84,12 @@ struct PlaybackLine {
   std::string text;
   bool end_of_file = true;
 };
-// The next line of the recording being played back.
+// The next line of the recording being played back, as it was received.
 PlaybackLine NextPlaybackLine(Program& program);
+
+// The next received line of a recording from position on, exactly as it
+// arrived: its bytes up to and including the line feed that ended it.
+// Advances position; end_of_file tells whether the data is used up.
+PlaybackLine ReadPlaybackLine(std::string_view data, size_t& position);
 
 }  // namespace kz

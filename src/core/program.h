@@ -7,6 +7,7 @@
 
 #include "core/capture.h"
 #include "core/config.h"
+#include "core/download_hooks.h"
 #include "core/main_loop.h"
 #include "core/options.h"
 #include "core/random.h"
@@ -43,6 +44,7 @@ struct Program {
   ScrollBack scrollback;    // the last 120 completed lines
   WatchState watch;         // PromptState
   CaptureState capture;     // CaptureOn, FlightMode
+  DownloadAnimationState download_animation;  // the download's progress figure
   LifecycleState lifecycle; // start-up progress, carrier notice, lights
 
   // Each subsystem's state is added here as its own plain struct.

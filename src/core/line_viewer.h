@@ -1,0 +1,44 @@
+#pragma once
+// The paged viewer of line lists: the scroll-back and the data files are
+// shown through it, 22 lines at a time.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz {
+
+struct Program;
+
+inline constexpr int kViewLineWidth = 76;
+inline constexpr int kViewPageLines = 22;
+
+// The lines being viewed, each exactly 76 characters (padded with blanks or
+// cut). Record 1 is records[0].
+struct ViewBuffer {
+  std::vector<std::string> records;
+
+  void Add(const std::string& text);
+  int Count() const { return static_cast<int>(records.size()); }
+  // Record i, 1 <= i; records past the end are blank.
+  std::string Record(int i) const;
+};
+
+// The navigation hint the callers show on the status line.
+inline constexpr std::string_view kViewerHint =
+    "[ \x18  \x19  PageUp  PageDown ]      Any Other Key To Return";
+
+// Pages through `buffer`: the caller has drawn the viewer frame and records
+// top..bottom (text rows 3 to 24). The arrows move by one line and the page
+// keys by 21, so one line of the old page stays in view; at either end the
+// bell sounds (when sound_on) and nothing moves. A list shorter than 22 is
+// paged as 22 records, the missing ones blank. Returns on any other key;
+// top, bottom and count hold the final position, bottom = top + 21.
+void LineViewer(Program& program, const ViewBuffer& buffer, int& top, int& bottom, int& count,
+                bool sound_on);
+
+// Shows the scroll-back in the line viewer, newest lines at the bottom, and
+// restores the screen afterwards.
+void ShowScrollBack(Program& program);
+
+}  // namespace kz

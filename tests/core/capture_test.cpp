@@ -1,0 +1,194 @@
+// The capture file: the name the player's answer gives, the overwrite
+// question, the date header and the lines the terminal writes to it.
+
+#include "core/capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/program.h"
+#include "core/status_line_watch.h"
+#include "core/terminal.h"
+#include "platform/key_script.h"
+#include "sound/sound.h"
+#include "support/temp_dir.h"
+
+namespace kz {
+namespace {
+
+using test::ButtonFrame;
+
+TEST(CaptureFileNameTest, AnswersGiveDirectoryFilesEndingInLog) {
+  struct Case {
+    const char* answer;
+    const char* name;  // "" = no file, the capture stays off
+  };
+  const Case cases[] = {
+      {"myfile.txt", "myfile.LOG"},
+      {"verylongname", "verylong.LOG"},
+      {"   trade", "trade.LOG"},         // leading blanks go
+      {"trade   ", "trade.LOG"},         // DOS names hold no trailing blanks
+      {"  abcdefghij", "abcdefgh.LOG"},  // cut after the blanks are gone
+      {"a.b.c", "a.LOG"},
+      {"abcdefgh.", "abcdefgh.LOG"},
+      {"Log1", "Log1.LOG"},
+      {"", ""},
+      {"    ", ""},
+      {".hidden", ""},
+      // A name never leaves the game's directory.
+      {"../../x", ""},
+      {"/tmp/ab", "ab.LOG"},
+      {"C:\\LOGS\\A", ""},  // the 8 kept are "C:\LOGS\", a directory
+      {"C:\\LOG.X", "LOG.LOG"},
+      {"c:game", "game.LOG"},
+      {"sub/", ""},
+      {"*", ""},
+      {"a?b", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(CaptureFileName(c.answer), c.name);
+  }
+}
+
+TEST(CaptureHeaderTest, DateThenSixBlanksAndTwentyNineStars) {
+  EXPECT_EQ(CaptureHeader(3, 7, 1996), "03-07-1996      *****************************");
+  EXPECT_EQ(CaptureHeader(12, 31, 2026), "12-31-2026      *****************************");
+}
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  CaptureTest()
+      : machine(test::MakeWatchingMachine(dir.path(), host, {std::string(kCaptureExists)}, {95},
+                                          LocalTime{1995, 3, 7, 18, 30, 0, 2, 66600.0})),
+        program(*machine, Options{}) {
+    program.GameName = "TRADE";
+    program.config.SoundOn = 0;
+  }
+
+  void Keys(std::string_view script) { machine->SetKeyScript(ParseKeyScript(script)); }
+  // Received text, one byte per call as the main loop hands it over.
+  void Receive(std::string_view bytes) {
+    for (char c : bytes) TerminalFeed(program, std::string_view(&c, 1));
+  }
+
+  test::TempDir dir;
+  test::WatchingHost* host = nullptr;
+  std::unique_ptr<Machine> machine;
+  Program program;
+};
+
+constexpr char kHeader[] = "03-07-1995      *****************************\r\n";
+
+TEST_F(CaptureTest, CapturesTheCompletedLinesUntilF3Again) {
+  Keys("myfile.txt{ENTER}");
+  ToggleCapture(program);
+  EXPECT_EQ(program.capture.CaptureOn, "ON");
+  EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonPressedBorder);
+  EXPECT_EQ(dir.Read("myfile.LOG"), kHeader);
+
+  Receive("\x1b[1;36mSector  : 274 in The Void\r\n\r\nCommand [TL=00:00:00]:[274] (?=Help)? : ");
+  EXPECT_EQ(dir.Read("myfile.LOG"), std::string(kHeader) + "Sector  : 274 in The Void\r\n\r\n");
+
+  ToggleCapture(program);
+  EXPECT_EQ(program.capture.CaptureOn, "OFF");
+  EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonReleasedBorder);
+  Receive("D\r\nafter\r\n");
+  EXPECT_EQ(dir.Read("myfile.LOG"), std::string(kHeader) + "Sector  : 274 in The Void\r\n\r\n");
+  EXPECT_TRUE(host->seen.empty()) << "no question for a new file";
+}
+
+TEST_F(CaptureTest, AnEmptyAnswerLeavesTheCaptureOffAndTheButtonReleased) {
+  Keys("{ENTER}");
+  ToggleCapture(program);
+  EXPECT_EQ(program.capture.CaptureOn, "OFF");
+  EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonReleasedBorder);
+  EXPECT_TRUE(machine->dos.FindFiles("*.*").empty());
+  // The terminal does not write lines while the capture is off.
+  Receive("line\r\n");
+  EXPECT_TRUE(machine->dos.FindFiles("*.*").empty());
+}
+
+TEST_F(CaptureTest, AnExistingLogIsAppendedToOnNAndOverwrittenOnAnyOtherKey) {
+  struct Case {
+    const char* keys;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"MyFile{ENTER}n", "old line\r\n" + std::string(kHeader) + "new line\r\n"},
+      {"myfile{ENTER}N", "old line\r\n" + std::string(kHeader) + "new line\r\n"},
+      {"myfile{ENTER}{ENTER}", std::string(kHeader) + "new line\r\n"},
+      {"myfile{ENTER}y", std::string(kHeader) + "new line\r\n"},
+      {"myfile{ENTER}{F1}", std::string(kHeader) + "new line\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    host->seen.clear();
+    dir.Write("MYFILE.LOG", "old line\r\n");
+    Keys(c.keys);
+    ToggleCapture(program);
+    ASSERT_EQ(program.capture.CaptureOn, "ON");
+    EXPECT_FALSE(host->seen.empty()) << "the overwrite question was shown";
+    Receive("new line\r\n");
+    ToggleCapture(program);
+    // The existing file is the one written, whatever the case of its name.
+    EXPECT_EQ(dir.Read("MYFILE.LOG"), c.expected);
+    EXPECT_FALSE(dir.Exists("myfile.LOG"));
+  }
+}
+
+TEST_F(CaptureTest, TheQuestionAndTheCursorLeaveTheScreenAsItWas) {
+  dir.Write("old.LOG", "x\r\n");
+  machine->display.SetCursor(12, 34);
+  Keys("old{ENTER}n");
+  ToggleCapture(program);
+  EXPECT_EQ(machine->display.cursor_row(), 12);
+  EXPECT_EQ(machine->display.cursor_column(), 34);
+  EXPECT_TRUE(test::StatusLineShows(machine->display, "", 0)) << "the status line is cleared";
+}
+
+TEST_F(CaptureTest, ThePromptAndTheQuestionPlayTheAttentionEffectOnlyWithSound) {
+  std::vector<SoundEvent> sounds;
+  machine->SetSpeaker(std::make_unique<RecordingSpeaker>(sounds));
+  dir.Write("old.LOG", "x\r\n");
+  Keys("old{ENTER}n");
+  ToggleCapture(program);
+  ToggleCapture(program);
+  EXPECT_TRUE(sounds.empty());
+
+  program.config.SoundOn = 1;
+  Keys("new{ENTER}");
+  ToggleCapture(program);
+  ToggleCapture(program);
+  const size_t prompt_only = sounds.size();
+  EXPECT_GT(prompt_only, 0u);
+
+  sounds.clear();
+  Keys("old{ENTER}n");
+  ToggleCapture(program);
+  // The same effect once more for the question.
+  EXPECT_EQ(sounds.size(), 2 * prompt_only);
+}
+
+TEST_F(CaptureTest, LinesCutByTheComputerPromptsLongLineRuleAreCapturedToo) {
+  Keys("long{ENTER}");
+  ToggleCapture(program);
+  program.watch.PromptState = 2;
+  const std::string wide(81, 'w');
+  Receive(wide + "x\r\n");
+  EXPECT_EQ(dir.Read("long.LOG"), std::string(kHeader) + wide + "\r\n x\r\n");
+}
+
+TEST_F(CaptureTest, WithFortyRowsTheButtonIsLeftAlone) {
+  program.terminal.TerminalRows = 40;
+  Keys("forty{ENTER}");
+  ToggleCapture(program);
+  EXPECT_EQ(program.capture.CaptureOn, "ON");
+  EXPECT_EQ(ButtonFrame(machine->display, 3), 0);
+  ToggleCapture(program);
+  EXPECT_EQ(ButtonFrame(machine->display, 3), 0);
+}
+
+}  // namespace
+}  // namespace kz
