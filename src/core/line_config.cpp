@@ -42,6 +42,9 @@ LineConfig LineConfigFromSettings(const Settings& settings) {
     }
     port.raw = Switch(settings, key + ".raw", all_raw);
   }
+  // The practice universe that the run command starts is always in the book;
+  // a phone.practice line may move it.
+  config.phonebook["practice"] = "127.0.0.1:2002";
   for (const auto& [key, value] : settings.values) {
     if (key.size() > kPhonePrefix.size() &&
         key.compare(0, kPhonePrefix.size(), kPhonePrefix) == 0 && !value.empty())

@@ -14,7 +14,9 @@ TEST(LineConfig, DefaultsAreTheModemOnEveryPort) {
     EXPECT_EQ(port.device, kBuiltInModem);
     EXPECT_FALSE(port.raw);
   }
-  EXPECT_TRUE(config.phonebook.empty());
+  // Only the practice universe is in the book.
+  ASSERT_EQ(config.phonebook.size(), 1u);
+  EXPECT_EQ(config.phonebook.at("practice"), "127.0.0.1:2002");
   EXPECT_TRUE(config.telnet_binary);
   EXPECT_FALSE(config.telnet_enter_crlf);
   EXPECT_EQ(config.connect_baud, 0);
@@ -29,7 +31,7 @@ TEST(LineConfig, ReadsEveryKey) {
                                            "com4 = Modem\n"
                                            "line.raw = on\n"
                                            "com4.raw = off\n"
-                                           "phone.Practice = 127.0.0.1:2002\n"
+                                           "phone.Practice = 127.0.0.1:2102\n"
                                            "phone.board = bbs.example 2323\n"
                                            "phone.empty =\n"
                                            "telnet.binary = off\n"
@@ -43,7 +45,7 @@ TEST(LineConfig, ReadsEveryKey) {
   EXPECT_TRUE(config.ports[0].raw);
   EXPECT_FALSE(config.ports[3].raw);
   ASSERT_EQ(config.phonebook.size(), 2u);
-  EXPECT_EQ(config.phonebook.at("practice"), "127.0.0.1:2002");
+  EXPECT_EQ(config.phonebook.at("practice"), "127.0.0.1:2102");
   EXPECT_EQ(config.phonebook.at("board"), "bbs.example 2323");
   EXPECT_FALSE(config.telnet_binary);
   EXPECT_TRUE(config.telnet_enter_crlf);
