@@ -1,30 +1,387 @@
 #include "core/keys.h"
 
+#include "analysis/ether_probe.h"
+#include "analysis/exploration_menu.h"
+#include "analysis/level_scan.h"
 #include "core/capture.h"
+#include "core/config_file.h"
+#include "core/config_menu.h"
+#include "core/display_mode.h"
+#include "core/main_loop.h"
 #include "core/program.h"
+#include "core/ship_control.h"
+#include "core/terminal.h"
+#include "core/text.h"
+#include "macro/macro_menu.h"
+#include "macro/macro_variables.h"
+#include "macro/start_macro.h"
+#include "platform/keyboard.h"
+#include "sound/sound.h"
+#include "ui/data_menu_screen.h"
+#include "ui/graphics.h"
+#include "ui/sector_map.h"
+#include "ui/ships_library.h"
+#include "ui/status_prompt.h"
+#include "universe/download.h"
+#include "universe/port_format.h"
+#include "universe/universe.h"
+#include "util/dos_shell.h"
+#include "util/printer_menu.h"
 
 namespace kz {
 
 namespace {
+
 constexpr char kCtrlB = 2;
 constexpr char kCtrlC = 3;
 constexpr char kCtrlP = 16;
 constexpr char kCtrlY = 25;
 constexpr char kCtrlZ = 26;
+
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kCyan = 3;
+constexpr int kLightGrey = 7;
+constexpr int kDarkGrey = 8;
+constexpr int kLightBlue = 9;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+
+constexpr int kPanelRows = 24;
+// The menus that cover the whole screen let the input line use it all.
+constexpr int kWholeScreenRows = 41;
+
+constexpr int kCaptureButton = 3;
+constexpr int kMacroButton = 7;
+constexpr int kConfigurationButton = 8;
+constexpr int kResetButton = 11;
+constexpr int kRecorderButton = 14;
+
+constexpr int kAttentionEffect = 6;
+constexpr int kIdleStepMs = 55;
+
+// The explored percentage of the console, as the status fields show it:
+// magenta by exclusive-or, which is yellow on the cyan box.
+constexpr int kPercentColourValue = 128 + 13;
+
+void Press(Program& program, int button) {
+  PressButton(program, button, kButtonPressedBorder, kButtonPressedShadow);
+}
+
+void Release(Program& program, int button) {
+  PressButton(program, button, kButtonReleasedBorder, kButtonReleasedShadow);
+}
+
+bool ConsoleShown(const Program& program) { return program.terminal.TerminalRows == kPanelRows; }
+
+bool CarrierPresent(Program& program) { return program.machine.serial().CarrierLost() != 1; }
+
+std::string UpperKey(std::string key) {
+  if (key.size() == 1) key = UpperCase(key);
+  return key;
+}
+
+bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+
+// The text cursor, noted before a command and put back after it.
+struct SavedCursor {
+  explicit SavedCursor(Display& display)
+      : display(display), row(display.cursor_row()), column(display.cursor_column()) {}
+  void Restore() const { display.SetCursor(row, column); }
+  Display& display;
+  int row;
+  int column;
+};
+
+// --- The console's value fields that the menus redraw ---
+
+void DrawGameNameField(Program& program) {
+  Display& display = program.machine.display;
+  display.FilledBox(128, 242, 218, 251, kCyan);
+  const double x = (92.0 - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 + 126.0;
+  GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(x)), 244, kBlue, kCyan, 8);
+}
+
+void DrawStardockField(Program& program) {
+  Display& display = program.machine.display;
+  display.FilledBox(231, 243, 271, 251, kCyan);
+  GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
+}
+
+void DrawExploredBox(Program& program) {
+  program.machine.display.FilledBox(127, 270, 167, 280, kCyan);
+}
+
+// "####%" at text row 35, column 16.
+void DrawExploredPercent(Program& program) {
+  Display& display = program.machine.display;
+  const SavedCursor cursor(display);
+  display.SetCursor(35, 16);
+  display.PrintText(RightAlign(std::to_string(program.universe.ExploredPercent), 4) + "%",
+                    kPercentColourValue);
+  cursor.Restore();
+}
+
+// --- Ctrl-Y ---
+
+void ResetTradingPercentages(Program& program) {
+  // The file gives back the stored settings and %33; the three haggling
+  // percentages return to the game flavour's presets.
+  ReadConfigFile(program);
+  MacroVariables& vars = program.vars;
+  if (program.MajorBbsMode == 1) {
+    vars[kSellPercentVar] = "6";
+    vars[kStepPercentVar] = "1";
+  } else {
+    vars[kSellPercentVar] = "5.5";
+    vars[kStepPercentVar] = "1.2";
+  }
+  vars[kBuyPercentVar] = "4.5";
+}
+
+void FormatPortFileCommand(Program& program) {
+  if (program.MajorBbsMode == 1) {
+    std::string version;
+    StatusPrompt(program, kPortFormatQuestion, version, 1, kYellow, kBlack, kLightBlue,
+                 program.config.SoundOn);
+    FormatPortFile(program, version);
+  } else {
+    StatusAlert(program, kNoFormatNeeded, program.config.SoundOn);
+  }
+}
+
+void ResetMenu(Program& program) {
+  Display& display = program.machine.display;
+  const bool console = ConsoleShown(program);
+  if (console) Press(program, kResetButton);
+  GraphicsPrint(display, 0, kResetMenuText, 24, kStatusTextY, kYellow, kLightBlue, 8);
+  GraphicsPrint(display, 0, "P", 199, kStatusTextY, kBlack, kLightBlue, 8);
+  GraphicsPrint(display, 0, "D", 391, kStatusTextY, kBlack, kLightBlue, 8);
+  GraphicsPrint(display, 0, "F", 519, kStatusTextY, kBlack, kLightBlue, 8);
+  // Blank, Enter and Escape leave; any key but P, D and F is ignored.
+  char choice = 0;
+  while (choice == 0) {
+    const std::string key = UpperKey(program.machine.WaitKey());
+    if (key.size() != 1) continue;
+    const char c = key[0];
+    if (c == 'P' || c == 'D' || c == 'F') choice = c;
+    if (c == ' ' || c == keys::kEnter || c == keys::kEscape) choice = ' ';
+  }
+  ClearStatusLine(display);
+  if (choice == 'P') {
+    ResetTradingPercentages(program);
+  } else if (choice == 'D') {
+    WriteBustedList(program);
+    LoadDatabase(program);
+  } else if (choice == 'F') {
+    FormatPortFileCommand(program);
+  }
+  if (console) {
+    DrawStardockField(program);
+    DrawExploredBox(program);
+    DrawExploredPercent(program);
+    Release(program, kResetButton);
+  }
+}
+
+// --- F4 ---
+
+void DataMenu(Program& program) {
+  Display& display = program.machine.display;
+  const SavedCursor cursor(display);
+  const bool console = ConsoleShown(program);
+  const bool capture_on = program.capture.CaptureOn == kCaptureOn;
+  if (capture_on && console) Release(program, kCaptureButton);
+  ScreenBuffer saved;
+  saved.Save(display, 0, 128, kScreenWidth - 1, 329);
+  DrawDataMenu(program);
+  const int rows = program.terminal.TerminalRows;
+  program.terminal.TerminalRows = kWholeScreenRows;
+
+  bool clear_terminal = false;
+  bool file_list_shown = false;
+  for (;;) {
+    GraphicsPrint(display, 0, kChooseAnOption, 244, kStatusTextY, kWhite, kLightBlue, 9);
+    const std::string key = UpperKey(program.machine.WaitKey());
+    ClearStatusLine(display);
+    if (IsKey(key, keys::kEnter) || IsKey(key, keys::kEscape)) break;
+    const int choice = DataMenuChoice(key);
+    if (choice != 0 && PerformDataFunction(program, choice, file_list_shown)) clear_terminal = true;
+  }
+
+  program.terminal.TerminalRows = rows;
+  if (clear_terminal) display.FilledBox(0, 0, kScreenWidth - 1, 128, kBlack);
+  saved.Restore(display, 0, 128);
+  if (console) {
+    DrawGameNameField(program);
+    DrawStardockField(program);
+    DrawExploredBox(program);
+    if (program.universe.ExploredPercent > 0) DrawExploredPercent(program);
+    if (capture_on) Press(program, kCaptureButton);
+  }
+  if (clear_terminal) SprinkleStars(program, kScreenWidth, 128, 1, 66);
+  cursor.Restore();
+}
+
+// --- F5 ---
+
+// Copies the console panel area of one page onto the other (the drawing
+// page is left as it was).
+void CopyPanel(Display& display, int from_page, int to_page, const ImageBlock* panel) {
+  const int draw_page = display.draw_page();
+  ImageBlock copy;
+  if (panel == nullptr) {
+    display.SetDrawPage(from_page);
+    copy = display.Capture(0, 200, kScreenWidth - 1, kScreenHeight - 1);
+    panel = &copy;
+  }
+  display.SetDrawPage(to_page);
+  display.Place(0, 200, *panel, PlaceMode::kReplace);
+  display.SetDrawPage(draw_page);
+}
+
+void SectorMapCommand(Program& program) {
+  Display& display = program.machine.display;
+  const SavedCursor cursor(display);
+  if (!FileExists(program.machine.dos, program.GameName + ".SCT")) {
+    StatusAlert(program, kNoSectorData, 1);
+  } else {
+    const bool console = ConsoleShown(program);
+    const bool capture_on = program.capture.CaptureOn == kCaptureOn;
+    const bool recorder_on = program.capture.FlightMode != kFlightNone;
+    if (console) {
+      if (capture_on) Release(program, kCaptureButton);
+      if (recorder_on) Release(program, kRecorderButton);
+    } else {
+      // The terminal covers the console: the copy kept on the second page
+      // is what the map's caller saves and puts back.
+      CopyPanel(display, 1, 0, nullptr);
+    }
+    ScreenBuffer panel;
+    panel.Save(display, 0, 200, kScreenWidth - 1, kScreenHeight - 1);
+    ShowSectorMap(program);
+    display.SetTextRows(43);
+    if (console) {
+      CopyPanel(display, 0, 1, &panel.image);
+      display.CopyPage1ToPage0();
+      if (capture_on) Press(program, kCaptureButton);
+      if (recorder_on) Press(program, kRecorderButton);
+      SprinkleStars(program, kScreenWidth, 192, 0, 90);
+    } else {
+      DrawFramedBox(display, 0, 331, 640, 18, kWhite, kDarkGrey, kLightGrey, 0);
+      DrawFramedBox(display, 2, 333, 636, 14, kDarkGrey, kWhite, kLightGrey, 0);
+      display.FilledBox(kStatusLineLeft, 335, kStatusLineRight, 345, kLightBlue);
+      CopyPanel(display, 0, 1, &panel.image);
+      SprinkleStars(program, kScreenWidth, 326, 0, 160);
+    }
+  }
+  cursor.Restore();
+  // At the main prompt the game is asked to show the sector again.
+  if (CarrierPresent(program) && program.watch.PromptState == 1)
+    program.machine.serial().Send("D\r");
+}
+
+// --- F6 ---
+
+void LevelOrProbeChoice(Program& program) {
+  Display& display = program.machine.display;
+  GraphicsPrint(display, 0, kLevelOrProbeText, 132, kStatusTextY, kYellow, kLightBlue, 8);
+  GraphicsPrint(display, 0, "W", 243, kStatusTextY, kBlack, kLightBlue, 8);
+  GraphicsPrint(display, 0, "P", 395, kStatusTextY, kBlack, kLightBlue, 8);
+  if (program.config.SoundOn == 1) PlayEffect(program, kAttentionEffect);
+  const std::string key = UpperKey(program.machine.WaitKey());
+  ClearStatusLine(display);
+  if (IsKey(key, 'W'))
+    LevelDiagramAction(program);
+  else if (IsKey(key, 'P'))
+    EtherProbeSearch(program);
+}
+
+// --- F8 and the macro keys: framed by their console buttons ---
+
+template <typename Command>
+void WithButtonPressed(Program& program, int button, Command command) {
+  const bool console = ConsoleShown(program);
+  if (console) Press(program, button);
+  command();
+  if (console) Release(program, button);
+}
+
+void ConfigurationCommand(Program& program) {
+  const SavedCursor cursor(program.machine.display);
+  WithButtonPressed(program, kConfigurationButton, [&] { ConfigurationMenu(program); });
+  cursor.Restore();
+}
+
 }  // namespace
+
+KeyCommand CommandOfKey(std::string_view key) {
+  if (key.size() == 1) {
+    switch (key[0]) {
+      case kCtrlP:
+        return KeyCommand::kPrinterMenu;
+      case kCtrlB:
+        return KeyCommand::kFlightRecorder;
+      case kCtrlC:
+        return KeyCommand::kDownload;
+      case kCtrlY:
+        return KeyCommand::kResetMenu;
+      case kCtrlZ:
+        return KeyCommand::kDisplayMode;
+      default:
+        return KeyCommand::kSendToGame;
+    }
+  }
+  if (key.size() != 2) return KeyCommand::kNone;
+  switch (static_cast<uint8_t>(key[1])) {
+    case keys::kF1:
+      return KeyCommand::kLibrary;
+    case keys::kF1 + 1:
+      return KeyCommand::kShipControl;
+    case keys::kF1 + 2:
+      return KeyCommand::kCapture;
+    case keys::kF1 + 3:
+      return KeyCommand::kDataMenu;
+    case keys::kF1 + 4:
+      return KeyCommand::kSectorMap;
+    case keys::kF1 + 5:
+      return KeyCommand::kLevelOrProbe;
+    case keys::kF1 + 6:
+      return KeyCommand::kMacroMenu;
+    case keys::kF1 + 7:
+      return KeyCommand::kConfiguration;
+    case keys::kF1 + 8:
+      return KeyCommand::kDosShell;
+    case keys::kF1 + 9:
+      return KeyCommand::kUtilityMenu;
+    default:
+      return KeyCommand::kMacro;
+  }
+}
+
+int DataMenuChoice(std::string_view key) {
+  if (key.size() != 1) return 0;
+  const size_t at = kDataMenuKeys.find(UpperChar(key[0]));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
 
 void HandleKey(Program& program, const std::string& key) {
   if (key.size() != 1) return;
-  switch (key[0]) {
-    case kCtrlB:
+  switch (CommandOfKey(key)) {
+    case KeyCommand::kPrinterMenu:
+      PrinterMenu(program);
+      return;
+    case KeyCommand::kFlightRecorder:
       ToggleFlightRecorder(program);
       return;
-    case kCtrlC:
-    case kCtrlP:
-    case kCtrlY:
-    case kCtrlZ:
-      // The download, printer, reset-menu and display-mode commands are not
-      // in this build yet; their keys are kept from the game all the same.
+    case KeyCommand::kDownload:
+      DownloadUniverse(program);
+      return;
+    case KeyCommand::kResetMenu:
+      ResetMenu(program);
+      return;
+    case KeyCommand::kDisplayMode:
+      ToggleDisplayMode(program);
       return;
     default:
       break;
@@ -35,8 +392,62 @@ void HandleKey(Program& program, const std::string& key) {
   if (line.CarrierLost() != 1 || line.AcceptsCommandsOffline()) line.Send(key);
 }
 
-// The function keys, ALT keys and cursor keys start commands and macros,
-// none of which is in this build yet.
-void HandleExtendedKey(Program& /*program*/, const std::string& /*key*/) {}
+void HandleExtendedKey(Program& program, const std::string& key) {
+  if (key.size() != 2) return;
+  switch (CommandOfKey(key)) {
+    case KeyCommand::kLibrary:
+      ShipsLibrary(program);
+      break;
+    case KeyCommand::kShipControl:
+      ShipControl(program);
+      break;
+    case KeyCommand::kCapture:
+      ToggleCapture(program);
+      break;
+    case KeyCommand::kDataMenu:
+      DataMenu(program);
+      break;
+    case KeyCommand::kSectorMap:
+      SectorMapCommand(program);
+      break;
+    case KeyCommand::kLevelOrProbe:
+      LevelOrProbeChoice(program);
+      break;
+    case KeyCommand::kMacroMenu:
+      MacroMenu(program);
+      break;
+    case KeyCommand::kConfiguration:
+      ConfigurationCommand(program);
+      break;
+    case KeyCommand::kDosShell:
+      DosShell(program);
+      // The game is asked to repeat its prompt.
+      if (CarrierPresent(program)) program.machine.serial().Send("\r");
+      break;
+    case KeyCommand::kUtilityMenu: {
+      int carrier_flag = 0;
+      UtilityMenu(program, carrier_flag);
+      if (carrier_flag == 1) program.machine.serial().Send("\r");
+      break;
+    }
+    default:
+      WithButtonPressed(program, kMacroButton, [&] { StartMacro(program, key); });
+      break;
+  }
+}
+
+std::string WaitKeyWithLights(Program& program) {
+  Machine& machine = program.machine;
+  for (;;) {
+    if (ConsoleShown(program)) ConsoleLights(program);
+    std::string key = machine.PollKey();
+    if (!key.empty()) return key;
+    // Without a window only the key script types; once it is used up no
+    // key will come.
+    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
+      throw ScriptEnded{};
+    machine.Idle(kIdleStepMs);
+  }
+}
 
 }  // namespace kz

@@ -11,6 +11,14 @@ namespace kz {
 inline constexpr int kMacroVariableCount = 35;
 inline constexpr int kCurrentSectorVar = 18;   // %18
 inline constexpr int kStardockSectorVar = 16;  // %16
+// The ship settings and the trading percentages kept in the game's .cfg.
+inline constexpr int kShipPasswordVar = 20;     // %20, at most 15 characters
+inline constexpr int kTranswarpVar = 21;        // %21, "YES" or "NO "
+inline constexpr int kPlanetScannerVar = 22;    // %22, "YES" or "NO "
+inline constexpr int kSellPercentVar = 30;      // %30
+inline constexpr int kBuyPercentVar = 31;       // %31
+inline constexpr int kStepPercentVar = 32;      // %32
+inline constexpr int kPairedThresholdVar = 33;  // %33
 
 struct MacroVariables {
   std::array<std::string, kMacroVariableCount> values;

@@ -62,6 +62,11 @@ class MainLoopTest : public ::testing::Test {
   MainLoopTest() : machine(MakeTestMachine(dir.path())) {
     // A small but well-formed picture file.
     dir.Write("kzview.gfx", EncodePictureFile(machine->display.Capture(0, 0, 15, 7)));
+    // The game has been set up before, so start-up does not open the
+    // configuration menu.
+    dir.Write("TEST.cfg",
+              " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+              "*             *             *\r\n5.5           4.5           1.2            92\r\n");
     options.game_argument = "test";
     options.seed = 7;
   }

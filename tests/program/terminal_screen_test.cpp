@@ -116,6 +116,11 @@ std::string CompareOutsideTheLights(const std::string& expected, const std::stri
 TEST(TerminalScreenTest, ShowsTheGameScreenAndSendsTheKeys) {
   TempDir dir;
   dir.Write("kzview.conf", "line.raw = yes\n");
+  // The game has been set up before, so start-up does not open the
+  // configuration menu.
+  dir.Write("TEST.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+            "*             *             *\r\n5.5           4.5           1.2            92\r\n");
   Peer peer;
   const std::string shot = (dir.path() / "terminal.png").string();
   ProgramRun run =
