@@ -8,6 +8,7 @@
 
 #include "core/config_file.h"
 #include "core/keys.h"
+#include "core/main_loop.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "macro/macro_variables.h"

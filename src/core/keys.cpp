@@ -58,7 +58,6 @@ constexpr int kResetButton = 11;
 constexpr int kRecorderButton = 14;
 
 constexpr int kAttentionEffect = 6;
-constexpr int kIdleStepMs = 55;
 
 // The explored percentage of the console, as the status fields show it:
 // magenta by exclusive-or, which is yellow on the cyan box.
@@ -436,18 +435,5 @@ void HandleExtendedKey(Program& program, const std::string& key) {
   }
 }
 
-std::string WaitKeyWithLights(Program& program) {
-  Machine& machine = program.machine;
-  for (;;) {
-    if (ConsoleShown(program)) ConsoleLights(program);
-    std::string key = machine.PollKey();
-    if (!key.empty()) return key;
-    // Without a window only the key script types; once it is used up no
-    // key will come.
-    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
-      throw ScriptEnded{};
-    machine.Idle(kIdleStepMs);
-  }
-}
 
 }  // namespace kz

@@ -57,7 +57,4 @@ void HandleKey(Program& program, const std::string& key);
 // A two-byte key: NUL and the scan code.
 void HandleExtendedKey(Program& program, const std::string& key);
 
-// Waits for a key; while the console is shown its lights keep running.
-std::string WaitKeyWithLights(Program& program);
-
 }  // namespace kz

@@ -29,7 +29,6 @@ constexpr int kLastRow = kFirstRow + kViewPageLines - 1;  // 24
 constexpr int kFirstColumn = 3;
 constexpr int kLastColumn = 79;
 constexpr int kHintX = 90;
-constexpr int kIdleStepMs = 55;
 
 void DrawRecord(Program& program, const ViewBuffer& buffer, int record, int y) {
   GraphicsPrint(program.machine.display, 0, buffer.Record(record), kRecordX, y, kDarkGrey,
@@ -44,19 +43,6 @@ void DrawPage(Program& program, const ViewBuffer& buffer, int top) {
 
 void Bell(Program& program, bool sound_on) {
   if (sound_on) Beep(program);
-}
-
-// The next key, with the console lights running while the console is shown.
-std::string NextKey(Program& program) {
-  Machine& machine = program.machine;
-  for (;;) {
-    if (program.terminal.TerminalRows == 24) ConsoleLights(program);
-    std::string key = machine.PollKey();
-    if (!key.empty()) return key;
-    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
-      throw ScriptEnded{};
-    machine.Idle(kIdleStepMs);
-  }
 }
 
 }  // namespace
@@ -80,7 +66,7 @@ void LineViewer(Program& program, const ViewBuffer& buffer, int& top, int& botto
   }
   const int span = kViewPageLines - 1;
   for (;;) {
-    const std::string key = NextKey(program);
+    const std::string key = WaitKeyWithLights(program);
     if (key.size() != 2) return;
     switch (static_cast<uint8_t>(key[1])) {
       case keys::kUp:

@@ -383,6 +383,20 @@ void NoCarrierNotice(Program& program) {
   life.carrier_notice_flag = 99;
 }
 
+std::string WaitKeyWithLights(Program& program) {
+  Machine& machine = program.machine;
+  for (;;) {
+    if (program.terminal.TerminalRows == 24) ConsoleLights(program);
+    std::string key = machine.PollKey();
+    if (!key.empty()) return key;
+    // Without a window only the key script types; once it is used up no
+    // key will come.
+    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
+      throw ScriptEnded{};
+    machine.Idle(kIdleStepMs);
+  }
+}
+
 void ConsoleLights(Program& program) {
   if (program.config.SpaceGraphics == 0) return;
   LifecycleState& life = program.lifecycle;

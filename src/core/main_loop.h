@@ -76,6 +76,11 @@ void NoCarrierNotice(Program& program);
 // Redraws the next of the console's ten indicator lights in a random colour.
 void ConsoleLights(Program& program);
 
+// Waits for a key with the console lights running while the console is
+// shown, as every menu and question does. Throws ScriptEnded when a
+// headless run has no more keys to come.
+std::string WaitKeyWithLights(Program& program);
+
 // Runs StartUp and MainLoop with every run-time error trapped and sent to
 // ShutDown; returns the exit status (0 after a normal exit).
 int RunProgram(Program& program);

@@ -19,28 +19,12 @@ constexpr int kAttentionEffect = 6;
 constexpr int kPromptRow = 43;
 // The field inside the console panel is cleared in the panel's own colour.
 constexpr int kConsoleFieldX = 456;
-constexpr int kIdleStepMs = 55;
 
 void ClearField(Display& display, int clear_from_x) {
   if (clear_from_x == kConsoleFieldX) {
     display.FilledBox(456, 302, 480, 312, kCyan);
   } else {
     display.FilledBox(clear_from_x, 335, kStatusLineRight, 345, kLightBlue);
-  }
-}
-
-// The next key, keeping the console lights going meanwhile.
-std::string NextKey(Program& program) {
-  Machine& machine = program.machine;
-  for (;;) {
-    if (program.terminal.TerminalRows == 24) ConsoleLights(program);
-    std::string key = machine.PollKey();
-    if (!key.empty()) return key;
-    // Without a window only the key script types; once it is used up no
-    // key will come.
-    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
-      throw ScriptEnded{};
-    machine.Idle(kIdleStepMs);
   }
 }
 
@@ -52,7 +36,7 @@ std::string EditField(Program& program, int max_length, int row, int column, int
   display.SetCursor(row, column);
   std::string text;
   for (;;) {
-    const std::string key = NextKey(program);
+    const std::string key = WaitKeyWithLights(program);
     const unsigned char code = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
     bool erased = false;
     if (key.size() == 1 && code == keys::kEnter) break;
