@@ -47,24 +47,6 @@ void PrepareGame(const TempDir& dir, const std::string& received, bool record) {
   dir.Write("kzview.conf", "");
 }
 
-// Compares two screenshots outside the console lights, which take a random
-// colour on every pass of the main loop; how many passes a replay takes
-// depends on how soon the script finds the line quiet.
-std::string CompareOutsideTheLights(const std::string& expected, const std::string& actual) {
-  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-  std::vector<uint32_t> a, b;
-  if (!ReadPng(expected, w1, h1, a)) return "cannot read " + expected;
-  if (!ReadPng(actual, w2, h2, b)) return "cannot read " + actual;
-  if (w1 != w2 || h1 != h2) return "sizes differ";
-  int differ = 0;
-  for (int y = 0; y < h1; ++y)
-    for (int x = 0; x < w1; ++x) {
-      const bool in_lights = x >= 120 && x <= 176 && y >= 208 && y <= 231;
-      if (!in_lights && a[y * w1 + x] != b[y * w1 + x]) ++differ;
-    }
-  return differ == 0 ? "" : std::to_string(differ) + " pixels differ";
-}
-
 std::vector<std::string> Args(const TempDir& dir, const std::string& keys,
                               const std::string& shot) {
   return {"--headless",
@@ -99,7 +81,7 @@ TEST(ScriptedReplayTest, CtrlBReplaysTheRecordingHeadlessAndLeaves) {
   expected += "Command [TL=00:00:00]:[274] (?=Help)? : \r\n";
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(dir.Read("GAME.rec"), recording) << "a replay leaves the recording alone";
-  EXPECT_EQ(CompareOutsideTheLights(Golden("replay_screen.png", shot), shot), "");
+  EXPECT_EQ(ComparePngsOutsideLights(Golden("replay_screen.png", shot), shot), "");
 }
 
 TEST(ScriptedReplayTest, WithoutARecordingTheRunSaysSoAndLeaves) {

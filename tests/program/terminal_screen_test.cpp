@@ -93,26 +93,6 @@ class Peer {
   std::string received_;
 };
 
-// Compares two screenshots outside the console lights, which change colour
-// at random on every pass of the main loop (and the number of passes
-// depends on how fast the peer answers).
-std::string CompareOutsideTheLights(const std::string& expected, const std::string& actual) {
-  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-  std::vector<uint32_t> a, b;
-  if (!ReadPng(expected, w1, h1, a)) return "cannot read " + expected;
-  if (!ReadPng(actual, w2, h2, b)) return "cannot read " + actual;
-  if (w1 != w2 || h1 != h2) return "sizes differ";
-  int differ = 0;
-  std::string first;
-  for (int y = 0; y < h1; ++y)
-    for (int x = 0; x < w1; ++x) {
-      const bool in_lights = x >= 120 && x <= 176 && y >= 208 && y <= 231;
-      if (in_lights || a[y * w1 + x] == b[y * w1 + x]) continue;
-      if (differ++ == 0) first = std::to_string(x) + "," + std::to_string(y);
-    }
-  return differ == 0 ? "" : std::to_string(differ) + " pixels differ, the first at " + first;
-}
-
 TEST(TerminalScreenTest, ShowsTheGameScreenAndSendsTheKeys) {
   TempDir dir;
   dir.Write("kzview.conf", "line.raw = yes\n");
@@ -132,7 +112,7 @@ TEST(TerminalScreenTest, ShowsTheGameScreenAndSendsTheKeys) {
   ASSERT_EQ(run.exit_status, 0) << run.err;
   // The carriage return of start-up, then the typed key.
   EXPECT_EQ(peer.received(), "\rm");
-  EXPECT_EQ(CompareOutsideTheLights(Golden("terminal_screen.png", shot), shot), "");
+  EXPECT_EQ(ComparePngsOutsideLights(Golden("terminal_screen.png", shot), shot), "");
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ ProgramRun RunCommand(const std::filesystem::path& program, const std::vector<st
   return run;
 }
 
-std::string ComparePngs(const std::string& expected, const std::string& actual) {
+namespace {
+
+std::string Compare(const std::string& expected, const std::string& actual, bool skip_lights) {
   int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
   std::vector<uint32_t> p1, p2;
   if (!ReadPng(expected, w1, h1, p1)) return "cannot read " + expected;
@@ -90,13 +92,26 @@ std::string ComparePngs(const std::string& expected, const std::string& actual) 
     return text.str();
   }
   size_t differing = 0, first = 0;
-  for (size_t i = 0; i < p1.size(); ++i)
+  for (size_t i = 0; i < p1.size(); ++i) {
+    const size_t x = i % static_cast<size_t>(w1), y = i / static_cast<size_t>(w1);
+    if (skip_lights && x >= 120 && x <= 176 && y >= 208 && y <= 231) continue;
     if (p1[i] != p2[i] && differing++ == 0) first = i;
+  }
   if (differing == 0) return "";
   std::ostringstream text;
   text << differing << " pixels differ, the first at (" << first % w1 << ", " << first / w1
        << ")";
   return text.str();
+}
+
+}  // namespace
+
+std::string ComparePngs(const std::string& expected, const std::string& actual) {
+  return Compare(expected, actual, false);
+}
+
+std::string ComparePngsOutsideLights(const std::string& expected, const std::string& actual) {
+  return Compare(expected, actual, true);
 }
 
 std::string Golden(const std::string& name, const std::string& actual) {

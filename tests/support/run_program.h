@@ -23,6 +23,10 @@ ProgramRun RunCommand(const std::filesystem::path& program, const std::vector<st
 
 // Compares two PNG files pixel by pixel; empty when equal, else a description.
 std::string ComparePngs(const std::string& expected, const std::string& actual);
+// The same outside the console lights window, whose squares change colour at
+// random on every pass of the main loop (and the number of passes of a run
+// against a real peer depends on real time).
+std::string ComparePngsOutsideLights(const std::string& expected, const std::string& actual);
 
 // The golden file's path; with KZ_UPDATE_GOLDEN=1 in the environment the
 // actual file is first copied over it (a person looks at it then).
