@@ -39,7 +39,7 @@ Machine::Machine(std::unique_ptr<Clock> clock, std::unique_ptr<Host> host, Dos d
 Machine::~Machine() = default;
 
 void Machine::SetKeyScript(std::vector<ScriptStep> steps) {
-  script_.emplace();
+  script_ = Script{};
   script_->steps = std::move(steps);
   script_->idle_since_ms = -1;
 }

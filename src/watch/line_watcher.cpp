@@ -1,0 +1,344 @@
+// The game-line watcher. Each completed line is first put through the
+// two-character filter; a line that passes is compared with the game lines
+// below in order, and the first one it matches decides what happens.
+
+#include "watch/line_watcher.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/program.h"
+#include "core/scrollback.h"
+#include "core/text.h"
+#include "sound/sound.h"
+#include "ui/graphics.h"
+#include "universe/universe.h"
+#include "watch/watch_lines.h"
+#include "watch/watch_texts.h"
+
+namespace kz {
+
+namespace {
+
+namespace t = watch_texts;
+
+constexpr int kLastMoveVar = 15;
+constexpr int kPortClassVar = 19;
+constexpr int kLastTheftVar = 29;
+
+// Colours.
+constexpr int kGreen = 2;
+constexpr int kCyan = 3;
+constexpr int kRed = 4;
+constexpr int kLightGrey = 7;
+constexpr int kDarkGrey = 8;
+constexpr int kLightBlue = 9;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+// White drawn by exclusive-or: on the yellow box the letters show blue.
+constexpr int kBustedTextColour = 128 + kWhite;
+
+// Status icons: a framed box whose lower edge meets the bottom of the
+// line's row, with a sprite inside.
+constexpr int kIconWidth = 22;
+constexpr int kShipsIconWidth = 32;
+constexpr int kIconHeight = 21;
+
+// The console's last-theft field.
+constexpr int kTheftBoxLeft = 580;
+constexpr int kTheftBoxTop = 306;
+constexpr int kTheftBoxRight = 614;
+constexpr int kTheftBoxBottom = 314;
+constexpr int kTheftTextX = 581;
+constexpr int kTheftTextY = 307;
+
+// The "<<BUSTED>>" mark beside a port line.
+constexpr int kBustedBoxLeft = 325;
+constexpr int kBustedBoxRight = 408;
+constexpr int kBustedColumn = 42;
+
+constexpr int kFlickerSteps = 100;
+constexpr int kFlickerLast = 10;
+// The flicker skips light grey, the colour of the text.
+constexpr int kFlickerSkipped = 7;
+
+constexpr int32_t kSlowLineBaud = 2400;
+
+constexpr size_t kClassSearchStart = 11;  // "Class" is looked for from the 12th character
+constexpr size_t kClassTextLength = 7;    // "Class 3"
+constexpr size_t kForWordStart = 4;       // "For robbing ...": characters 5 to 8
+constexpr size_t kForWordLength = 4;
+
+// What one watched line carries along.
+struct WatchedLine {
+  Program& program;
+  std::string_view line;
+  int row;     // the cursor row after the line feed; the line is on row - 1
+  int icon_y;  // the reference y of the line's status icons
+  bool offline;
+
+  Display& display() const { return program.machine.display; }
+  bool sound_on() const { return program.config.SoundOn != 0; }
+  bool Begins(std::string_view opening) const { return StartsWith(line, opening); }
+};
+
+int IconReferenceY(int row) {
+  int y = 8 * row - 28;
+  // A line on row 25, below the 24-row terminal (only cursor moves put one
+  // there), shows its icon about where a line on row 24 would.
+  if (y == 180) y = 171;
+  if (y < 1) y = 1;
+  return y;
+}
+
+void DrawIconBox(const WatchedLine& w, int x, int width, int border, int shadow, int fill) {
+  DrawFramedBox(w.display(), x, w.icon_y - 2, width, kIconHeight, border, shadow, fill, 0);
+}
+
+void PlayIfOn(const WatchedLine& w, std::string_view file) { PlaySoundFile(w.program, file); }
+
+void EffectIfOn(const WatchedLine& w, int effect) {
+  if (w.sound_on()) PlayEffect(w.program, effect);
+}
+
+void FlashWhiteIfOffline(const WatchedLine& w) {
+  if (w.offline) FlashWhite(w.program);
+}
+
+void ShowInTheftBox(const WatchedLine& w, const std::string& text) {
+  if (w.program.terminal.TerminalRows != 24) return;
+  Display& display = w.display();
+  display.FilledBox(kTheftBoxLeft, kTheftBoxTop, kTheftBoxRight, kTheftBoxBottom, kCyan);
+  GraphicsPrint(display, 0, text, kTheftTextX, kTheftTextY, kYellow, kCyan, 8);
+}
+
+// The background runs through the colours 100 times; the colour reached is
+// where the next flicker begins.
+void BackgroundFlicker(Program& program) {
+  int& colour = program.watch.flicker_colour;
+  for (int i = 0; i < kFlickerSteps; ++i) {
+    SetPaletteRegister(program.machine.display, 0, colour);
+    ++colour;
+    if (colour > kFlickerLast) colour = 0;
+    if (colour == kFlickerSkipped) colour = 0;
+  }
+  SetPaletteRegister(program.machine.display, 0, 0);
+}
+
+void PortAlert(const WatchedLine& w) {
+  const std::string& port_class = w.program.vars[kPortClassVar];
+  const Configuration& config = w.program.config;
+  if (port_class.empty()) return;
+  if (port_class != config.PortAlert1 && port_class != config.PortAlert2) return;
+  DrawIconBox(w, 616, kIconWidth, kLightCyan, kDarkGrey, kLightGreen);
+  w.display().Place(617, w.icon_y - 1, w.program.ui.sprites.IconStatus3, PlaceMode::kReplace);
+  if (w.sound_on()) {
+    PlayTune(w.program, t::kPortAlertTune1);
+    PlayTune(w.program, t::kPortAlertTune2);
+  }
+}
+
+void ShowBusted(const WatchedLine& w) {
+  if (w.row < 2) return;
+  Display& display = w.display();
+  display.FilledBox(kBustedBoxLeft, 8 * w.row - 17, kBustedBoxRight, 8 * w.row - 9, kYellow);
+  display.SetCursor(w.row - 1, kBustedColumn);
+  display.PrintText(t::kBustedMark, kBustedTextColour);
+  display.SetCursor(w.row, 1);
+}
+
+// A port line: the class goes into the record of the sector whose header
+// is the newest in the scroll-back, and that sector becomes the current one
+// unless the display belongs to a probe, a re-display or a long-range scan.
+void PortLine(const WatchedLine& w) {
+  Program& program = w.program;
+  MacroVariables& vars = program.vars;
+
+  bool class_on_line = false;
+  if (w.line.size() > kClassSearchStart) {
+    const size_t at = w.line.find(t::kClass, kClassSearchStart);
+    if (at != std::string_view::npos) {
+      vars[kPortClassVar] = std::string(w.line.substr(at, kClassTextLength));
+      class_on_line = true;
+    }
+  }
+
+  const ScrollBack& scroll_back = program.scrollback;
+  const int header = NewestEntry(scroll_back, t::kSectorHeader);
+  if (header != 0) {
+    const int64_t n = WideNumber(SectorHeaderField(scroll_back.Entry(header)));
+    if (n > UniverseSize(program)) {
+      StatusAlert(program, t::kUniverseTooSmall, 1);
+      return;
+    }
+    if (n >= 1) {
+      const int sector = static_cast<int>(n);
+      // Only a class read from this very line is stored: a port line
+      // without one must not hand this sector the class of the last port.
+      const std::string& port_class = vars[kPortClassVar];
+      const char digit = port_class.empty() ? ' ' : port_class.back();
+      if (class_on_line && digit >= '0' && digit <= '9')
+        StorePortClass(program.universe, sector, digit);
+      if (Busted(program.universe, sector)) ShowBusted(w);
+
+      const std::string older = header > 2 ? scroll_back.Entry(header - 2) : std::string();
+      const bool not_our_move = StartsWith(older, t::kProbeReport) ||
+                                StartsWith(older, t::kReDisplay) ||
+                                program.watch.ScanInProgress == 1;
+      if (!not_our_move) {
+        const std::string sector_text = Sector4(sector);
+        vars[kLastMoveVar] = vars[kCurrentSectorVar] + std::string(t::kMoveArrow) + sector_text;
+        vars[kCurrentSectorVar] = sector_text;
+      }
+    }
+  }
+  PortAlert(w);
+}
+
+void Traders(const WatchedLine& w) {
+  if (w.program.watch.PromptState != kMainPrompt) return;
+  DrawIconBox(w, 570, kIconWidth, kLightGreen, kDarkGrey, kGreen);
+  w.display().Place(572, w.icon_y, w.program.ui.sprites.IconStatus4, PlaceMode::kReplace);
+  if (w.sound_on()) {
+    PlayTune(w.program, t::kTraderTune1);
+    PlayTune(w.program, t::kTraderTune2);
+  }
+}
+
+void Mines(const WatchedLine& w) {
+  DrawIconBox(w, 547, kIconWidth, kWhite, kDarkGrey, kRed);
+  w.display().Place(548, w.icon_y - 1, w.program.ui.sprites.IconStatus1, PlaceMode::kXor);
+  EffectIfOn(w, 1);
+}
+
+void PlanetTones(const WatchedLine& w) {
+  if (!w.sound_on()) return;
+  PlayTone(w.program, 6000, 4);
+  PlayTone(w.program, 5000, 2);
+}
+
+void Planets(const WatchedLine& w) {
+  PlanetTones(w);
+  DrawIconBox(w, 593, kIconWidth, kLightGrey, kDarkGrey, kLightGreen);
+  w.display().Place(594, w.icon_y - 1, w.program.ui.sprites.IconStatus2, PlaceMode::kXor);
+  PlanetTones(w);
+}
+
+void Ships(const WatchedLine& w) {
+  DrawIconBox(w, 514, kShipsIconWidth, kWhite, kDarkGrey, kLightBlue);
+  w.display().Place(515, w.icon_y - 1, w.program.ui.sprites.IconShipControl, PlaceMode::kXor);
+  if (!w.sound_on()) return;
+  for (int hz = 500; hz <= 2000; hz += 250) PlayTone(w.program, hz, 1);
+}
+
+// "For robbing ...", "For stealing ...", "For blowing up ...".
+void ForLine(const WatchedLine& w) {
+  const std::string_view word =
+      w.line.substr(std::min(kForWordStart, w.line.size()), kForWordLength);
+  if (word == t::kRobbing || word == t::kStealing) {
+    MacroVariables& vars = w.program.vars;
+    vars[kLastTheftVar] = vars[kCurrentSectorVar];
+    ShowInTheftBox(w, vars[kLastTheftVar]);
+  } else if (word == t::kBlowing) {
+    if (w.offline) {
+      FlashWhite(w.program);
+      BackgroundFlicker(w.program);
+    }
+  }
+}
+
+void LifeSupport(const WatchedLine& w) {
+  EffectIfOn(w, 5);
+  // On a live line at 2400 baud the red flash is left out.
+  if (w.offline || w.program.config.BaudRate != kSlowLineBaud) FlashRed(w.program);
+}
+
+void Disruptor(const WatchedLine& w) {
+  PlayIfOn(w, sounds::kTorpedo);
+  FlashWhiteIfOffline(w);
+  ExplosionRings(w.program);
+}
+
+void PortBust(const WatchedLine& w) {
+  Program& program = w.program;
+  const std::string& current = program.vars[kCurrentSectorVar];
+  const int64_t n = WideNumber(current);
+  if (n >= 1 && n <= UniverseSize(program)) SetBusted(program.universe, static_cast<int>(n), 1);
+  ShowInTheftBox(w, current);
+}
+
+// Tries the game lines in order; true when one matched.
+bool Dispatch(const WatchedLine& w) {
+  if (w.Begins(t::kPortLine)) {
+    PortLine(w);
+  } else if (w.Begins(t::kLongRange)) {
+    w.program.watch.ScanInProgress = 1;
+  } else if (w.Begins(t::kTraders) || w.Begins(t::kFerrengi) || w.Begins(t::kAliens)) {
+    Traders(w);
+  } else if (w.Begins(t::kMines) && EndsWith(w.line, t::kNotYours)) {
+    Mines(w);
+  } else if (w.Begins(t::kPlanets)) {
+    Planets(w);
+  } else if (w.Begins(t::kBlastingOff)) {
+    EffectIfOn(w, 2);
+  } else if (w.Begins(t::kTranswarp)) {
+    PlayIfOn(w, sounds::kWarp);
+  } else if (w.Begins(t::kYouBring)) {
+    PlayIfOn(w, sounds::kAlpha);
+  } else if (w.Begins(t::kSecurityCode)) {
+    PlayIfOn(w, sounds::kTransporter);
+  } else if (w.Begins(t::kYouLost) || w.Begins(t::kYouLaunch)) {
+    EffectIfOn(w, 3);
+    FlashWhiteIfOffline(w);
+  } else if (w.Begins(t::kAttack) || w.Begins(t::kTheBattle)) {
+    PlayIfOn(w, sounds::kBattle);
+  } else if (w.Begins(t::kShips)) {
+    Ships(w);
+  } else if (w.Begins(t::kTheGrizzled)) {
+    PlayIfOn(w, sounds::kSit);
+  } else if (w.Begins(t::kExpansion)) {
+    EffectIfOn(w, 4);
+    FlashWhiteIfOffline(w);
+  } else if (w.Begins(t::kQuasarBlast) || w.Begins(t::kPhotonLaunched)) {
+    FlashWhiteIfOffline(w);
+    EffectIfOn(w, 5);
+  } else if (w.Begins(t::kAsYouGo)) {
+    EffectIfOn(w, 5);
+  } else if (w.Begins(t::kAlfred) || w.Begins(t::kPornamou) || w.Begins(t::kTheNimo)) {
+    PlayIfOn(w, sounds::kCinema);
+  } else if (w.Begins(t::kFor)) {
+    ForLine(w);
+  } else if (w.Begins(t::kLifeSupport)) {
+    LifeSupport(w);
+  } else if (w.Begins(t::kEnterMessage) || w.Begins(t::kSendRadio)) {
+    PlayIfOn(w, sounds::kHail);
+  } else if (w.Begins(t::kDisruptor)) {
+    Disruptor(w);
+  } else if (w.Begins(t::kGreetingsHuman)) {
+    PlayIfOn(w, sounds::kHuman);
+  } else if (w.Begins(t::kBusted)) {
+    PortBust(w);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PassesTriggerFilter(std::string_view line) {
+  const std::string_view start = line.substr(0, 2);
+  return !start.empty() && t::kTriggerFilter.find(start) != std::string_view::npos;
+}
+
+void LineWatcher(Program& program, const std::string& line) {
+  const bool offline = program.machine.serial().CarrierLost() != 0;
+  if (!PassesTriggerFilter(line)) return;
+  const int row = program.machine.display.cursor_row();
+  const WatchedLine watched{program, line, row, IconReferenceY(row), offline};
+  Dispatch(watched);
+}
+
+}  // namespace kz

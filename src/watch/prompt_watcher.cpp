@@ -1,0 +1,244 @@
+// The prompt watcher. NextPromptState decides from the table of locations;
+// PromptWatcher carries the decision out.
+
+#include "watch/prompt_watcher.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/program.h"
+#include "core/scrollback.h"
+#include "core/text.h"
+#include "sound/sound.h"
+#include "ui/graphics.h"
+#include "universe/universe.h"
+#include "watch/location_panel.h"
+#include "watch/watch_lines.h"
+#include "watch/watch_texts.h"
+
+namespace kz {
+
+namespace {
+
+namespace t = watch_texts;
+using Work = PromptTransition::Work;
+
+constexpr int kFromVar = 10;  // scratch: the warp list being built
+constexpr int kToVar = 11;    // scratch: the number being collected
+constexpr int kLastMoveVar = 15;
+
+constexpr int kCyan = 3;
+constexpr int kYellow = 14;
+// The console's last-move field.
+constexpr int kLastMoveX = 183;
+constexpr int kLastMoveY = 272;
+constexpr size_t kLastMoveWidth = 11;
+
+// The list part of the game's warps line ("Warps to Sector(s) :  2 - (3)")
+// begins at its 22nd character.
+constexpr size_t kWarpListStart = 21;
+constexpr size_t kWarpFieldWidth = 5;
+
+constexpr uint16_t In(int state) { return static_cast<uint16_t>(1u << state); }
+
+struct TableRow {
+  uint16_t states;
+  std::string_view opening;
+  int state;  // -1: unchanged
+  bool panel;
+  bool stardock_sound = false;
+  bool end_sound = false;
+  std::string_view sound_file = {};
+  Work work = Work::kNone;
+};
+
+// Tried in order; the first row for the current state and opening applies.
+constexpr TableRow kTable[] = {
+    {In(kNoPromptSeen), t::kCommandPrompt, kMainPrompt, true},
+    {In(kNoPromptSeen), t::kComputer, kComputerPrompt, true},
+    {In(kNoPromptSeen), t::kPlanetCommand, kPlanetPrompt, true},
+    {In(kNoPromptSeen), t::kStardockPrompt, kStardock, true, true},
+    {In(kNoPromptSeen), t::kCorporation, kCorporationMenu, true},
+
+    {In(kMainPrompt), t::kComputer, kComputerPrompt, true},
+    {In(kMainPrompt), t::kPlanetNumber, kPlanetPrompt, true},
+    {In(kMainPrompt), t::kStardockPrompt, kStardock, true},
+    {In(kMainPrompt), t::kCorporation, kCorporationMenu, true},
+    {In(kMainPrompt), t::kCommandPrompt, kMainPrompt, false, false, false, {}, Work::kMainPrompt},
+    {In(kMainPrompt), t::kWarpsTo, kMainPrompt, false, false, false, {}, Work::kSectorFromHeader},
+
+    {In(kComputerPrompt) | In(kCorporationMenu), t::kCommandPrompt, kMainPrompt, true},
+    {In(kComputerPrompt) | In(kCorporationMenu), t::kCitadelPrompt, kCitadel, true},
+
+    {In(kPlanetPrompt), t::kCommandPrompt, kMainPrompt, true},
+    {In(kPlanetPrompt), t::kEnterCitadel, kCitadel, true},
+
+    {In(kStardock), t::kCommandPrompt, kMainPrompt, true, false, true},
+    {In(kStardock), t::kHardware, kStardockShop, true},
+    {In(kStardock), t::kTavernPrompt, kTavern, true, false, false, sounds::kTavern},
+    {In(kStardock), t::kUnderground, kStardockShop, false, false, false, sounds::kUnderground,
+     Work::kOtherShop},
+
+    {In(kCitadel), t::kPlanetCommand, kPlanetPrompt, true},
+    {In(kCitadel), t::kCorporation, kCorporationMenu, true},
+    {In(kCitadel), t::kComputer, kComputerPrompt, true},
+    {In(kCitadel), t::kCommandPrompt, kMainPrompt, true},
+
+    {In(kStardockShop) | In(kTavern), t::kStardockPrompt, kStardock, true, true},
+    {In(kStardockShop) | In(kTavern), t::kCommandPrompt, kMainPrompt, true},
+    // The tavern from a shop: its sound, but the state and panel stay.
+    {In(kStardockShop) | In(kTavern), t::kTavernPrompt, -1, false, false, false, sounds::kTavern},
+};
+
+PromptTransition FromRow(const TableRow& row, int state) {
+  PromptTransition result;
+  result.matched = true;
+  result.state = row.state < 0 ? state : row.state;
+  result.panel = row.panel;
+  result.stardock_sound = row.stardock_sound;
+  result.end_sound = row.end_sound;
+  result.sound_file = row.sound_file;
+  result.work = row.work;
+  return result;
+}
+
+// The current sector was last taken from a header that belongs to an ether
+// probe's report or to a long-range scan, not to the player's own move.
+bool ForeignDisplay(const Program& program, int header) {
+  if (program.watch.ScanInProgress == 1) return true;
+  return header > 2 && StartsWith(program.scrollback.Entry(header - 2), t::kProbeReport);
+}
+
+void PlayStardockSound(Program& program) {
+  switch (program.random.Below(4)) {
+    case 1:
+      PlaySoundFile(program, sounds::kStardock1);
+      break;
+    case 2:
+      PlaySoundFile(program, sounds::kStardock2);
+      break;
+    default:
+      PlaySoundFile(program, sounds::kStardockBig);
+      break;
+  }
+}
+
+// The warps of the newest warps line, as 5-character fields. Digits make up
+// a number, "-" ends it, blanks and the parentheses around unexplored
+// neighbours are skipped. Numbers outside the universe are left out.
+std::string WarpFields(Program& program, std::string_view list) {
+  std::string& fields = program.vars[kFromVar];
+  std::string& number = program.vars[kToVar];
+  fields.clear();
+  number.clear();
+  const std::string text = std::string(list) + "-";
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      number.push_back(c);
+    } else if (c == '-') {
+      if (number.empty()) continue;
+      const int64_t warp = WideNumber(number);
+      if (warp >= 1 && warp <= UniverseSize(program))
+        fields += RightAlign(std::to_string(warp), kWarpFieldWidth);
+      number.clear();
+    }
+  }
+  return fields;
+}
+
+// At the main prompt: a long-range scan is over, and a sector entered since
+// the last prompt learns its warps if the table has none for it yet.
+void MainPromptWork(Program& program) {
+  WatchState& watch = program.watch;
+  watch.ScanInProgress = 0;
+  if (watch.WarpsPending != -1) return;
+  watch.WarpsPending = 0;
+  const int64_t sector = WideNumber(program.vars[kCurrentSectorVar]);
+  if (sector < 1 || sector > UniverseSize(program)) return;
+  const int s = static_cast<int>(sector);
+  if (HasData(program.universe, s)) return;
+  const int entry = NewestEntry(program.scrollback, t::kWarpsLine);
+  if (entry == 0) return;
+  const std::string& line = program.scrollback.Entry(entry);
+  const std::string_view list =
+      line.size() > kWarpListStart ? std::string_view(line).substr(kWarpListStart) : "";
+  const std::string fields = WarpFields(program, list);
+  // A warps line without a sector number leaves the sector unexplored.
+  if (fields.empty()) return;
+  StoreWarps(program.universe, s, fields);
+}
+
+void DrawLastMove(Program& program) {
+  if (program.terminal.TerminalRows != 24) return;
+  GraphicsPrint(program.machine.display, 0, RightAlign(program.vars[kLastMoveVar], kLastMoveWidth),
+                kLastMoveX, kLastMoveY, kYellow, kCyan, 8);
+}
+
+// At a "Warps to" line: the sector of the newest sector header is where the
+// player is now, and its warps are stored at the next main prompt.
+void SectorFromHeader(Program& program) {
+  MacroVariables& vars = program.vars;
+  std::string& current = vars[kCurrentSectorVar];
+  if (!current.empty() && current.back() == ' ') {
+    current = TrimRight(current);
+    DrawLastMove(program);
+    return;
+  }
+  const int header = NewestEntry(program.scrollback, t::kSectorHeader);
+  if (header != 0 && !ForeignDisplay(program, header)) {
+    const int64_t n = WideNumber(SectorHeaderField(program.scrollback.Entry(header)));
+    if (n >= 1 && n <= UniverseSize(program)) {
+      program.watch.WarpsPending = -1;
+      const std::string sector = Sector4(static_cast<int>(n));
+      if (sector != current) {
+        vars[kLastMoveVar] = current + std::string(t::kMoveArrow) + sector;
+        current = sector;
+      }
+    }
+  }
+  DrawLastMove(program);
+}
+
+}  // namespace
+
+PromptTransition NextPromptState(int state, std::string_view opening) {
+  if (state < 0 || state > kTavern) return {};
+  for (const TableRow& row : kTable)
+    if ((row.states & In(state)) != 0 && row.opening == opening) return FromRow(row, state);
+  // Every other shop of Stardock: no list of its own.
+  if (state == kStardock && StartsWith(opening, "<") && opening != t::kStardockPrompt) {
+    PromptTransition other;
+    other.matched = true;
+    other.state = kStardockShop;
+    other.work = Work::kOtherShop;
+    return other;
+  }
+  return {};
+}
+
+void PromptWatcher(Program& program) {
+  const std::string_view line = program.terminal.CurrentLine;
+  const PromptTransition next = NextPromptState(program.watch.PromptState, line.substr(0, 8));
+  if (!next.matched) return;
+  program.watch.PromptState = next.state;
+  if (next.panel) LocationPanel(program);
+  if (next.end_sound && program.sound.driver_found) program.machine.sound().Stop();
+  if (next.stardock_sound) PlayStardockSound(program);
+  if (!next.sound_file.empty()) PlaySoundFile(program, next.sound_file);
+  switch (next.work) {
+    case Work::kNone:
+      break;
+    case Work::kMainPrompt:
+      MainPromptWork(program);
+      break;
+    case Work::kSectorFromHeader:
+      SectorFromHeader(program);
+      break;
+    case Work::kOtherShop:
+      TiledLocationPanel(program);
+      break;
+  }
+}
+
+}  // namespace kz

@@ -1,0 +1,59 @@
+#include "watch/watch_lines.h"
+
+#include <algorithm>
+
+#include "core/program.h"
+#include "core/scrollback.h"
+#include "core/text.h"
+#include "universe/universe.h"
+#include "watch/watch_texts.h"
+
+namespace kz {
+
+namespace {
+constexpr int64_t kWideNumberLimit = 999999999;
+constexpr size_t kSectorFieldStart = 10;  // the 11th character
+}  // namespace
+
+bool StartsWith(std::string_view text, std::string_view opening) {
+  return text.substr(0, opening.size()) == opening;
+}
+
+bool EndsWith(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+int64_t WideNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+  // Only blanks and control characters: ParseInt's own answer (the code of
+  // the last one).
+  if (i == text.size()) return ParseInt(text);
+  bool negative = false;
+  if (text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(value * 10 + (text[i] - '0'), kWideNumberLimit);
+  return negative ? -value : value;
+}
+
+std::string_view SectorHeaderField(std::string_view header) {
+  if (header.size() <= kSectorFieldStart) return {};
+  std::string_view field = header.substr(kSectorFieldStart);
+  return field.substr(0, field.find(' '));
+}
+
+int NewestEntry(const ScrollBack& scroll_back, std::string_view opening) {
+  for (int i = scroll_back.ScrollBackCount(); i >= 1; --i)
+    if (StartsWith(scroll_back.Entry(i), opening)) return i;
+  return 0;
+}
+
+int UniverseSize(const Program& program) {
+  return EffectiveUniverseSize(program.config.UniverseSize);
+}
+
+}  // namespace kz
