@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<kz::Clock> clock;
   if (options.virtual_clock.value_or(options.headless))
-    clock = std::make_unique<kz::VirtualClock>();
+    // Virtual time starts at the real date and time, so files get today's
+    // date; it then moves only while the program waits.
+    clock = std::make_unique<kz::VirtualClock>(kz::MakeRealClock()->Now());
   else
     clock = kz::MakeRealClock();
 

@@ -5,6 +5,7 @@
 
 #include "analysis/analysis.h"
 #include "core/program.h"
+#include "logscan/logscan.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -17,6 +18,8 @@ int RunBatch(Program& program) {
   for (const char* analysis : {"path", "twpath", "nearby", "paired", "rob", "deadends", "oneway",
                                "unexplored"})
     if (command == analysis) return RunAnalysisBatch(program, args);
+  if (command == "scanlog" || command == "traders" || command == "purge")
+    return RunLogscanBatch(program, args);
   std::cerr << "kzview: unknown batch command " << command << "\n";
   return 2;
 }

@@ -1,0 +1,142 @@
+// Scanning a 100 MB capture log for the statistics file and for traders,
+// against plainly reading it line by line with LineReader: compare the
+// bytes_per_second of the three benchmarks.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "logscan/line_source.h"
+#include "logscan/log_scan.h"
+#include "logscan/trader_log.h"
+#include "universe/line_reader.h"
+#include "universe/universe.h"
+
+namespace {
+
+constexpr size_t kLogBytes = size_t{100} << 20;
+
+// One stretch of play: moves through sector displays with planets, ports and
+// traders, port reports, a fighter report, now and then the scans.
+std::string Stretch(unsigned n) {
+  const std::string sector = std::to_string(1 + n % 997);
+  std::string text;
+  auto line = [&](const std::string& s) { text += s + "\r\n"; };
+  line("Command [TL=00:00:00]:[" + sector + "] (?=Help)? M");
+  line("");
+  line("Sector  : " + sector + " in uncharted space.");
+  if (n % 3 == 0)
+    line("Ports   : Port " + sector + ", Class " + std::to_string(n % 9) +
+         (n % 30 == 0 ? " (Special)" : " (BBS)"));
+  if (n % 4 == 0) line("Planets : (M) World " + sector);
+  if (n % 5 == 0) line("Traders : Captain " + std::to_string(n % 50) + ", w/ 2,500 ftrs,");
+  line("Warps to Sector(s) :  " + std::to_string(n % 1000 + 1) + " - " +
+       std::to_string((n * 7) % 1000 + 1));
+  line("");
+  if (n % 6 == 0) {
+    line("Commerce report for Port " + sector + ": 09:15:00 AM Fri Jun 14, 2008");
+    line("");
+    line(" Docking Log:");
+    line("Captain Zyrk docked 2 hours 5 minutes ago.");
+    line("");
+    line(" Items     Status  Trading % of max OnBoard");
+    line(" -----     ------  ------- -------- -------");
+    line("Fuel Ore   Buying    2310    100%       0");
+    line("Organics   Buying    1100     97%       0");
+    line("Equipment  Selling    880     64%       0");
+  }
+  if (n % 50 == 0) {
+    line("Received from Deployed Fighters at 11:02:10 PM, on 06/14/08");
+    line("Fighters report " + sector + ": Captain Vex's Scout Marauder entered the sector.");
+  }
+  if (n % 200 == 0) {
+    line(std::string(27, ' ') + "Personal Planet Scan");
+    for (int i = 0; i < 10; ++i)
+      line("   " + sector + "  World                 15     0     0       250  None");
+    line(std::string(40, ' ') + "10 planets    Total fighters:   2500");
+    line("   Sector  Fighters  Personal/Corp  Mode       Tolls");
+    for (int i = 0; i < 20; ++i)
+      line("   " + sector + "        2500  Personal       Defensive  N/A");
+    line(std::string(14, ' ') + "2901 Total");
+  }
+  return text;
+}
+
+class LogFile {
+ public:
+  LogFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kzlogscan-XXXXXX").string();
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) close(fd);
+    path_ = pattern;
+    std::ofstream out(path_, std::ios::binary);
+    size_t written = 0;
+    for (unsigned n = 0; written < kLogBytes; ++n) {
+      std::string stretch = Stretch(n);
+      out << stretch;
+      written += stretch.size();
+    }
+    bytes_ = static_cast<int64_t>(written);
+  }
+  ~LogFile() { std::filesystem::remove(path_); }
+  const std::filesystem::path& path() const { return path_; }
+  int64_t bytes() const { return bytes_; }
+
+ private:
+  std::filesystem::path path_;
+  int64_t bytes_ = 0;
+};
+
+const LogFile& Log() {
+  static const LogFile log;
+  return log;
+}
+
+void BM_ReadLog(benchmark::State& state) {
+  const LogFile& log = Log();
+  for (auto _ : state) {
+    kz::LineReader reader;
+    reader.Open(log.path());
+    size_t chars = 0;
+    while (auto line = reader.Next()) chars += line->size();
+    benchmark::DoNotOptimize(chars);
+  }
+  state.SetBytesProcessed(state.iterations() * log.bytes());
+}
+BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond);
+
+void BM_ScanLog(benchmark::State& state) {
+  const LogFile& log = Log();
+  kz::UniverseTables universe;
+  kz::CreateBustedTable(universe, 1000);
+  for (auto _ : state) {
+    kz::LineReader reader;
+    reader.Open(log.path());
+    kz::ReaderLines lines(reader);
+    kz::StatsScan scan;
+    kz::ScanLogLines(lines, scan, universe, 1000);
+    benchmark::DoNotOptimize(scan.found.data());
+  }
+  state.SetBytesProcessed(state.iterations() * log.bytes());
+}
+BENCHMARK(BM_ScanLog)->Unit(benchmark::kMillisecond);
+
+void BM_ScanTraders(benchmark::State& state) {
+  const LogFile& log = Log();
+  for (auto _ : state) {
+    kz::LineReader reader;
+    reader.Open(log.path());
+    kz::ReaderLines lines(reader);
+    kz::TraderScan scan;
+    kz::ScanTraderLines(lines, scan);
+    benchmark::DoNotOptimize(scan.sightings.data());
+  }
+  state.SetBytesProcessed(state.iterations() * log.bytes());
+}
+BENCHMARK(BM_ScanTraders)->Unit(benchmark::kMillisecond);
+
+}  // namespace

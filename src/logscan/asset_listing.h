@@ -1,0 +1,21 @@
+#pragma once
+// The sector listing of assets (.AST): one 46-character line per sector
+// named in the .DAT file's sections, in ascending sector order.
+
+#include <string>
+
+#include "logscan/line_source.h"
+
+namespace kz {
+
+inline constexpr size_t kAssetSectors = 999;  // the table's 1000th entry is scratch
+
+struct AssetListing {
+  std::string text;       // the whole file, CR LF line ends
+  int sectors = 0;        // sector lines written
+  bool overflow = false;  // more than kAssetSectors sectors: the rest are left out
+};
+
+AssetListing AssetListingText(LineSource& dat);
+
+}  // namespace kz

@@ -1,0 +1,147 @@
+// The log analysis as batch commands: the game's configuration and database
+// are loaded as at start-up, then the scan runs without a window; warnings
+// go to standard error, a short summary to standard output.
+
+#include <cctype>
+#include <iostream>
+#include <string>
+
+#include "core/config_file.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "logscan/dates.h"
+#include "logscan/logscan.h"
+#include "logscan/logscan_texts.h"
+#include "platform/run_error.h"
+#include "universe/universe.h"
+
+namespace kz {
+
+namespace text = logscan_text;
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kzview --batch scanlog GAME\n"
+    "       kzview --batch traders GAME\n"
+    "       kzview --batch purge GAME DAYS   (DAYS 0 to 99)\n";
+
+// GAME[/M] as at start-up: upper case, at most 8 characters.
+void SetGame(Program& program, std::string game) {
+  if (game.size() >= 2 && game[game.size() - 2] == '/' &&
+      std::toupper(static_cast<unsigned char>(game.back())) == 'M') {
+    program.MajorBbsMode = 1;
+    game.resize(game.size() - 2);
+  }
+  for (char& c : game) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  program.GameName = game.substr(0, 8);
+}
+
+// The configuration (for the universe size) and the database (for the
+// busted marks); false, with the reason on standard error, when the load
+// fails.
+bool LoadGame(Program& program) {
+  try {
+    if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
+    LoadDatabase(program, false);
+  } catch (const DatabaseAbort& abort) {
+    for (std::string_view line : abort.lines) std::cerr << line << "\n";
+    return false;
+  }
+  return true;
+}
+
+void Warn(std::string_view message) { std::cerr << "kzview: " << message << "\n"; }
+
+int ScanLog(Program& program) {
+  const std::string log_name = program.GameName + ".LOG";
+  if (!program.machine.dos.FileExists(log_name)) {
+    Warn(std::string(text::kUnableToFind) + log_name + std::string(text::kInCurrentDirectory));
+    return 1;
+  }
+  LogScanSummary s = ScanLogToFiles(program, Warn);
+  if (!s.log_read) {
+    Warn("cannot read " + log_name);
+    return 1;
+  }
+  std::cout << log_name << " scanned: " << s.found_entries << " planets and ports found, "
+            << s.own_planet_lines << " planet scan lines, " << s.fleet_entries << " ships, "
+            << s.fighter_entries << " fighter lines, " << s.armid_entries + s.limpet_entries
+            << " mine lines, " << s.busted_marks << " sectors newly busted\n";
+  std::cout << "wrote " << program.GameName << ".DAT and " << program.GameName << ".AST ("
+            << s.asset_sectors << " sectors)\n";
+  return 0;
+}
+
+int Traders(Program& program) {
+  const std::string log_name = program.GameName + ".LOG";
+  if (!program.machine.dos.FileExists(log_name)) {
+    Warn(log_name + std::string(text::kCannotBeFound));
+    return 1;
+  }
+  TraderScanSummary s = ScanTradersToFile(program, log_name, Warn);
+  if (!s.log_read) {
+    Warn("cannot read " + log_name);
+    return 1;
+  }
+  if (!s.appended) {
+    std::cout << program.GameName << ".TRD not changed\n";
+    return 0;
+  }
+  std::cout << "appended to " << program.GameName << ".TRD: stardate" << s.stardate << ", "
+            << s.day_old << " day-old entries, " << s.sightings << " sightings, " << s.traders
+            << " trader lines\n";
+  return 0;
+}
+
+int Purge(Program& program, const std::string& days) {
+  bool number = !days.empty() && days.size() <= 2;
+  for (char c : days) number = number && c >= '0' && c <= '9';
+  if (!number) {
+    std::cerr << "kzview: DAYS must be a number from 0 to 99\n" << kUsage;
+    return 2;
+  }
+  const std::string today = DateText(program.machine.clock().Now());
+  switch (PurgeTraderFile(program, days)) {
+    case PurgeOutcome::kNoFile:
+      Warn(program.GameName + ".TRD" + std::string(text::kNotInDirectory));
+      return 1;
+    case PurgeOutcome::kDeleted:
+      std::cout << program.GameName << ".TRD deleted (today " << today << ", keeping " << days
+                << " days)\n";
+      return 0;
+    case PurgeOutcome::kShortened:
+      std::cout << program.GameName << ".TRD shortened (today " << today << ", keeping " << days
+                << " days)\n";
+      return 0;
+    case PurgeOutcome::kKept:
+    case PurgeOutcome::kNothing:
+      std::cout << program.GameName << ".TRD not changed (today " << today << ")\n";
+      return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunLogscanBatch(Program& program, const std::vector<std::string>& args) {
+  const std::string command = args.empty() ? std::string() : args[0];
+  const size_t wanted = command == "purge" ? 3 : 2;
+  if ((command != "scanlog" && command != "traders" && command != "purge") ||
+      args.size() != wanted || args[1].empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  SetGame(program, args[1]);
+  try {
+    if (!LoadGame(program)) return 1;
+    if (command == "scanlog") return ScanLog(program);
+    if (command == "traders") return Traders(program);
+    return Purge(program, args[2]);
+  } catch (const RunError& error) {
+    Warn(error.what());
+    return 1;
+  }
+}
+
+}  // namespace kz

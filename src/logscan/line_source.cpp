@@ -1,0 +1,27 @@
+#include "logscan/line_source.h"
+
+namespace kz {
+
+namespace {
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kEndOfFileMark = 26;
+}  // namespace
+
+std::optional<std::string_view> TextLines::Next() {
+  if (position_ >= text_.size()) return std::nullopt;
+  size_t cr = text_.find(kCarriageReturn, position_);
+  if (cr == std::string_view::npos) {
+    std::string_view rest = text_.substr(position_);
+    position_ = text_.size();
+    if (!rest.empty() && rest.back() == kEndOfFileMark) rest.remove_suffix(1);
+    if (rest.empty()) return std::nullopt;
+    return rest;
+  }
+  std::string_view line = text_.substr(position_, cr - position_);
+  position_ = cr + 1;
+  if (position_ < text_.size() && text_[position_] == kLineFeed) ++position_;
+  return line;
+}
+
+}  // namespace kz

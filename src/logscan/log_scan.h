@@ -1,0 +1,89 @@
+#pragma once
+// The log scanner's working tables and its three steps, each a pure function
+// over lines: scanning the capture log, merging the previous .DAT file, and
+// writing the new .DAT text. `ScanLogFile` (logscan.h) runs them on files.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logscan/line_source.h"
+#include "logscan/scan_list.h"
+
+namespace kz {
+
+struct UniverseTables;
+
+inline constexpr size_t kFoundEntries = 50;
+inline constexpr size_t kFoundEntryLength = 76;
+inline constexpr size_t kFighterEntryLength = 64;
+inline constexpr size_t kPlanetListSize = 150;
+inline constexpr size_t kSectorBlockSize = 35;
+inline constexpr size_t kFighterListSize = 200;
+inline constexpr size_t kMineListSize = 250;
+inline constexpr size_t kFleetListSize = 50;
+inline constexpr size_t kInventoryListSize = 25;
+
+// Index into StatsScan::statistics.
+enum Statistic : size_t {
+  kCreditsToRob = 0,
+  kPlanetsInGame = 1,
+  kPlanetsWithCitadels = 2,
+  kFightersInGame = 3,
+  kMinesInGame = 4,
+};
+
+struct StatsScan {
+  StatsScan();
+
+  // Planets and special ports seen in sector displays: 76-character records
+  // (or empty); an entry is in use when its 6th character is ":", and the
+  // entries in use form one block from entry 1.
+  std::vector<std::string> found;
+  ScanList personal{kPlanetListSize};
+  ScanList corporate{kPlanetListSize};
+  ScanList block{kSectorBlockSize};     // the sector display being examined
+  ScanList fighters{kFighterListSize};  // 64-character records
+  ScanList armid{kMineListSize};
+  ScanList limpet{kMineListSize};
+  ScanList fleet{kFleetListSize};
+  ScanList inventory{kInventoryListSize};
+  std::array<std::string, 5> statistics;  // each "Not Found" at first
+  std::string statistics_header;
+  std::string current_sector_key;  // empty until a readable sector display
+
+  // Called once per handler run in which a list overflowed (and once per
+  // merge that found the found list full).
+  std::function<void()> on_limit;
+  int limit_warnings = 0;
+  // Sectors marked busted by this scan's log and merge.
+  int busted_marks = 0;
+};
+
+// True when the found-list entry is in use.
+bool FoundInUse(std::string_view entry);
+// The number of found-list entries in use.
+size_t FoundCount(const StatsScan& scan);
+
+// Reads the capture log to its end and fills the tables; busted messages
+// mark the current sector (1..universe_size) in universe.BustedTable.
+void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, int universe_size);
+
+// Merges the found section of the previous .DAT file into the found list and
+// marks the sectors of its busted section in universe.BustedTable.
+void MergePreviousDat(LineSource& dat, StatsScan& scan, UniverseTables& universe,
+                      int universe_size);
+
+// Sorts the found entries in use by sector, keeping the order of entries of
+// one sector.
+void SortFoundList(StatsScan& scan);
+
+// The citadel count from statistics 2 and 3.
+int CitadelCount(const StatsScan& scan);
+
+// The whole new .DAT file, CR LF line ends.
+std::string DatFileText(const StatsScan& scan, const UniverseTables& universe, int universe_size);
+
+}  // namespace kz
