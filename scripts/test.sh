@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release and the Debug (AddressSanitizer
 # and UndefinedBehaviorSanitizer) configurations, and runs every test in both,
-# the window test under Xvfb included.
+# the window test under Xvfb included; then builds the fuzz targets with clang
+# and runs each for a short fixed time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -16,4 +17,12 @@ for config in Release:build Debug:build-debug; do
   echo "== $type tests"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
 done
+# The fuzz targets (clang's libFuzzer) run for a short fixed time each.
+echo "== Fuzz build"
+fuzz=$root/build-fuzz
+cmake -S "$root" -B "$fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DKZ_FUZZ=ON -DKZ_BENCH=OFF >/dev/null
+cmake --build "$fuzz" -j"$jobs" --target logscan_fuzz terminal_fuzz
+echo "== Fuzz runs"
+(cd "$fuzz" && ctest --output-on-failure -R '_fuzz$') || status=1
 exit $status
