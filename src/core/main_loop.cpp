@@ -226,10 +226,12 @@ bool StartUp(Program& program) {
   program.terminal.TerminalRows = 24;
   program.config.SpaceGraphics = 1;
 
-  if (program.options.seed)
-    program.random.Seed(*program.options.seed);
-  else
-    program.random.Seed(static_cast<uint32_t>(machine.clock().Now().seconds_since_midnight * 1000));
+  const uint32_t seed =
+      program.options.seed
+          ? *program.options.seed
+          : static_cast<uint32_t>(machine.clock().Now().seconds_since_midnight * 1000);
+  program.random.Seed(seed);
+  program.lights_random.Seed(seed ^ 0x9E3779B9u);
 
   DetectSoundDriver(program);
 

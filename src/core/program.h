@@ -30,6 +30,11 @@ struct Program {
   Machine& machine;
   Options options;
   Random random;
+  // The console lights draw from a stream of their own: they take a number on
+  // every pass of the main loop, and that count depends on how fast the line
+  // answers, so sharing the stream would make every other random choice (the
+  // stars, the sounds) differ from run to run under the same seed.
+  Random lights_random;
   ScreenBuffer screen_buffer;
 
   Settings settings;  // the settings file

@@ -56,7 +56,7 @@ void Embossed(Program& program, int x, int y, const std::string& text, int a, in
 
 void DrawConsoleLight(Program& program, int light) {
   int colour = kLightGrey;
-  while (colour == kLightGrey) colour = program.random.Below(16) + 1;
+  while (colour == kLightGrey) colour = program.lights_random.Below(16) + 1;
   const int index = (light - 1) % 5;
   const int y = light <= 5 ? console::kLightsTopRow : console::kLightsBottomRow;
   // Colour 16 is black, as the adapter keeps only the low four bits.
