@@ -12,15 +12,27 @@
 
 #include "practice/server.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kzpractice [PORT] [--port PORT] [--sectors N] [--seed S] [--flavour major]\n"
+    "                  [--exit-on-stdin-eof]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   kz::practice::ServerOptions options;
   std::string error;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   if (!kz::practice::ParseOptions(arguments, options, error)) {
     std::fprintf(stderr, "kzpractice: %s\n", error.c_str());
-    std::fprintf(
-        stderr,
-        "usage: kzpractice [PORT] [--port PORT] [--sectors N] [--seed S] [--flavour major]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   // The signals are taken by sigwait below, not by the server's threads.

@@ -373,7 +373,7 @@ TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(1), keys::FunctionKey(2), keys::FunctionKey(7), keys::FunctionKey(10),
+       {keys::FunctionKey(2), keys::FunctionKey(7), keys::FunctionKey(10),
         keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});

@@ -121,7 +121,7 @@ TEST(GameNameTest, FromTheCommandLineArgument) {
 TEST_F(MainLoopTest, ExitPromptAnsweredWithOtherKeysHandsThemOn) {
   // "n" reaches the game upper-cased, Enter as Enter, and a Ctrl-X given as
   // the answer is sent without opening the prompt again; then "y" ends.
-  Keys("{CTRL-X}n{CTRL-X}{ENTER}{CTRL-X}{CTRL-X}a{CTRL-X}{F1}{CTRL-X}y");
+  Keys("{CTRL-X}n{CTRL-X}{ENTER}{CTRL-X}{CTRL-X}a{CTRL-X}{F2}{CTRL-X}y");
   EXPECT_EQ(Run(), 0);
   // Start-up asks the game to repeat its prompt with one carriage return.
   EXPECT_EQ(line.sent, std::string("\rN\r\x18"

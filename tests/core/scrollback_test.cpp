@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "core/line_viewer.h"
 #include "core/program.h"
 #include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
+#include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
 
@@ -232,6 +234,34 @@ TEST(ShowScrollBackTest, FirstPageEndsWithTheNewestLine) {
   std::copy(host->screen.begin(), host->screen.end(), shown.MutablePageData(0));
   EXPECT_TRUE(RecordShown(shown, "line 109" + std::string(68, ' '), 16));
   EXPECT_TRUE(RecordShown(shown, "line 130" + std::string(68, ' '), 16 + 8 * 21));
+}
+
+// The player reaches the scroll-back with F1 and pages it with the keys.
+TEST(ShowScrollBackTest, F1PagesThroughTheGameLinesJustReceived) {
+  test::TempDir dir;
+  const std::string hint(kViewerHint);
+  test::WatchingHost* host = nullptr;
+  auto machine = test::MakeWatchingMachine(dir.path(), host, {hint}, {90});
+  Program program(*machine, Options{});
+  for (int i = 1; i <= 60; ++i)
+    for (char c : "Sector  : " + std::to_string(i) + "\r\n")
+      TerminalFeed(program, std::string_view(&c, 1));
+  ASSERT_EQ(program.scrollback.ScrollBackCount(), 60);
+
+  machine->SetKeyScript(ParseKeyScript("{WAIT 1}{PGUP}{UP}{ESC}"));
+  HandleExtendedKey(program, keys::FunctionKey(1));
+  ASSERT_FALSE(host->screen.empty()) << "the viewer's hint was shown";
+  Display shown;
+  std::copy(host->screen.begin(), host->screen.end(), shown.MutablePageData(0));
+  // First page: places 99..120, lines 39..60. Page up: places 78..99;
+  // one line up: places 77..98, that is lines 17..38.
+  auto record = [](int line) {
+    std::string text = "Sector  : " + std::to_string(line);
+    return text + std::string(kViewLineWidth - text.size(), ' ');
+  };
+  EXPECT_TRUE(RecordShown(shown, record(17), 16));
+  EXPECT_TRUE(RecordShown(shown, record(38), 16 + 8 * 21));
+  EXPECT_TRUE(machine->script_exhausted()) << "Escape closed the viewer";
 }
 
 }  // namespace

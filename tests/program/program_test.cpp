@@ -29,6 +29,18 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
   EXPECT_EQ(bad_keys.exit_status, 2);
 }
 
+TEST(CommandLineTest, PracticeUniverseHelpAndBadOptions) {
+  TempDir dir;
+  const auto practice = KzviewPath().parent_path() / "kzpractice";
+  ProgramRun help = RunCommand(practice, {"--help"}, dir.path());
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.out.find("usage: kzpractice [PORT] [--port PORT] [--sectors N]"),
+            std::string::npos);
+  ProgramRun bad = RunCommand(practice, {"--frobnicate"}, dir.path());
+  EXPECT_EQ(bad.exit_status, 2);
+  EXPECT_NE(bad.err.find("unknown argument: --frobnicate"), std::string::npos);
+}
+
 TEST(TestPatternTest, HeadlessScreenshotMatchesTheStoredOne) {
   TempDir dir;
   std::string shot = (dir.path() / "pattern.png").string();
