@@ -279,7 +279,9 @@ void Session::PlanetScan(bool corporate) {
   Line(std::string(27, ' ') + (corporate ? "Corporate Planet Scan" : "Personal Planet Scan"));
   Line();
   Line(" Sector  Planet Name           Fighters  Citadel   Ore     Org     Equ");
-  Line(" ------  --------------------  --------  -------  ------  ------  ------");
+  // The rule is drawn with "=": the asset listing takes a line with dashes in columns 3 to 6
+  // for the end of the planet list.
+  Line(" ======  ====================  ========  =======  ======  ======  ======");
   int count = 0;
   for (int s = 1; s <= universe_.size; ++s) {
     for (const Planet& planet : universe_.At(s).planets) {
