@@ -301,16 +301,20 @@ void Session::PlanetScan(bool corporate) {
   Line();
 }
 
-void Session::FirePhoton() {
-  if (photons_ <= 0) {
-    Line("You do not have any Photon Missiles.");
+// Photon missiles and mine disruptors are both launched from the Computer
+// prompt into a sector next to the ship; `hit` tells what happened there.
+void Session::LaunchIntoAdjacentSector(int& stock, const std::string& name,
+                                       const std::string& verb, const std::string& target_prompt,
+                                       int complete_above, std::function<void(int)> hit) {
+  if (stock <= 0) {
+    Line("You do not have any " + name + ".");
     Line();
     ComputerPrompt();
     return;
   }
-  AskKey("You have " + std::to_string(photons_) + " Photon Missiles.  Do you wish to fire" +
+  AskKey("You have " + std::to_string(stock) + " " + name + ".  Do you wish to " + verb +
              Ending(" one ? ", " one? "),
-         [this](const std::string& answer) {
+         [this, &stock, target_prompt, complete_above, hit](const std::string& answer) {
            if (UpperKey(answer) != 'Y') {
              Line();
              ComputerPrompt();
@@ -318,8 +322,8 @@ void Session::FirePhoton() {
            }
            Line("Y");
            AskNumber(
-               Str(kPhotonTarget),
-               [this](const std::string& target_text) {
+               target_prompt,
+               [this, &stock, hit](const std::string& target_text) {
                  const int target = static_cast<int>(ParseNumber(target_text));
                  if (target_text.empty() || target == 0) {
                    ComputerPrompt();
@@ -328,54 +332,34 @@ void Session::FirePhoton() {
                  if (!universe_.HasWarp(sector_, target)) {
                    Line("That sector is not adjacent to your current sector.");
                  } else {
-                   --photons_;
-                   Line(Str(kPhotonLaunched) + std::to_string(target) + "!");
-                   Line("All fighters and mines in sector " + std::to_string(target) +
-                        " are disabled.");
+                   --stock;
+                   hit(target);
                  }
                  Line();
                  ComputerPrompt();
                },
-               universe_.size);
+               complete_above);
          });
 }
 
+void Session::FirePhoton() {
+  LaunchIntoAdjacentSector(photons_, "Photon Missiles", "fire", Str(kPhotonTarget), universe_.size,
+                           [this](int target) {
+                             Line(Str(kPhotonLaunched) + std::to_string(target) + "!");
+                             Line("All fighters and mines in sector " + std::to_string(target) +
+                                  " are disabled.");
+                           });
+}
+
 void Session::LaunchDisruptor() {
-  if (disruptors_ <= 0) {
-    Line("You do not have any Mine Disruptors.");
-    Line();
-    ComputerPrompt();
-    return;
-  }
-  AskKey("You have " + std::to_string(disruptors_) + " Mine Disruptors.  Do you wish to launch" +
-             Ending(" one ? ", " one? "),
-         [this](const std::string& answer) {
-           if (UpperKey(answer) != 'Y') {
-             Line();
-             ComputerPrompt();
-             return;
-           }
-           Line("Y");
-           AskNumber(Str(kDisruptorTarget), [this](const std::string& target_text) {
-             const int target = static_cast<int>(ParseNumber(target_text));
-             if (target_text.empty() || target == 0) {
-               ComputerPrompt();
-               return;
-             }
-             if (!universe_.HasWarp(sector_, target)) {
-               Line("That sector is not adjacent to your current sector.");
-             } else {
-               --disruptors_;
-               Sector& sector = universe_.At(target);
-               const int destroyed = sector.armid_mines.count;
-               sector.armid_mines = {};
-               Line(Str(kDisruptorLaunched) + std::to_string(target) + ".");
-               Line("It destroys " + std::to_string(destroyed) + " Armid mines.");
-             }
-             Line();
-             ComputerPrompt();
-           });
-         });
+  LaunchIntoAdjacentSector(disruptors_, "Mine Disruptors", "launch", Str(kDisruptorTarget), 0,
+                           [this](int target) {
+                             Sector& sector = universe_.At(target);
+                             const int destroyed = sector.armid_mines.count;
+                             sector.armid_mines = {};
+                             Line(Str(kDisruptorLaunched) + std::to_string(target) + ".");
+                             Line("It destroys " + std::to_string(destroyed) + " Armid mines.");
+                           });
 }
 
 }  // namespace kz::practice

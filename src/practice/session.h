@@ -107,6 +107,9 @@ class Session {
   void PlanetScan(bool corporate);
   void FleetList(const std::string& title);
   void FirePhoton();
+  void LaunchIntoAdjacentSector(int& stock, const std::string& name, const std::string& verb,
+                                const std::string& target_prompt, int complete_above,
+                                std::function<void(int)> hit);
   void LaunchDisruptor();
 
   // Ports (port.cpp).

@@ -931,3 +931,42 @@ TEST(Game, TheSameInputPlaysTheSameGame) {
 
 }  // namespace
 }  // namespace kz::practice::test
+
+namespace kz::practice::test {
+namespace {
+
+// Both weapons go from the Computer prompt into an adjacent sector only, and
+// run out.
+TEST(Computer, PhotonsAndDisruptorsHitAdjacentSectorsUntilTheyRunOut) {
+  struct Weapon {
+    std::string key, name, hit;
+    int stock;
+  };
+  const Weapon weapons[] = {{"p", "Photon Missiles", "Photon Missile launched into sector ", 2},
+                            {"w", "Mine Disruptors", "Disruptor launched into sector ", 5}};
+  for (const Weapon& weapon : weapons) {
+    SessionDriver game(300, 7);
+    game.Type("c");
+    const int neighbour = game.universe().At(1).warps.front();
+    int far = 2;
+    while (game.universe().HasWarp(1, far)) ++far;
+    EXPECT_NE(game.Type(weapon.key).find("You have " + std::to_string(weapon.stock) + " " +
+                                         weapon.name),
+              std::string::npos);
+    game.Type("y");
+    EXPECT_NE(game.Type(std::to_string(far) + "\r").find("not adjacent"), std::string::npos);
+    for (int shot = 0; shot < weapon.stock; ++shot) {
+      game.Type(weapon.key);
+      game.Type("y");
+      EXPECT_NE(game.Type(std::to_string(neighbour) + "\r")
+                    .find(weapon.hit + std::to_string(neighbour)),
+                std::string::npos)
+          << weapon.name << " shot " << shot;
+    }
+    EXPECT_NE(game.Type(weapon.key).find("You do not have any " + weapon.name + "."),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kz::practice::test
