@@ -126,8 +126,7 @@ void Session::PlanetPrompt(int index) {
   AskKey(Str(kBrightMagenta) + Str(kPlanetPrompt) + Str(kReset), [this, index](
                                                                      const std::string& answer) {
     Planet& planet = universe_.At(sector_).planets[static_cast<std::size_t>(index)];
-    const char key = UpperKey(answer);
-    if (key >= 32 && key < 127) Write(std::string(1, key));
+    const char key = EchoKey(answer);
     Line();
     switch (key) {
       case 'D':
@@ -312,8 +311,7 @@ void Session::CitadelPrompt(int index) {
   citadel_planet_ = index;
   AskKey(Str(kBrightCyan) + Str(kCitadelPrompt) + Str(kReset),
          [this, index](const std::string& answer) {
-           const char key = UpperKey(answer);
-           if (key >= 32 && key < 127) Write(std::string(1, key));
+           const char key = EchoKey(answer);
            Line();
            Line();
            switch (key) {
@@ -424,8 +422,7 @@ void Session::CorporatePrompt() {
         "TL=" + std::to_string(MinutesLeft()) + Str(kBrightGreen) + "]:[" + Str(kYellow) +
         std::to_string(sector_) + Str(kBrightGreen) + "] (?=Help)? " + Str(kReset));
   question_ = {InputKind::kKey, 1, 0, [this](const std::string& answer) {
-                 const char key = UpperKey(answer);
-                 if (key >= 32 && key < 127) Write(std::string(1, key));
+                 const char key = EchoKey(answer);
                  Line();
                  Line();
                  switch (key) {
@@ -464,8 +461,7 @@ void Session::ReturnTo() {
 void Session::StardockPrompt() {
   EnsureLineStart();
   AskKey(Str(kYellow) + Str(kStardockPrompt) + Str(kReset), [this](const std::string& answer) {
-    const char key = UpperKey(answer);
-    if (key >= 32 && key < 127) Write(std::string(1, key));
+    const char key = EchoKey(answer);
     Line();
     Line();
     auto shop = [this](std::string_view title) {
@@ -526,8 +522,7 @@ void Session::StardockPrompt() {
 void Session::HardwarePrompt() {
   EnsureLineStart();
   AskKey(Str(kHardwarePrompt), [this](const std::string& answer) {
-    const char key = UpperKey(answer);
-    if (key >= 32 && key < 127) Write(std::string(1, key));
+    const char key = EchoKey(answer);
     Line();
     struct Item {
       char key;
@@ -570,8 +565,7 @@ void Session::HardwarePrompt() {
 void Session::TavernPrompt() {
   EnsureLineStart();
   AskKey(Str(kTavernPrompt), [this](const std::string& answer) {
-    const char key = UpperKey(answer);
-    if (key >= 32 && key < 127) Write(std::string(1, key));
+    const char key = EchoKey(answer);
     Line();
     Line();
     switch (key) {
@@ -681,8 +675,7 @@ void Session::Underground() {
 void Session::UndergroundPrompt() {
   EnsureLineStart();
   AskKey(Str(kUndergroundPrompt), [this](const std::string& answer) {
-    const char key = UpperKey(answer);
-    if (key >= 32 && key < 127) Write(std::string(1, key));
+    const char key = EchoKey(answer);
     Line();
     if (key == 'Q') {
       Line();

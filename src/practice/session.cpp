@@ -159,6 +159,12 @@ void Session::AskNumber(const std::string& prompt, Handler handler, int complete
   asked_ = true;
 }
 
+char Session::EchoKey(const std::string& answer) {
+  const char key = UpperKey(answer);
+  if (key >= 32 && key < 127) Write(std::string(1, key));
+  return key;
+}
+
 void Session::Write(std::string_view text) {
   for (const char c : text) {
     if (in_escape_) {

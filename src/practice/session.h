@@ -58,6 +58,8 @@ class Session {
   void AskLine(const std::string& prompt, std::size_t max_length, Handler handler);
   void AskNumber(const std::string& prompt, Handler handler, int complete_above = 0);
   void Write(std::string_view text);
+  // The upper-cased key of a one-key answer, echoed when it is printable.
+  char EchoKey(const std::string& answer);
   void Line(std::string_view text = {});
   void EnsureLineStart();
   // Starts a sector-number answer whose first digit was typed at a key prompt.
