@@ -88,6 +88,12 @@ void BM_IdleMainLoop(benchmark::State& state) {
     std::string picture = kz::EncodePictureFile(probe.Capture(0, 0, 15, 7));
     kz::Dos(dir).ReplaceFile("kzview.gfx", picture);
   }
+  // The game has been set up before: without its .cfg file start-up would
+  // open the configuration menu and wait there for keys.
+  kz::Dos(dir).ReplaceFile("BENCH.cfg",
+                           " 1  1 LPT1\r\n 0  0 Class 0 Class 9\r\n 4  2400  1000 \r\n"
+                           "*             *             *\r\n"
+                           "5.5           4.5           1.2            92\r\n");
   // A long pause keeps the headless run from ending while it is measured.
   machine.SetKeyScript(kz::ParseKeyScript("{WAIT 30000}"));
   kz::Options options;
@@ -95,7 +101,7 @@ void BM_IdleMainLoop(benchmark::State& state) {
   options.port = 0;
   options.seed = 1;
   kz::Program program(machine, options);
-  kz::StartUp(program);
+  if (!kz::StartUp(program)) state.SkipWithError("start-up failed");
 
   double cpu_total = 0;
   double wall_total = 0;

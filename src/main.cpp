@@ -47,6 +47,15 @@ std::filesystem::path ChooseDataDir(const kz::Options& options, const kz::Settin
   return KZ_DEFAULT_DATA_DIR;
 }
 
+// A window takes its text screen with it when it closes: after a run that
+// failed, the report (or the missing-file message) stays up until the player
+// presses a key or closes the window, as it stayed on the screen after the
+// program had ended. A scripted run is not held.
+void HoldFailureReport(kz::Machine& machine) {
+  if (machine.host().headless() || machine.has_script() || !machine.display.text_mode()) return;
+  while (!machine.host().close_requested() && machine.PollKey().empty()) machine.Idle(100);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +140,7 @@ int main(int argc, char** argv) {
     kz::Program program(machine, options);
     program.settings = settings;
     status = kz::RunProgram(program);
+    if (status != 0) HoldFailureReport(machine);
   }
 
   if (!options.screenshot.empty()) {

@@ -392,9 +392,10 @@ std::string WaitKeyWithLights(Program& program) {
     std::string key = machine.PollKey();
     if (!key.empty()) return key;
     // Without a window only the key script types; once it is used up no
-    // key will come.
+    // key will come. A closed window types nothing more either.
     if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
       throw ScriptEnded{};
+    if (machine.host().close_requested()) throw ScriptEnded{};
     machine.Idle(kIdleStepMs);
   }
 }

@@ -78,7 +78,7 @@ void ConsoleLights(Program& program);
 
 // Waits for a key with the console lights running while the console is
 // shown, as every menu and question does. Throws ScriptEnded when a
-// headless run has no more keys to come.
+// headless run has no more keys to come or the window has been closed.
 std::string WaitKeyWithLights(Program& program);
 
 // Runs StartUp and MainLoop with every run-time error trapped and sent to

@@ -111,10 +111,22 @@ void Machine::Idle(int max_ms) {
     // peer's real speed, and the program's time must not.
     host().WaitEvent(std::min(max_ms, 2));
     if (!WaitingForQuietLine()) clock().Advance(max_ms);
-  } else {
-    host().WaitEvent(max_ms);
+    Pump();
+    return;
   }
-  Pump();
+  // The window's wait also ends for its own reasons (a deferred repaint, an
+  // exposed window, the mouse): the sleep goes on until max_ms have passed
+  // unless a key, a byte on the line or the window's closing ends it. Else
+  // the main loop would run at the repaint rate, and the console lights it
+  // draws on every pass would keep the window repainting.
+  const int64_t until = clock().MonotonicMs() + max_ms;
+  for (;;) {
+    const int64_t left = until - clock().MonotonicMs();
+    if (left <= 0) return;
+    host().WaitEvent(static_cast<int>(left));
+    Pump();
+    if (!keyboard.empty() || serial().BytesWaiting() != 0 || host().close_requested()) return;
+  }
 }
 
 bool Machine::WaitingForQuietLine() const {
@@ -134,6 +146,9 @@ std::string Machine::WaitKey() {
     // Without a window nothing but the script can type, so once the script
     // is used up (or when there is none) no key will ever come.
     if (host().headless() && (!has_script() || script_exhausted())) throw ScriptEnded{};
+    // Closing the window in the middle of a menu or a question ends the run
+    // the same way, so the data is saved.
+    if (host().close_requested()) throw ScriptEnded{};
     Idle(20);
   }
 }

@@ -55,13 +55,13 @@ class Machine {
   // Keeps the front end alive: pumps window events and feeds due script keys.
   void Pump();
   // Sleeps up to max_ms (or, on the virtual clock, moves time on by max_ms),
-  // waking early for a window event or a byte on the line.
+  // waking early for a key, a byte on the line or the window's closing.
   void Idle(int max_ms);
   // One key without waiting: empty when none.
   std::string PollKey();
   // Waits for a key, sleeping while none comes. Throws ScriptEnded when the
   // run is headless and the key script is used up (or there is none, as then
-  // no key can ever come).
+  // no key can ever come), and when the player has closed the window.
   std::string WaitKey();
 
   // Notes that the line received data (for {IDLE}).

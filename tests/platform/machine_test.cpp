@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/screenshot.h"
+#include "platform/test_line.h"
 #include "support/temp_dir.h"
 
 namespace kz {
@@ -94,6 +95,93 @@ TEST_F(ScriptedMachine, IdleMovesTheVirtualClock) {
   int64_t start = machine->clock().MonotonicMs();
   machine->Idle(500);
   EXPECT_EQ(machine->clock().MonotonicMs() - start, 500);
+}
+
+// A clock of real time that moves only while the front end below waits, so
+// the test runs at once.
+class SteppedRealClock : public Clock {
+ public:
+  uint32_t Ticks() const override { return 0; }
+  LocalTime Now() const override { return {}; }
+  int64_t MonotonicMs() const override { return ms; }
+  bool is_virtual() const override { return false; }
+  void Advance(int64_t) override {}
+  int64_t ms = 0;
+};
+
+// A window whose waits end after at most 15 ms for a repaint, as the SDL
+// window's do, and that delivers a key, a byte or a close at a set time.
+class EarlyWakingHost : public HeadlessHost {
+ public:
+  EarlyWakingHost(SteppedRealClock& clock, TestLine& line) : clock_(clock), line_(line) {}
+  void Pump(Display&, Keyboard& keyboard) override {
+    if (clock_.ms < event_at_ms || delivered_) return;
+    delivered_ = true;
+    if (event == 'k') keyboard.Push("k");
+    if (event == 'b') line_.Receive("b");
+    if (event == 'c') closed_ = true;
+  }
+  void WaitEvent(int timeout_ms) override {
+    ++waits;
+    clock_.ms += std::min(timeout_ms, 15);
+  }
+  bool close_requested() const override { return closed_; }
+  bool headless() const override { return !window; }
+  bool window = false;
+  char event = 0;  // 'k' key, 'b' byte on the line, 'c' window closed
+  int64_t event_at_ms = 0;
+  int waits = 0;
+
+ private:
+  SteppedRealClock& clock_;
+  TestLine& line_;
+  bool delivered_ = false;
+  bool closed_ = false;
+};
+
+TEST(Machine, IdleOnARealClockSleepsItsTimeUnlessSomethingArrives) {
+  struct Case {
+    char event;
+    int64_t event_at_ms;
+    int64_t idle_ends_at_ms;
+  };
+  const Case cases[] = {
+      {0, 0, 55},     // only repaint wake-ups: the whole 55 ms are slept
+      {'k', 30, 30},  // a key ends the sleep
+      {'b', 20, 30},  // a byte on the line (the first wait after it arrives)
+      {'c', 40, 45},  // the window closed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "event '" << c.event << "' at " << c.event_at_ms);
+    auto clock = std::make_unique<SteppedRealClock>();
+    SteppedRealClock& clock_ref = *clock;
+    auto line = std::make_unique<TestLine>();
+    TestLine& line_ref = *line;
+    auto host = std::make_unique<EarlyWakingHost>(clock_ref, line_ref);
+    EarlyWakingHost& host_ref = *host;
+    host_ref.event = c.event;
+    host_ref.event_at_ms = c.event_at_ms;
+    Machine machine(std::move(clock), std::move(host), Dos(std::filesystem::temp_directory_path()));
+    machine.SetSerial(std::move(line));
+    machine.Idle(55);
+    EXPECT_EQ(clock_ref.ms, c.idle_ends_at_ms);
+  }
+}
+
+// The window closed while a menu waits for a key: the run ends as at the
+// confirmed exit prompt instead of waiting for a key that cannot come.
+TEST(Machine, ClosingTheWindowEndsAWaitForAKey) {
+  auto clock = std::make_unique<SteppedRealClock>();
+  SteppedRealClock& clock_ref = *clock;
+  auto line = std::make_unique<TestLine>();
+  auto host = std::make_unique<EarlyWakingHost>(clock_ref, *line);
+  host->window = true;
+  host->event = 'c';
+  host->event_at_ms = 1000;
+  Machine machine(std::move(clock), std::move(host), Dos(std::filesystem::temp_directory_path()));
+  machine.SetSerial(std::move(line));
+  EXPECT_THROW(machine.WaitKey(), ScriptEnded);
+  EXPECT_GE(clock_ref.ms, 1000);
 }
 
 TEST(HeadlessHost, WakeEndsTheNextWait) {

@@ -41,6 +41,19 @@ TEST(CommandLineTest, PracticeUniverseHelpAndBadOptions) {
   EXPECT_NE(bad.err.find("unknown argument: --frobnicate"), std::string::npos);
 }
 
+// With no display to open a window on (SDL would fall back to a driver that
+// shows nothing), the program says so and ends instead of running unseen.
+TEST(CommandLineTest, WithoutADisplayTheProgramSaysSoAndEnds) {
+  TempDir dir;
+  ProgramRun run = RunCommand("/usr/bin/env",
+                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                               "SDL_AUDIODRIVER=dummy", KzviewPath().string(), "TRADE"},
+                              dir.path(), 60);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.out.find("Sorry, EGA graphic card required to run KZVIEW."), std::string::npos)
+      << run.out;
+}
+
 TEST(TestPatternTest, HeadlessScreenshotMatchesTheStoredOne) {
   TempDir dir;
   std::string shot = (dir.path() / "pattern.png").string();

@@ -84,6 +84,15 @@ class SdlHost : public Host {
       error = SDL_GetError();
       return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; a window
+    // nobody can see is no window, unless the player asked for such a driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      error = "no display to open a window on";
+      return false;
+    }
     // The 640 x 350 picture is scaled by uneven factors; smoothing keeps the
     // text even.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
