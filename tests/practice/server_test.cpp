@@ -10,6 +10,7 @@
 
 #include "practice/format.h"
 #include "practice/random.h"
+#include "session_driver.h"
 #include "support/practice_server.h"
 
 namespace kz::practice {
@@ -17,29 +18,12 @@ namespace {
 
 using kz::test::PracticeServerProcess;
 using kz::test::TelnetTestClient;
+using test::EndsWith;
+using test::Lines;
 
 const std::string kMainEnding = "(?=Help) : ";
 const std::string kComputerEnding = "(?=Help)? ";
 const std::string kModeSwitchText = "\xC8\xC9\xCA\xCB\xCC\xCD";
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
-  lines.push_back(line);
-  return lines;
-}
 
 class ServerTest : public ::testing::Test {
  protected:

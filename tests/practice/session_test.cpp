@@ -16,21 +16,6 @@ namespace {
 
 const std::string kModeSwitchText = "\xC8\xC9\xCA\xCB\xCC\xCD";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
-  lines.push_back(line);  // the unfinished last line (a prompt)
-  return lines;
-}
-
 // A sector with a trading port of one of the classes, reachable from 1.
 int FindPort(const Universe& universe, std::initializer_list<int> classes) {
   for (int s = 2; s <= universe.size; ++s) {
