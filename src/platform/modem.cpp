@@ -483,6 +483,7 @@ void Modem::OnDialDone(uint64_t dial_id, int fd, int outcome_value) {
 
 void Modem::OnData(uint64_t link_id, std::string_view bytes) {
   std::string replies;
+  std::string data;
   FdLink* link = nullptr;
   {
     std::lock_guard lock(mutex_);
@@ -491,19 +492,24 @@ void Modem::OnData(uint64_t link_id, std::string_view bytes) {
       queue_.Push(bytes);
       return;
     }
-    std::string data;
     session_->Decode(bytes, data, replies);
-    queue_.Push(data);
     if (session_->failed()) {
+      queue_.Push(data);
       DropLocked(true);
       return;
     }
     link = link_.get();
   }
-  // Answers wait for room like everything else; the reader stops reading
-  // meanwhile, which is all a peer that does not read deserves. The link
-  // outlives this call: stopping it joins this thread.
+  // The answers to the board's negotiation go out before the text that came
+  // with them is handed on, so that the board has them before anything the
+  // player types in reply to that text. Answers wait for room like
+  // everything else; the reader stops reading meanwhile, which is all a peer
+  // that does not read deserves. The link outlives this call: stopping it
+  // joins this thread.
   if (!replies.empty()) link->Write(replies, 1 << 30);
+  std::lock_guard lock(mutex_);
+  // A call the player hung up meanwhile takes its last text with it.
+  if (link_id == link_id_) queue_.Push(data);
 }
 
 void Modem::OnClosed(uint64_t link_id) {
