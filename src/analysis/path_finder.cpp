@@ -21,19 +21,6 @@ namespace text = analysis_text;
 constexpr size_t kRouteLineWidth = 65;
 constexpr std::string_view kHopBreak = "> ";
 
-std::string_view Mid(std::string_view s, size_t column, size_t length) {
-  if (column - 1 >= s.size()) return {};
-  return s.substr(column - 1, length);
-}
-
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-bool StartsWith(std::string_view s, std::string_view head) {
-  return s.substr(0, head.size()) == head;
-}
-
 // One partial path of the search: its last sector and the path it extends.
 // The nodes of a level follow those of the level before, in the order they
 // were found, which is the order of the lines of the level files the search

@@ -20,11 +20,6 @@ namespace text = analysis_text;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr size_t kNearbyEntryLength = 14;
 
-std::string_view Mid(std::string_view s, size_t column, size_t length) {
-  if (column - 1 >= s.size()) return {};
-  return s.substr(column - 1, length);
-}
-
 // A bounded list: when it is full, a new entry replaces the last one.
 template <typename T>
 void AddBounded(std::vector<T>& list, size_t capacity, T value) {

@@ -2,23 +2,18 @@
 
 #include <string>
 
+#include "platform/keyboard.h"
+
 namespace kz {
 
 namespace {
 
 constexpr std::string_view kPhonePrefix = "phone.";
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // on/off, yes/no, true/false, 1/0; anything else keeps the default.
 bool Switch(const Settings& settings, std::string_view key, bool fallback) {
   if (!settings.Has(key)) return fallback;
-  std::string value = Lower(settings.Get(key));
+  std::string value = LowerCase(settings.Get(key));
   if (value == "on" || value == "yes" || value == "true" || value == "1") return true;
   if (value == "off" || value == "no" || value == "false" || value == "0") return false;
   return fallback;
@@ -33,9 +28,9 @@ LineConfig LineConfigFromSettings(const Settings& settings) {
     LinePortConfig& port = config.ports[static_cast<size_t>(n - 1)];
     const std::string key = "com" + std::to_string(n);
     std::string device = settings.Get(key);
-    if (device.empty() || Lower(device) == kBuiltInModem) {
+    if (device.empty() || LowerCase(device) == kBuiltInModem) {
       port.device = kBuiltInModem;
-    } else if (Lower(device) == "serial") {
+    } else if (LowerCase(device) == "serial") {
       port.device = "/dev/ttyS" + std::to_string(n - 1);
     } else {
       port.device = device;
@@ -51,7 +46,7 @@ LineConfig LineConfigFromSettings(const Settings& settings) {
       config.phonebook[key.substr(kPhonePrefix.size())] = value;
   }
   config.telnet_binary = Switch(settings, "telnet.binary", true);
-  config.telnet_enter_crlf = Lower(settings.Get("telnet.enter", "crnul")) == "crlf";
+  config.telnet_enter_crlf = LowerCase(settings.Get("telnet.enter", "crnul")) == "crlf";
   int baud = settings.GetInt("modem.baud", 0);
   config.connect_baud = baud > 0 ? baud : 0;
   int timeout = settings.GetInt("line.send_timeout", config.send_timeout_ms);

@@ -5,32 +5,24 @@
 #include <sstream>
 
 #include "core/text.h"
+#include "platform/keyboard.h"
 
 namespace kz {
 
-namespace {
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-}  // namespace
-
 std::string Settings::Get(std::string_view key, std::string_view fallback) const {
-  auto it = values.find(Lower(key));
+  auto it = values.find(LowerCase(key));
   return it == values.end() ? std::string(fallback) : it->second;
 }
 
 int Settings::GetInt(std::string_view key, int fallback) const {
-  auto it = values.find(Lower(key));
+  auto it = values.find(LowerCase(key));
   if (it == values.end()) return fallback;
   char* end = nullptr;
   long value = std::strtol(it->second.c_str(), &end, 10);
   return (end && *end == '\0' && !it->second.empty()) ? static_cast<int>(value) : fallback;
 }
 
-bool Settings::Has(std::string_view key) const { return values.count(Lower(key)) != 0; }
+bool Settings::Has(std::string_view key) const { return values.count(LowerCase(key)) != 0; }
 
 std::filesystem::path DefaultSettingsPath() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
@@ -48,7 +40,7 @@ Settings ParseSettings(std::string_view text) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     auto equals = line.find('=');
     if (equals == std::string::npos) continue;
-    std::string key = Lower(Trim(line.substr(0, equals)));
+    std::string key = LowerCase(Trim(line.substr(0, equals)));
     if (key.empty()) continue;
     settings.values[key] = Trim(line.substr(equals + 1));
   }

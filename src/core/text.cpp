@@ -58,6 +58,19 @@ std::string RightAlign(std::string_view text, size_t width) {
 
 std::string Sector4(int sector) { return RightAlign(std::to_string(sector), 4); }
 
+std::string_view Mid(std::string_view text, size_t column, size_t length) {
+  if (column == 0 || column > text.size()) return {};
+  return text.substr(column - 1, length);
+}
+
+bool StartsWith(std::string_view text, std::string_view opening) {
+  return text.substr(0, opening.size()) == opening;
+}
+
+bool EndsWith(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
 std::string TrimRight(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;

@@ -7,15 +7,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace kz::logscan {
 
 inline constexpr size_t kToEnd = std::string_view::npos;
 
-// Characters start .. start + length - 1 (1-based) of text.
-inline std::string_view Mid(std::string_view text, size_t start, size_t length = kToEnd) {
-  if (start == 0 || start > text.size()) return {};
-  return text.substr(start - 1, length);
-}
+using kz::Mid;
 
 // The last n characters (all of text when it is shorter).
 inline std::string_view Right(std::string_view text, size_t n) {

@@ -1,12 +1,11 @@
 #include "platform/hayes.h"
 
-#include <cctype>
+#include "platform/keyboard.h"
 
 namespace kz {
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Trim(std::string_view text) {
@@ -14,12 +13,6 @@ std::string Trim(std::string_view text) {
   while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
   return std::string(text.substr(begin, end - begin));
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 HayesCommand Command(HayesOp op, int value, int reg = -1) {
@@ -94,7 +87,7 @@ std::optional<std::vector<HayesCommand>> ParseHayesLine(std::string_view line) {
   std::vector<HayesCommand> commands;
   Cursor cursor(line);
   while (!cursor.done()) {
-    char letter = Upper(cursor.Next());
+    char letter = UpperChar(cursor.Next());
     int value = 0;
     switch (letter) {
       case 'E':
@@ -155,7 +148,7 @@ std::optional<std::vector<HayesCommand>> ParseHayesLine(std::string_view line) {
         break;
       }
       case '&': {
-        char which = Upper(cursor.Next());
+        char which = UpperChar(cursor.Next());
         switch (which) {
           case 'C':
             if (!Ranged(cursor, 0, 1, value)) return std::nullopt;
@@ -181,16 +174,16 @@ std::optional<std::vector<HayesCommand>> ParseHayesLine(std::string_view line) {
       case 'D': {
         std::string rest = Trim(cursor.Rest());
         while (!rest.empty() && (rest.back() == ';' || rest.back() == ' ')) rest.pop_back();
-        if (!rest.empty() && Upper(rest[0]) == 'L' && Trim(rest.substr(1)).empty()) {
+        if (!rest.empty() && UpperChar(rest[0]) == 'L' && Trim(rest.substr(1)).empty()) {
           commands.push_back(Command(HayesOp::kRedial, 0));
           break;
         }
         // An optional tone or pulse modifier; "DTL" redials too.
         HayesCommand dial = Command(HayesOp::kDial, 0);
         dial.dial = dial.dial_as_typed = rest;
-        if (!rest.empty() && (Upper(rest[0]) == 'T' || Upper(rest[0]) == 'P')) {
+        if (!rest.empty() && (UpperChar(rest[0]) == 'T' || UpperChar(rest[0]) == 'P')) {
           dial.dial = Trim(rest.substr(1));
-          if (dial.dial.size() == 1 && Upper(dial.dial[0]) == 'L') dial.op = HayesOp::kRedial;
+          if (dial.dial.size() == 1 && UpperChar(dial.dial[0]) == 'L') dial.op = HayesOp::kRedial;
         }
         commands.push_back(dial);
         break;
@@ -205,7 +198,7 @@ std::optional<std::vector<HayesCommand>> ParseHayesLine(std::string_view line) {
 std::optional<DialTarget> ParseDialString(std::string_view text,
                                           const std::map<std::string, std::string>& phonebook) {
   std::string target = Trim(text);
-  if (auto entry = phonebook.find(Lower(target)); entry != phonebook.end())
+  if (auto entry = phonebook.find(LowerCase(target)); entry != phonebook.end())
     target = Trim(entry->second);
   if (target.empty()) return std::nullopt;
 

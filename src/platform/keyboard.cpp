@@ -50,6 +50,13 @@ char AltKeyChar(uint8_t scan_code) {
 
 char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 std::string UpperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = UpperChar(c);

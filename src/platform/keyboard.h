@@ -46,6 +46,8 @@ char AltKeyChar(uint8_t scan_code);
 // Upper-cases the ASCII letters a-z only, as the game-facing code expects.
 char UpperChar(char c);
 std::string UpperCase(std::string_view text);
+// Lower-cases the ASCII letters A-Z only.
+std::string LowerCase(std::string_view text);
 
 // Keys waiting to be read, in the order they were typed.
 class Keyboard {

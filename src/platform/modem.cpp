@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/fd_link.h"
+#include "platform/keyboard.h"
 #include "platform/tcp_dial.h"
 #include "platform/telnet_session.h"
 
@@ -58,13 +59,6 @@ int ConnectCode(int32_t baud) {
     default:
       return 1;
   }
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 }  // namespace
@@ -380,7 +374,7 @@ void Modem::ExecuteLocked(std::string_view line) {
         std::string target;
         if (command.op == HayesOp::kRedial) {
           target = last_dial_;
-        } else if (options_.phonebook.count(Lower(command.dial_as_typed))) {
+        } else if (options_.phonebook.count(LowerCase(command.dial_as_typed))) {
           target = command.dial_as_typed;
         } else {
           target = command.dial;

@@ -38,16 +38,6 @@ constexpr int kPercentRow = 35;
 constexpr int kPercentColumn = 16;
 constexpr int kPercentColourValue = 128 + 13; // light magenta by exclusive-or
 
-std::string_view Mid(std::string_view s, size_t column, size_t length) {
-  if (column - 1 >= s.size())
-    return {};
-  return s.substr(column - 1, length);
-}
-
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 bool IsBustedHeader(std::string_view line) {
   return EndsWith(line, text::kBustedMark);
 }

@@ -15,14 +15,6 @@ constexpr int64_t kWideNumberLimit = 999999999;
 constexpr size_t kSectorFieldStart = 10;  // the 11th character
 }  // namespace
 
-bool StartsWith(std::string_view text, std::string_view opening) {
-  return text.substr(0, opening.size()) == opening;
-}
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
 int64_t WideNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;

@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace kz {
 
 struct Program;
 struct ScrollBack;
-
-bool StartsWith(std::string_view text, std::string_view opening);
-bool EndsWith(std::string_view text, std::string_view ending);
 
 // The number a text begins with, read the way ParseInt reads it but without
 // its 16-bit wrap-around, so that "70000" is too large rather than 4464.
