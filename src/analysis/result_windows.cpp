@@ -23,10 +23,8 @@ namespace text = analysis_text;
 
 constexpr int kStatusFg = 14;
 constexpr int kStatusBg = 9;
-constexpr int kBlack = 0;
 constexpr int kGrey = 7;
 constexpr int kCyanOnBlack = 11;
-constexpr int kWhite = 15;
 // Exclusive-or colours on the light blue window: 6 shows white, 7 yellow,
 // 9 black.
 constexpr int kEntryColour = 128 + 6;

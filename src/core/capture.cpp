@@ -17,9 +17,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kLightBlue = 9;
-constexpr int kBlack = 0;
 constexpr int kAttentionEffect = 6;
 
 constexpr int kCaptureButton = 3;

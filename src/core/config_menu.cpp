@@ -22,16 +22,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kRed = 4;
-constexpr int kBrown = 6;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-
 constexpr int kLabelRows[] = {43, 58, 73, 88, 103};
 constexpr int kLeftKeyX = 90;
 constexpr int kLeftLabelX = 110;

@@ -16,9 +16,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kCyan = 3;
-constexpr int kYellow = 14;
 // Magenta by exclusive-or, which shows yellow on the cyan box.
 constexpr int kPercentColourValue = 128 + 13;
 

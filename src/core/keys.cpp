@@ -38,15 +38,6 @@ constexpr char kCtrlP = 16;
 constexpr char kCtrlY = 25;
 constexpr char kCtrlZ = 26;
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kCyan = 3;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-
 constexpr int kPanelRows = 24;
 // The menus that cover the whole screen let the input line use it all.
 constexpr int kWholeScreenRows = 41;
@@ -436,6 +427,5 @@ void HandleExtendedKey(Program& program, const std::string& key) {
       break;
   }
 }
-
 
 }  // namespace kz

@@ -15,11 +15,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kDarkGrey = 8;
-constexpr int kLightGrey = 7;
-constexpr int kYellow = 14;
-constexpr int kLightBlue = 9;
-
 constexpr int kRecordX = 17;
 constexpr int kFirstRecordY = 16;
 constexpr int kLastRecordY = kFirstRecordY + 8 * (kViewPageLines - 1);  // 184

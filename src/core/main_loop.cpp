@@ -31,11 +31,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kCyan = 3;
-constexpr int kBlue = 1;
-
 // The main loop sleeps this long when nothing happens: one step of the
 // console lights.
 constexpr int kIdleStepMs = 55;

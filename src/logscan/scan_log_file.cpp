@@ -20,8 +20,6 @@ namespace text = logscan_text;
 
 namespace {
 constexpr int kPleaseWaitX = 130;
-constexpr int kYellow = 14;
-constexpr int kLightBlue = 9;
 
 int CountStored(const ScanList& list) {
   int n = 0;

@@ -20,10 +20,6 @@ namespace text = logscan_text;
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kLightBlue = 9;
 constexpr int kScanningX = 20;
 constexpr int kViewHintX = 428;
 constexpr uint32_t kReadableTicks = 36;  // about two seconds

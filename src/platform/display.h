@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/colours.h"
+
 namespace kz {
 
 inline constexpr int kScreenWidth = 640;

@@ -9,9 +9,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kRed = 4;
-constexpr int kLightRed = 12;
 // Display colours (rgbRGB).
 constexpr int kDisplayDarkGrey = 56;
 constexpr int kDisplayLightGrey = 7;

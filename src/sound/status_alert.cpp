@@ -9,8 +9,6 @@
 namespace kz {
 
 namespace {
-constexpr int kYellow = 14;
-constexpr int kLightBlue = 9;
 constexpr int kAlertTicks = 36;  // about two seconds
 constexpr size_t kMaxAlertLength = 80;
 }  // namespace

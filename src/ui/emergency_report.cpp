@@ -8,8 +8,6 @@ namespace kz {
 namespace {
 
 constexpr uint8_t kBlinkingLightRed = 0x80 | 12;
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kYellow = 14;
 
 constexpr const char* kWarning = "WARNING!";
 constexpr const char* kExplanation[] = {

@@ -10,8 +10,6 @@
 namespace kz {
 
 namespace {
-constexpr int kDarkGrey = 8;
-constexpr int kLightBlue = 9;
 }  // namespace
 
 // Each cell goes to the page as whole glyph rows (one store per row), so a

@@ -14,17 +14,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kBrown = 6;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-
 constexpr char kTitle[] = "KZVIEW@ 3.2";  // "@" is the font's small TM sign
 
 void Raised(Display& display, int x, int y, int w, int h) {

@@ -18,18 +18,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kBrown = 6;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kMagenta = 5;
-constexpr int kRed = 4;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-
 ImageBlock Cut(const Display& display, const SpriteRect& r) {
   return display.Capture(r.x1, r.y1, r.x2, r.y2);
 }

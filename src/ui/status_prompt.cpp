@@ -13,8 +13,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kLightBlue = 9;
-constexpr int kCyan = 3;
 constexpr int kAttentionEffect = 6;
 constexpr int kPromptRow = 43;
 // The field inside the console panel is cleared in the panel's own colour.

@@ -26,17 +26,6 @@ constexpr int kLastMoveVar = 15;
 constexpr int kPortClassVar = 19;
 constexpr int kLastTheftVar = 29;
 
-// Colours.
-constexpr int kGreen = 2;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 // White drawn by exclusive-or: on the yellow box the letters show blue.
 constexpr int kBustedTextColour = 128 + kWhite;
 

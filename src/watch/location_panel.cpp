@@ -31,11 +31,6 @@ constexpr int kRightColumnX = 496;
 constexpr int kMainMiddleX = 432;
 constexpr int kComputerMiddleX = 412;
 
-constexpr int kBlack = 0;
-constexpr int kRed = 4;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-
 // "(K) Name": the key letter stands in red between the parentheses.
 void DrawItem(Display& display, const t::PanelItem& item, int x, int y) {
   if (item.name.empty()) return;

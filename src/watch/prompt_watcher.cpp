@@ -28,8 +28,6 @@ constexpr int kFromVar = 10;  // scratch: the warp list being built
 constexpr int kToVar = 11;    // scratch: the number being collected
 constexpr int kLastMoveVar = 15;
 
-constexpr int kCyan = 3;
-constexpr int kYellow = 14;
 // The console's last-move field.
 constexpr int kLastMoveX = 183;
 constexpr int kLastMoveY = 272;

@@ -13,13 +13,10 @@
 #include "platform/screenshot.h"
 #include "support/temp_dir.h"
 #include "ui/panel_tile.h"
+#include "platform/colours.h"
 
 namespace kz {
 namespace {
-
-constexpr int kWhite = 15;
-constexpr int kDarkGrey = 8;
-constexpr int kLightGrey = 7;
 
 struct Screen {
   test::TempDir dir;
