@@ -19,9 +19,7 @@ namespace {
 
 constexpr int kAttentionEffect = 6;
 
-constexpr int kCaptureButton = 3;
 constexpr int kDownloadButton = 12;
-constexpr int kRecorderButton = 14;
 
 constexpr size_t kCaptureBaseLength = 8;
 constexpr int kOverwriteQuestionX = 95;

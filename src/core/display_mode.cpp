@@ -19,11 +19,7 @@ namespace {
 // Magenta by exclusive-or, which shows yellow on the cyan box.
 constexpr int kPercentColourValue = 128 + 13;
 
-constexpr int kLastMoveVar = 15;   // %15
-constexpr int kLastTheftVar = 29;  // %29
 
-constexpr int kCaptureButton = 3;
-constexpr int kRecorderButton = 14;
 
 constexpr int kPanelRows = 24;
 constexpr int kFullRows = 40;

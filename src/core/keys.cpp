@@ -42,11 +42,9 @@ constexpr int kPanelRows = 24;
 // The menus that cover the whole screen let the input line use it all.
 constexpr int kWholeScreenRows = 41;
 
-constexpr int kCaptureButton = 3;
 constexpr int kMacroButton = 7;
 constexpr int kConfigurationButton = 8;
 constexpr int kResetButton = 11;
-constexpr int kRecorderButton = 14;
 
 constexpr int kAttentionEffect = 6;
 

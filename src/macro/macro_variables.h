@@ -9,7 +9,10 @@
 namespace kz {
 
 inline constexpr int kMacroVariableCount = 35;
+inline constexpr int kLastMoveVar = 15;        // %15, the last move shown on the console
 inline constexpr int kCurrentSectorVar = 18;   // %18
+inline constexpr int kPortClassVar = 19;       // %19, "Class n" of the last port seen
+inline constexpr int kLastTheftVar = 29;       // %29, the sector of the last theft
 inline constexpr int kStardockSectorVar = 16;  // %16
 // The ship settings and the trading percentages kept in the game's .cfg.
 inline constexpr int kShipPasswordVar = 20;     // %20, at most 15 characters

@@ -3,13 +3,12 @@
 #include "core/program.h"
 #include "sound/sound.h"
 #include "ui/graphics.h"
+#include "ui/main_screen.h"
 
 namespace kz {
 
 namespace {
 
-constexpr int kButtonWidth = 52;
-constexpr int kButtonHeight = 25;
 constexpr int kButtonFill = 7;
 
 struct ButtonPosition {
@@ -39,7 +38,8 @@ void PressButton(Program& program, int index, int border, int shadow) {
   PlaySoundFile(program, sounds::kButton, program.config.SoundOn);
   Display& display = program.machine.display;
   const ImageBlock face = display.Capture(at.x + 3, at.y + 2, at.x + 50, at.y + 23);
-  DrawFramedBox(display, at.x, at.y, kButtonWidth, kButtonHeight, border, shadow, kButtonFill, 1);
+  DrawFramedBox(display, at.x, at.y, console::kButtonWidth, console::kButtonHeight, border, shadow,
+                kButtonFill, 1);
   // Pressed, the face sits one pixel lower; released, one pixel higher.
   const int face_y = border == kButtonPressedBorder ? at.y + 3 : at.y + 1;
   display.Place(at.x + 3, face_y, face, PlaceMode::kReplace);

@@ -22,9 +22,6 @@ namespace {
 
 namespace t = watch_texts;
 
-constexpr int kLastMoveVar = 15;
-constexpr int kPortClassVar = 19;
-constexpr int kLastTheftVar = 29;
 
 // White drawn by exclusive-or: on the yellow box the letters show blue.
 constexpr int kBustedTextColour = 128 + kWhite;

@@ -26,7 +26,6 @@ using Work = PromptTransition::Work;
 
 constexpr int kFromVar = 10;  // scratch: the warp list being built
 constexpr int kToVar = 11;    // scratch: the number being collected
-constexpr int kLastMoveVar = 15;
 
 // The console's last-move field.
 constexpr int kLastMoveX = 183;
