@@ -140,6 +140,9 @@ void FormatPortFileCommand(Program& program) {
 
 void ResetMenu(Program& program) {
   Display& display = program.machine.display;
+  // The reload prints the explored percentage in the console; the next
+  // character from the game still belongs where the terminal left off.
+  const SavedCursor cursor(display);
   const bool console = ConsoleShown(program);
   if (console) Press(program, kResetButton);
   GraphicsPrint(display, 0, kResetMenuText, 24, kStatusTextY, kYellow, kLightBlue, 8);
@@ -170,6 +173,7 @@ void ResetMenu(Program& program) {
     DrawExploredPercent(program);
     Release(program, kResetButton);
   }
+  cursor.Restore();
 }
 
 // --- F4 ---
@@ -273,6 +277,7 @@ void SectorMapCommand(Program& program) {
 
 void LevelOrProbeChoice(Program& program) {
   Display& display = program.machine.display;
+  const SavedCursor cursor(display);
   GraphicsPrint(display, 0, kLevelOrProbeText, 132, kStatusTextY, kYellow, kLightBlue, 8);
   GraphicsPrint(display, 0, "W", 243, kStatusTextY, kBlack, kLightBlue, 8);
   GraphicsPrint(display, 0, "P", 395, kStatusTextY, kBlack, kLightBlue, 8);
@@ -283,6 +288,7 @@ void LevelOrProbeChoice(Program& program) {
     LevelDiagramAction(program);
   else if (IsKey(key, 'P'))
     EtherProbeSearch(program);
+  cursor.Restore();
 }
 
 // --- F8 and the macro keys: framed by their console buttons ---

@@ -2,6 +2,7 @@
 
 #include "core/main_loop.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -41,6 +42,8 @@ constexpr int kAnimationStepMs = 40;
 constexpr int kBytesPerPump = 4096;
 
 constexpr int kExitEffect = 6;
+
+bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 
 // Waits ms milliseconds of the program's clock, keeping the window alive.
 void Pause(Machine& machine, int ms) {
@@ -294,8 +297,14 @@ bool MainLoopPass(Program& program) {
   if (machine.serial().CarrierLost() != 0) NoCarrierNotice(program);
   if (program.terminal.TerminalRows == 24) ConsoleLights(program);
 
-  if (machine.host().close_requested()) return false;
-  if (key.size() == 1 && key[0] == keys::kCtrlX && !ExitPrompt(program, key)) return false;
+  if (machine.exit_requested()) return false;
+  // While a recording plays, a typed key would reach the off-line modem and
+  // its echo would land inside the replayed lines: only the recorder's own
+  // Ctrl-B (stop) and the exit key act.
+  const bool playing = program.capture.FlightMode == kFlightPlayback;
+  if (playing && !IsKey(key, keys::kCtrlB) && !IsKey(key, keys::kCtrlX)) key.clear();
+  if (IsKey(key, keys::kCtrlX) && !ExitPrompt(program, key)) return false;
+  if (playing && !IsKey(key, keys::kCtrlB)) key.clear();
 
   const bool had_key = !key.empty();
   if (key.size() == 2)
@@ -390,7 +399,7 @@ std::string WaitKeyWithLights(Program& program) {
     // key will come. A closed window types nothing more either.
     if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
       throw ScriptEnded{};
-    if (machine.host().close_requested()) throw ScriptEnded{};
+    if (machine.exit_requested()) throw ScriptEnded{};
     machine.Idle(kIdleStepMs);
   }
 }
@@ -400,6 +409,17 @@ void ConsoleLights(Program& program) {
   LifecycleState& life = program.lifecycle;
   life.light_counter = life.light_counter % 10 + 1;
   DrawConsoleLight(program, life.light_counter);
+}
+
+std::string CrashMessage(int signal_number) {
+  const int code = signal_number == SIGFPE ? error_code::kDivisionByZero : error_code::kUndetermined;
+  std::string text(kCrashWarning);
+  text += '\n';
+  text += kCrashNothingSaved;
+  text += "\n\n";
+  text += ErrorLineFor(code);
+  text += '\n';
+  return text;
 }
 
 int RunProgram(Program& program) {

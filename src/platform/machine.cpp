@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/exit_signals.h"
 #include "platform/screenshot.h"
 
 namespace kz {
@@ -125,7 +126,7 @@ void Machine::Idle(int max_ms) {
     if (left <= 0) return;
     host().WaitEvent(static_cast<int>(left));
     Pump();
-    if (!keyboard.empty() || serial().BytesWaiting() != 0 || host().close_requested()) return;
+    if (!keyboard.empty() || serial().BytesWaiting() != 0 || exit_requested()) return;
   }
 }
 
@@ -146,12 +147,14 @@ std::string Machine::WaitKey() {
     // Without a window nothing but the script can type, so once the script
     // is used up (or when there is none) no key will ever come.
     if (host().headless() && (!has_script() || script_exhausted())) throw ScriptEnded{};
-    // Closing the window in the middle of a menu or a question ends the run
-    // the same way, so the data is saved.
-    if (host().close_requested()) throw ScriptEnded{};
+    // Closing the window or a signal to end, in the middle of a menu or a
+    // question, ends the run the same way, so the data is saved.
+    if (exit_requested()) throw ScriptEnded{};
     Idle(20);
   }
 }
+
+bool Machine::exit_requested() { return host().close_requested() || ExitSignalReceived(); }
 
 void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
 

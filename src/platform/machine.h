@@ -61,8 +61,13 @@ class Machine {
   std::string PollKey();
   // Waits for a key, sleeping while none comes. Throws ScriptEnded when the
   // run is headless and the key script is used up (or there is none, as then
-  // no key can ever come), and when the player has closed the window.
+  // no key can ever come), and once the exit is requested (exit_requested).
   std::string WaitKey();
+
+  // True once the player closed the window or a signal (SIGINT, SIGTERM,
+  // SIGHUP) asked the program to end: every wait then leaves for the
+  // orderly exit.
+  bool exit_requested();
 
   // Notes that the line received data (for {IDLE}).
   void NoteLineActivity();
