@@ -484,6 +484,64 @@ TEST_F(MainLoopTest, ACrashSignalLeavesTheFilesAsTheyWere) {
   }
 }
 
+// Runs main-loop passes until the key script is used up and the line read.
+void RunUntilScriptDone(Machine& machine, Program& p, LineLog& line) {
+  for (int pass = 0; pass < 10000 && !(machine.script_exhausted() && line.incoming.empty());
+       ++pass)
+    ASSERT_TRUE(MainLoopPass(p));
+}
+
+void Arrive(LineLog& line, std::string_view bytes) {
+  for (char c : bytes) line.incoming.push_back(static_cast<uint8_t>(c));
+}
+
+// Every menu, question and reload puts the terminal's cursor back: the next
+// character from the game is drawn where the terminal left off.
+TEST_F(MainLoopTest, CommandsPutTheTerminalCursorBack) {
+  const char* scripts[] = {"{CTRL-Y}d",    "{CTRL-Y}p",    "{CTRL-Y}{ESC}", "{F1}{ESC}",
+                           "{F3}{ENTER}",  "{F4}{ESC}",    "{F6}{ESC}",     "{F8}{ENTER}",
+                           "{F8}9{ENTER}", "{CTRL-B}{CTRL-B}"};
+  dir.Write("TEST.SCT", "   1    2\r\n   2    1\r\n");
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    machine = MakeTestMachine(dir.path());
+    line = LineLog{};
+    Program& p = MakeProgram();
+    ASSERT_TRUE(StartUp(p));
+    Arrive(line, "Hello\r\nabc");
+    ASSERT_TRUE(MainLoopPass(p));
+    const int row = machine->display.cursor_row();
+    ASSERT_EQ(machine->display.cursor_column(), 4);
+    Keys(script);
+    RunUntilScriptDone(*machine, p, line);
+    EXPECT_EQ(machine->display.cursor_row(), row);
+    EXPECT_EQ(machine->display.cursor_column(), 4);
+    Arrive(line, "d");
+    ASSERT_TRUE(MainLoopPass(p));
+    EXPECT_EQ(machine->display.cursor_row(), row);
+    EXPECT_EQ(machine->display.cursor_column(), 5);
+  }
+}
+
+// F8 raises the universe size: a sector above the old size that the player
+// then visits is learned at once and saved at the exit.
+TEST_F(MainLoopTest, AUniverseMadeLargerTakesItsNewSectorsAtOnce) {
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  Arrive(line, "Command [TL=00:00:00]:[12] (?=Help)? ");
+  Keys("{F8}61500{ENTER}{ENTER}");
+  RunUntilScriptDone(*machine, p, line);
+  EXPECT_EQ(p.config.UniverseSize, 1500);
+  Arrive(line,
+         "M\r\nSector  : 1400 in The Void\r\nPorts   : Far Out, Class 3 (SBB)\r\n"
+         "Warps to Sector(s) :  12 - 1499\r\n\r\nCommand [TL=00:00:00]:[1400] (?=Help)? ");
+  ASSERT_TRUE(MainLoopPass(p));
+  EXPECT_EQ(p.vars[kCurrentSectorVar], "1400");
+  EXPECT_EQ(RecordText(p.universe, 1400), "  12 1499                     P3");
+  EXPECT_EQ(ShutDown(p, 0), 0);
+  EXPECT_EQ(dir.Read("TEST.SCT"), "1400   12 1499\r\n");
+}
+
 TEST_F(MainLoopTest, IdlePassSleepsInsteadOfSpinning) {
   Keys("{WAIT 36}x");
   Program& p = MakeProgram();
