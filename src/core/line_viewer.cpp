@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/graphics.h"
+#include "universe/line_reader.h"
 
 namespace kz {
 
@@ -42,11 +43,13 @@ void Bell(Program& program, bool sound_on) {
 
 }  // namespace
 
-void ViewBuffer::Add(const std::string& text) {
-  std::string record = text.substr(0, kViewLineWidth);
+std::string ViewBuffer::Padded(std::string_view text) {
+  std::string record(text.substr(0, kViewLineWidth));
   record.resize(kViewLineWidth, ' ');
-  records.push_back(std::move(record));
+  return record;
 }
+
+void ViewBuffer::Add(const std::string& text) { records.push_back(Padded(text)); }
 
 std::string ViewBuffer::Record(int i) const {
   if (i < 1 || i > Count()) return std::string(kViewLineWidth, ' ');
@@ -117,24 +120,18 @@ void LineViewer(Program& program, const ViewBuffer& buffer, int& top, int& botto
   }
 }
 
-void ShowScrollBack(Program& program) {
+namespace {
+
+// Shows records top .. top + 21 of the buffer over the upper screen, runs
+// the viewer and puts the screen back.
+void ViewRecords(Program& program, const ViewBuffer& buffer, int top, int count) {
   Display& display = program.machine.display;
   const int row = display.cursor_row();
   const int column = display.cursor_column();
   program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, 200);
   DrawBevelPanel(display, 0, 0, 640, 201, 15, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, 15, kLightGrey, 0);
-
-  // All 120 places are shown, the newest line last; places not yet filled
-  // are blank lines at the top.
-  ViewBuffer buffer;
-  const ScrollBack& scrollback = program.scrollback;
-  for (int i = scrollback.ScrollBackCount(); i < kScrollBackSize; ++i) buffer.Add("");
-  for (int i = 1; i <= scrollback.ScrollBackCount(); ++i) buffer.Add(scrollback.Entry(i));
-
-  int count = kScrollBackSize;
-  int bottom = count;
-  int top = bottom - (kViewPageLines - 1);
+  int bottom = std::min(top + kViewPageLines - 1, count);
   DrawPage(program, buffer, top);
   ClearStatusLine(display);
   GraphicsPrint(display, 0, kViewerHint, kHintX, kStatusTextY, kYellow, kLightBlue, 8);
@@ -144,6 +141,30 @@ void ShowScrollBack(Program& program) {
   program.screen_buffer.Restore(display, 0, 0);
   ClearStatusLine(display);
   display.SetCursor(row, column);
+}
+
+}  // namespace
+
+void ShowScrollBack(Program& program) {
+  // All 120 places are shown, the newest line last; places not yet filled
+  // are blank lines at the top.
+  ViewBuffer buffer;
+  const ScrollBack& scrollback = program.scrollback;
+  for (int i = scrollback.ScrollBackCount(); i < kScrollBackSize; ++i) buffer.Add("");
+  for (int i = 1; i <= scrollback.ScrollBackCount(); ++i) buffer.Add(scrollback.Entry(i));
+  ViewRecords(program, buffer, kScrollBackSize - (kViewPageLines - 1), kScrollBackSize);
+}
+
+void ViewListingFile(Program& program, std::string_view name) {
+  if (!FileExists(program.machine.dos, name)) {
+    StatusAlert(program, kCreateDataFirst, 1);
+    return;
+  }
+  ViewBuffer buffer;
+  LineReader reader;
+  if (reader.Open(program.machine.dos, name))
+    while (auto line = reader.Next()) buffer.Add(std::string(*line));
+  ViewRecords(program, buffer, 1, buffer.Count());
 }
 
 }  // namespace kz

@@ -19,6 +19,8 @@ struct ViewBuffer {
   std::vector<std::string> records;
 
   void Add(const std::string& text);
+  // The text as a record: padded with blanks or cut to 76 characters.
+  static std::string Padded(std::string_view text);
   int Count() const { return static_cast<int>(records.size()); }
   // Record i, 1 <= i; records past the end are blank.
   std::string Record(int i) const;
@@ -40,5 +42,10 @@ void LineViewer(Program& program, const ViewBuffer& buffer, int& top, int& botto
 // Shows the scroll-back in the line viewer, newest lines at the bottom, and
 // restores the screen afterwards.
 void ShowScrollBack(Program& program);
+
+// Shows a listing file in the line viewer from its first line and restores
+// the screen afterwards; a missing file only gets a status-line alert.
+inline constexpr std::string_view kCreateDataFirst = "Use F4 first, to create this data!";
+void ViewListingFile(Program& program, std::string_view name);
 
 }  // namespace kz
