@@ -2,7 +2,10 @@
 
 #include "analysis/exploration_menu.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -190,10 +193,25 @@ void TraderScan(Program& program) {
     StatusAlert(program, log + std::string(text::kCannotBeFound), 1);
 }
 
-// The listing a "Use F1" hint has just named, for F1 to show.
-void NoteListing(Program& program, std::string_view extension) {
+// When the file was last written; nothing when it is missing.
+std::optional<std::filesystem::file_time_type> WriteTime(const Program& program,
+                                                        const std::string& name) {
+  if (!Exists(program, name)) return std::nullopt;
+  std::error_code error;
+  const auto time = std::filesystem::last_write_time(program.machine.dos.Resolve(name), error);
+  if (error) return std::nullopt;
+  return time;
+}
+
+// Runs an item whose texts say "Use F1 ... to view" its listing; when the
+// item wrote the file, F1 shows it next.
+template <typename Item>
+void WithListing(Program& program, std::string_view extension, Item item) {
   const std::string name = FileName(program, extension);
-  if (Exists(program, name)) program.listing_to_view = name;
+  const auto before = WriteTime(program, name);
+  item();
+  const auto after = WriteTime(program, name);
+  if (after && after != before) program.listing_to_view = name;
 }
 
 }  // namespace
@@ -232,12 +250,10 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
       NearbyPortsAction(program);
       break;
     case kPairedPorts:
-      PairedPortsAction(program);
-      NoteListing(program, ".BST");
+      WithListing(program, ".BST", [&] { PairedPortsAction(program); });
       break;
     case kRobbingPorts:
-      RobbingPortsAction(program);
-      NoteListing(program, ".BST");
+      WithListing(program, ".BST", [&] { RobbingPortsAction(program); });
       break;
     case kDeleteBusts:
       DeleteBusts(program);
@@ -246,8 +262,7 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
       UnexploredNearbyAction(program);
       break;
     case kDeadEnds:
-      DeadEndsAction(program);
-      NoteListing(program, ".END");
+      WithListing(program, ".END", [&] { DeadEndsAction(program); });
       break;
     case kPath:
       PathMenuAction(program);
@@ -256,8 +271,7 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
       OneWayWarpsAction(program);
       break;
     case kTraderScan:
-      TraderScan(program);
-      NoteListing(program, ".TRD");
+      WithListing(program, ".TRD", [&] { TraderScan(program); });
       break;
     case kPurgeTraders:
       PurgeTraderLog(program);

@@ -353,6 +353,23 @@ TEST(ListingViewTest, F1ShowsTheListingTheHintNamedOnceThenTheScrollBack) {
   EXPECT_TRUE(RecordShown(shown, "the newest game line", 16 + 8 * 21));
 }
 
+TEST(ListingViewTest, AnItemThatWroteNothingNamesNoListing) {
+  test::TempDir dir;
+  auto machine = MakeTestMachine(dir.path());
+  Program program(*machine, Options{});
+  program.GameName = "GAME";
+  program.config.UniverseSize = 100;
+  CreateSectorTable(program.universe, 100);
+  CreateBustedTable(program.universe, 100);
+  dir.Write("GAME.BST", "an older listing\r\n");
+  // Paired ports of type 1 in a universe without ports: no pair, no file.
+  for (const char* key : {"p", "1", "e", "\x1b"}) machine->keyboard.Push(key);
+  HandleExtendedKey(program, keys::FunctionKey(4));
+  EXPECT_EQ(dir.Read("GAME.BST"), "an older listing\r\n");
+  EXPECT_FALSE(dir.Exists("GAME.END"));  // no dead ends either
+  EXPECT_EQ(program.listing_to_view, "");
+}
+
 TEST(ListingViewTest, AMissingListingOnlyGetsAnAlert) {
   test::TempDir dir;
   const std::string alert(kCreateDataFirst);
