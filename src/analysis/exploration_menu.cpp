@@ -195,7 +195,7 @@ void TraderScan(Program& program) {
 
 // When the file was last written; nothing when it is missing.
 std::optional<std::filesystem::file_time_type> WriteTime(const Program& program,
-                                                        const std::string& name) {
+                                                         const std::string& name) {
   if (!Exists(program, name)) return std::nullopt;
   std::error_code error;
   const auto time = std::filesystem::last_write_time(program.machine.dos.Resolve(name), error);
@@ -308,8 +308,7 @@ void DataMenu(Program& program) {
     ClearStatusLine(display);
     if (key == "\r" || key == "\x1b") break;
     const int choice = DataMenuChoice(key);
-    if (choice != 0 && PerformDataFunction(program, choice, file_list_shown))
-      clear_terminal = true;
+    if (choice != 0 && PerformDataFunction(program, choice, file_list_shown)) clear_terminal = true;
   }
 
   program.terminal.TerminalRows = rows;

@@ -31,8 +31,7 @@ inline constexpr std::string_view kDatNotFound = " - Was not found. Only those i
 inline constexpr std::string_view kNotASector = " is not a sector of this universe!";
 inline constexpr std::string_view kCannotBeFound = " - cannot be found to scan.";
 inline constexpr std::string_view kSectorQuestion = "Please enter a sector number:";
-inline constexpr std::string_view kTracking =
-    "Please wait while tracking device locks on ships...";
+inline constexpr std::string_view kTracking = "Please wait while tracking device locks on ships...";
 inline constexpr std::string_view kStartUnexplored =
     "Records indicate the starting sector is unexplored.";
 }  // namespace data_menu_text

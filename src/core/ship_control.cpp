@@ -108,8 +108,7 @@ void ShipControl(Program& program) {
   const int cursor_row = display.cursor_row();
   const int cursor_column = display.cursor_column();
   const bool console = ConsoleShown(program);
-  if (console)
-    PressButton(program, kShipControlButton, kButtonPressedBorder, kButtonPressedShadow);
+  if (console) PressButton(program, kShipControlButton, kButtonPressedBorder, kButtonPressedShadow);
   ScreenBuffer saved;
   saved.Save(display, 70, 0, 570, 200);
   DrawShipControl(program);

@@ -241,9 +241,9 @@ TEST_F(MergeMenuTest, MergesAPortFileIntoTheGamesOrCopiesIt) {
 TEST_F(MergeMenuTest, MissingFilesNamesWithoutExtensionAndEmptyAnswers) {
   dir_.Write("NOEXT", "   1    2\r\n");
   RunMenu({"m", "NONE.SCT", kEnter, "m", "NOEXT", kEnter, "m", kEnter});
-  EXPECT_EQ(alerts(), (std::vector<std::string>{
-                          "NONE.SCT - does not exist in current directory.",
-                          "Need to specify a .SCT, .PRT, or .WRP file extension"}));
+  EXPECT_EQ(alerts(),
+            (std::vector<std::string>{"NONE.SCT - does not exist in current directory.",
+                                      "Need to specify a .SCT, .PRT, or .WRP file extension"}));
   EXPECT_FALSE(dir_.Exists("GAME.SCT"));
 }
 
@@ -294,8 +294,9 @@ class LogScanMenuTest : public DataMenuTest {
 
 TEST_F(LogScanMenuTest, TheScansNeedTheGamesLog) {
   RunMenu({"s", "f"});
-  EXPECT_EQ(alerts(), (std::vector<std::string>{"Unable to find  GAME.LOG  in the current directory",
-                                                "GAME.LOG - cannot be found to scan."}));
+  EXPECT_EQ(alerts(),
+            (std::vector<std::string>{"Unable to find  GAME.LOG  in the current directory",
+                                      "GAME.LOG - cannot be found to scan."}));
   EXPECT_FALSE(dir_.Exists("GAME.DAT"));
   EXPECT_FALSE(dir_.Exists("GAME.TRD"));
 }
@@ -398,7 +399,10 @@ TEST(ShipDistancesTest, OneSearchPerRunOfShipsInTheSameSector) {
   const Case cases[] = {
       {"two ships in one sector next to each other", 1, {3, 3}, {" 2", " 2"}, 1},
       {"a ship in the entered sector needs no search", 1, {1, 4}, {" 0", " 3"}, 1},
-      {"a ship in the entered sector between two in one sector", 1, {4, 1, 4}, {" 3", " 0", " 3"},
+      {"a ship in the entered sector between two in one sector",
+       1,
+       {4, 1, 4},
+       {" 3", " 0", " 3"},
        1},
       {"the sector searched last is what counts", 1, {3, 4, 3}, {" 2", " 3", " 2"}, 3},
       {"an unexplored start", 9, {3, 9}, {" ?", " 0"}, 1},

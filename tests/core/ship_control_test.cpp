@@ -28,15 +28,16 @@ const std::string kEnter(1, keys::kEnter);
 // A fleet line as the log scanner writes it: number, sector, name, class,
 // fighters, shields.
 std::string ShipLine(int number, int sector, const std::string& name) {
-  return RightAlign(std::to_string(number), 4) + " " + RightAlign(std::to_string(sector), 4) +
-         " " + PadCut(name, 26) + PadCut("Scout Marauder", 17) + RightAlign("12", 10) +
+  return RightAlign(std::to_string(number), 4) + " " + RightAlign(std::to_string(sector), 4) + " " +
+         PadCut(name, 26) + PadCut("Scout Marauder", 17) + RightAlign("12", 10) +
          RightAlign("1500", 8);
 }
 
 std::string DatWithFleet(const std::vector<std::string>& ships) {
-  std::string dat = "** You Found These Planets And Ports:\r\n\r\n"
-                    "------------------------------------------------------------------\r\n"
-                    "** Fleet Location:\r\n\r\n";
+  std::string dat =
+      "** You Found These Planets And Ports:\r\n\r\n"
+      "------------------------------------------------------------------\r\n"
+      "** Fleet Location:\r\n\r\n";
   for (const std::string& ship : ships) dat += ship + "\r\n";
   return dat + "\r\n------------------------------------------------------------------\r\n";
 }
@@ -112,8 +113,8 @@ TEST_F(ShipControlTest, WithoutFleetDataTheListSaysWhyAndNearbyShipsDoesNothing)
     Run({}, false);
     EXPECT_TRUE(Shows(PadCut(kNoInformation, 53), 92, 47, kDarkGrey));
     for (int i = 0; i < 3; ++i)
-      EXPECT_TRUE(Shows(PadCut(c.lines[static_cast<size_t>(i)], 53), 92, 47 + 8 * (i + 2),
-                        kDarkGrey));
+      EXPECT_TRUE(
+          Shows(PadCut(c.lines[static_cast<size_t>(i)], 53), 92, 47 + 8 * (i + 2), kDarkGrey));
   }
 }
 
@@ -123,13 +124,14 @@ TEST_F(ShipControlTest, TheSettingsToggleAndAreSavedWhenTheScreenIsLeft) {
   vars[kTranswarpVar] = "maybe";
   vars[kPlanetScannerVar] = ";NO";
   Run({"t"});
-  EXPECT_EQ(vars[kTranswarpVar], "YES");  // anything but YES becomes YES
+  EXPECT_EQ(vars[kTranswarpVar], "YES");   // anything but YES becomes YES
   EXPECT_EQ(vars[kPlanetScannerVar], "");  // a ";" setting was emptied
   EXPECT_EQ(vars[kShipPasswordVar], "secret");
   Run({"t", "T", "s"});
   EXPECT_EQ(vars[kTranswarpVar], "YES");  // twice: back where it was
   EXPECT_EQ(vars[kPlanetScannerVar], "YES");
-  EXPECT_NE(dir_.Read("GAME.cfg").find("YES           YES           secret\r\n"), std::string::npos);
+  EXPECT_NE(dir_.Read("GAME.cfg").find("YES           YES           secret\r\n"),
+            std::string::npos);
 
   // An empty answer empties the password, which the file keeps as "*".
   Run({"p", kEnter, "s"});

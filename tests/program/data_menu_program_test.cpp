@@ -23,8 +23,18 @@ constexpr const char kConfig[] =
 std::vector<std::string> HeadlessArgs(const TempDir& dir, const std::string& keys,
                                       const std::string& shot, const std::string& game) {
   dir.Write("kzview.conf", "");
-  return {"--headless", "--seed",    "1",  "--port", "0", "--settings",
-          (dir.path() / "kzview.conf").string(), "--keys", keys, "--screenshot", shot, game};
+  return {"--headless",
+          "--seed",
+          "1",
+          "--port",
+          "0",
+          "--settings",
+          (dir.path() / "kzview.conf").string(),
+          "--keys",
+          keys,
+          "--screenshot",
+          shot,
+          game};
 }
 
 void WriteGame(const TempDir& dir) {
@@ -81,7 +91,8 @@ TEST(DataMenuProgramTest, MergingASectorFileFromTheMenu) {
       KzviewPath(), HeadlessArgs(dir, "{WAIT 2}{F4}mold.sct{ENTER}{ENTER}", shot, "TRADE"),
       dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(dir.Read("TRADE.SCT"), "   1    2    3\r\n   2    1    3\r\n   3    1\r\n   4    3\r\n");
+  EXPECT_EQ(dir.Read("TRADE.SCT"),
+            "   1    2    3\r\n   2    1    3\r\n   3    1\r\n   4    3\r\n");
 }
 
 TEST(DataMenuProgramTest, ResetMenuFormatsThePortFileOfTheMajorBbsGame) {

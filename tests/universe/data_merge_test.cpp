@@ -79,8 +79,8 @@ TEST(MergePortLinesTest, MergesBySectorAndKeepsTheGamesOwnLine) {
   const std::string ours100 = "  100 " + Field(true, 1, 10) + Field(false, 2, 20);
   const std::string theirs100 = "  100 " + Field(false, 9, 90) + Field(true, 9, 90);
   const std::vector<std::string> game = {"Commerce report", "", "   5 a", ours100, " 200 b"};
-  const std::vector<std::string> merge = {"header", "   3 x", theirs100, " 150 y", " 300 z",
-                                          " 400 w", " 500 v"};
+  const std::vector<std::string> merge = {"header", "   3 x", theirs100, " 150 y",
+                                          " 300 z", " 400 w", " 500 v"};
   std::optional<std::string> merged = MergePortLines(game, merge);
   ASSERT_TRUE(merged.has_value());
   EXPECT_EQ(*merged, "   3 x\r\n   5 a\r\n" + ours100 + "\r\n 150 y\r\n 200 b\r\n" +
@@ -106,8 +106,10 @@ TEST(FormatPortTextTest, TheMLayoutKeepsPortLinesAndRebuildsTheirFields) {
   };
   EXPECT_EQ(FormattedPortText(lines, "M"),
             "\r\n"
-            "  12 " + Field(true, 2310, 100) + Field(false, 980, 45) + Field(true, 50, 5) + "\r\n" +
-            "  13 " + Field(false, 12345, 100) + Field(true, 1, 1) + Field(false, 3, 3) + "\r\n");
+            "  12 " +
+                Field(true, 2310, 100) + Field(false, 980, 45) + Field(true, 50, 5) + "\r\n" +
+                "  13 " + Field(false, 12345, 100) + Field(true, 1, 1) + Field(false, 3, 3) +
+                "\r\n");
   // Any version but L reads the M layout.
   EXPECT_EQ(FormattedPortText(lines, ""), FormattedPortText(lines, "M"));
 }
@@ -123,10 +125,10 @@ TEST(FormatPortTextTest, TheLLayoutClosesUpWideAmountsAndKeepsEveryOtherLine) {
   EXPECT_EQ(FormattedPortText(lines, "l"),
             "\r\n"
             "Commerce report for 12:00:00\r\n"
-            "  12 " + Field(true, 12345, 100) + Field(false, 23456, 50) + Field(true, 3000, 10) +
-                "\r\n" +
-            "  13 -  1000 100%    2000  50% -  3000  10% \r\n"
-            "  14 - 1 1%\r\n");
+            "  12 " +
+                Field(true, 12345, 100) + Field(false, 23456, 50) + Field(true, 3000, 10) + "\r\n" +
+                "  13 -  1000 100%    2000  50% -  3000  10% \r\n"
+                "  14 - 1 1%\r\n");
 }
 
 }  // namespace
