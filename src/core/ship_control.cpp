@@ -88,8 +88,8 @@ void DrawShipList(Program& program, const ViewBuffer& list, bool ships_found) {
   }
 }
 
-// The password is shown as one "*" per character, so that it never stands on
-// the screen (or in a screenshot) in the clear.
+// The password is shown as one "*" per character, as it is when typed, so
+// that it never stands on the screen (or in a screenshot) in the clear.
 void DrawSettings(Program& program) {
   Display& display = program.machine.display;
   const MacroVariables& vars = program.vars;
@@ -129,7 +129,7 @@ void ShipControl(Program& program) {
     if (key == "\r" || key == "\x1b") break;
     if (key == "P") {
       std::string password;
-      StatusPrompt(program, kPasswordQuestion, password, 15, kYellow, kBlack, kLightBlue, 0);
+      StatusPrompt(program, kPasswordQuestion, password, 15, kYellow, kBlack, kLightBlue, 0, true);
       vars[kShipPasswordVar] = password;
       display.FilledBox(423, 14, 555, 24, kLightGrey);
     } else if (key == "T") {

@@ -144,6 +144,20 @@ TEST_F(ShipControlTest, ThePasswordIsNeverShownInTheClear) {
   EXPECT_EQ(program_.vars[kShipPasswordVar], "Warp9");
   EXPECT_TRUE(Shows("*****", 430, 16, kBlue));
   EXPECT_FALSE(Shows("Warp9", 430, 16, kBlue));
+
+  // While it is typed, the field echoes stars.
+  Run({"p", "Warp9"}, false);
+  const std::string question = "Enter Ships Password (max of 15 characters) :";
+  Display expected;
+  ClearStatusLine(expected);
+  const int x = 72;  // the prompt and its 15-character field centred
+  GraphicsPrint(expected, 0, question, x, kStatusTextY, kYellow, kLightBlue, 8);
+  expected.FilledBox(x + 8 * 45, 335, kStatusLineRight, 345, kLightBlue);
+  expected.SetCursor(43, 57);
+  expected.PrintText("*****", (128 + kBlack) ^ kLightBlue);
+  for (int y = kStatusLineTop; y <= kStatusLineBottom; ++y)
+    for (int px = kStatusLineLeft; px <= kStatusLineRight; ++px)
+      ASSERT_EQ(machine_->display.Pixel(0, px, y), expected.Pixel(0, px, y)) << px << "," << y;
 }
 
 TEST_F(ShipControlTest, NearbyShipsFillsTheDistColumn) {
