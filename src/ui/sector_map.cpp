@@ -70,8 +70,12 @@ constexpr RingPlace kRing[kRingPlaces + 1] = {
 // The link between ring place k and the next one (6 to 1 for k = 6).
 constexpr Segment kRingLink[kRingPlaces + 1] = {
     {},
-    {{120, 139}, {142, 113}}, {{142, 113}, {166, 139}}, {{186, 154}, {186, 194}},
-    {{166, 210}, {142, 236}}, {{142, 236}, {120, 210}}, {{100, 194}, {100, 157}},
+    {{120, 139}, {142, 113}},
+    {{142, 113}, {166, 139}},
+    {{186, 154}, {186, 194}},
+    {{166, 210}, {142, 236}},
+    {{142, 236}, {120, 210}},
+    {{100, 194}, {100, 157}},
 };
 
 constexpr Point kCentreBox = {120, 167};
@@ -89,10 +93,14 @@ struct CornerColumn {
 };
 constexpr CornerColumn CornerColumnOf(int k) {
   switch (k) {
-    case 1: return {18, 41, 4, 4, {80, 145}, true};
-    case 3: return {216, 41, 29, 4, {206, 145}, false};
-    case 4: return {216, 181, 29, 14, {206, 202}, false};
-    default: return {18, 181, 4, 14, {80, 202}, true};
+    case 1:
+      return {18, 41, 4, 4, {80, 145}, true};
+    case 3:
+      return {216, 41, 29, 4, {206, 145}, false};
+    case 4:
+      return {216, 181, 29, 14, {206, 202}, false};
+    default:
+      return {18, 181, 4, 14, {80, 202}, true};
   }
 }
 
@@ -103,12 +111,22 @@ struct EdgeItem {
   TextCell text;
 };
 constexpr EdgeItem kTopItems[7] = {
-    {}, {}, {{89, 41}, {4, 13}}, {{146, 41}, {4, 20}}, {{26, 13}, {2, 5}},
-    {{113, 13}, {2, 16}}, {{200, 13}, {2, 27}},
+    {},
+    {},
+    {{89, 41}, {4, 13}},
+    {{146, 41}, {4, 20}},
+    {{26, 13}, {2, 5}},
+    {{113, 13}, {2, 16}},
+    {{200, 13}, {2, 27}},
 };
 constexpr EdgeItem kBottomItems[7] = {
-    {}, {}, {{89, 293}, {22, 13}}, {{146, 293}, {22, 20}}, {{26, 321}, {24, 5}},
-    {{113, 321}, {24, 16}}, {{200, 321}, {24, 27}},
+    {},
+    {},
+    {{89, 293}, {22, 13}},
+    {{146, 293}, {22, 20}},
+    {{26, 321}, {24, 5}},
+    {{113, 321}, {24, 16}},
+    {{200, 321}, {24, 27}},
 };
 
 // Offsets of the right panel.
@@ -340,9 +358,9 @@ void DrawMapFrame(Program& program) {
     int colour;
   };
   static constexpr LegendEntry kLegend[] = {
-      {"[ BBS ]", kLightBlue}, {"[ BSB ]", kLightGreen}, {"[ SBB ]", kLightCyan},
+      {"[ BBS ]", kLightBlue}, {"[ BSB ]", kLightGreen},   {"[ SBB ]", kLightCyan},
       {"[ SSB ]", kBrown},     {"[ SBS ]", kLightMagenta}, {"[ BSS ]", kYellow},
-      {"[ SSS ]", kWhite},     {"[ BBB ]", kLightGrey},  {"[EMPTY]", kDarkGrey},
+      {"[ SSS ]", kWhite},     {"[ BBB ]", kLightGrey},    {"[EMPTY]", kDarkGrey},
   };
   int y = 156;
   for (const LegendEntry& entry : kLegend) {

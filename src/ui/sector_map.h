@@ -21,7 +21,9 @@ struct UniverseTables;
 // slot order, the mapped sector left out. An empty text means none.
 struct MapNeighbours {
   std::array<std::array<std::string, 8>, 8> cells;
-  std::string& at(int row, int column) { return cells[static_cast<size_t>(row)][static_cast<size_t>(column)]; }
+  std::string& at(int row, int column) {
+    return cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+  }
   const std::string& at(int row, int column) const {
     return cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
   }

@@ -141,22 +141,21 @@ TEST_P(SectorMapGoldenTest, DrawsTheScreenAsStored) {
   EXPECT_EQ(test::ComparePngs(test::Golden(c.golden, shot), shot), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Maps, SectorMapGoldenTest,
-    ::testing::Values(
-        // Six warps: all six ring places, links, dead ends, second level.
-        MapCase{"sector_map_six_warps.png", "1\r", 1000},
-        // Two warps go to places 1 and 2 into the right panel after one map
-        // in the left; sector 30's one warp gets a filled centre, back in the
-        // left panel, and the unexplored 99 between changes nothing.
-        MapCase{"sector_map_alternating.png", "1\r10\r99\r30\r", 1000},
-        // The fifth digit ends the input: 1234 is mapped.
-        MapCase{"sector_map_1234.png", "12345", 2000},
-        // A number above the universe size maps its last sector.
-        MapCase{"sector_map_9999.png", "9999\r", 1000},
-        // The port report of a class 2 port: Fuel Ore and Equipment bought
-        // (light cyan), Organics sold (white); 12K, 2.3K and .5K.
-        MapCase{"sector_map_port_report.png", "1\rP2\r", 1000}));
+INSTANTIATE_TEST_SUITE_P(Maps, SectorMapGoldenTest,
+                         ::testing::Values(
+                             // Six warps: all six ring places, links, dead ends, second level.
+                             MapCase{"sector_map_six_warps.png", "1\r", 1000},
+                             // Two warps go to places 1 and 2 into the right panel after one map
+                             // in the left; sector 30's one warp gets a filled centre, back in the
+                             // left panel, and the unexplored 99 between changes nothing.
+                             MapCase{"sector_map_alternating.png", "1\r10\r99\r30\r", 1000},
+                             // The fifth digit ends the input: 1234 is mapped.
+                             MapCase{"sector_map_1234.png", "12345", 2000},
+                             // A number above the universe size maps its last sector.
+                             MapCase{"sector_map_9999.png", "9999\r", 1000},
+                             // The port report of a class 2 port: Fuel Ore and Equipment bought
+                             // (light cyan), Organics sold (white); 12K, 2.3K and .5K.
+                             MapCase{"sector_map_port_report.png", "1\rP2\r", 1000}));
 
 TEST(SectorMapTest, PanelsAlternateAndAnUnexploredSectorLeavesThemAsTheyWere) {
   MapFixture one(kUniverse, kPorts, 1000);
@@ -176,8 +175,8 @@ TEST(SectorMapTest, PanelsAlternateAndAnUnexploredSectorLeavesThemAsTheyWere) {
   two.Run("10\r");
   EXPECT_EQ(two.program.ui.MapPanelRight, 0);
   EXPECT_EQ(two.display().Pixel(0, 160 + 359 + 1, 139), kBlack);  // no place 3 on the right
-  EXPECT_EQ(two.display().Pixel(0, 81 + 359, 139), kBrown);        // 11 is class 4
-  EXPECT_EQ(two.display().Pixel(0, 120 + 1, 167), kBlack);         // the left panel is clear
+  EXPECT_EQ(two.display().Pixel(0, 81 + 359, 139), kBrown);       // 11 is class 4
+  EXPECT_EQ(two.display().Pixel(0, 120 + 1, 167), kBlack);        // the left panel is clear
   two.Run("30\r");
   EXPECT_EQ(two.program.ui.MapPanelRight, 1);
   EXPECT_EQ(two.display().Pixel(0, 130, 175), kYellow);  // 30 (class 6): a filled centre
@@ -193,6 +192,23 @@ TEST(SectorMapTest, ZeroMapsSectorOneAndEmptyInputWaits) {
   EXPECT_EQ(f.display().Pixel(0, 120, 167), kDarkGrey);
   // Palette register 1 is set to blue on leaving.
   EXPECT_EQ(f.display().PaletteRegister(1), 1);
+}
+
+TEST(SectorMapTest, LeadingZerosNameTheSameSector) {
+  // "0002" is sector 2: its port report shows (the report's grey over the
+  // black legend), and its map is drawn with the number as the game writes it.
+  MapFixture report(kUniverse, kPorts, 1000);
+  report.Run("P0002\r");
+  EXPECT_EQ(report.display().Pixel(0, 290, 150), kLightGrey);
+  MapFixture zeros(kUniverse, kPorts, 1000);
+  zeros.Run("0002\r");
+  MapFixture plain(kUniverse, kPorts, 1000);
+  plain.Run("2\r");
+  const std::vector<uint8_t> a(zeros.display().PageData(0),
+                               zeros.display().PageData(0) + kScreenWidth * kScreenHeight);
+  const std::vector<uint8_t> b(plain.display().PageData(0),
+                               plain.display().PageData(0) + kScreenWidth * kScreenHeight);
+  EXPECT_EQ(a, b);
 }
 
 TEST(SectorMapTest, NoPortReportWithoutAPortClassOrALineInThePortFile) {
@@ -221,12 +237,9 @@ TEST(SectorMapTest, NeighboursLeaveOutTheMappedSectorAndUnexploredWarps) {
   MapFixture f(kUniverse, kPorts, 1000);
   const MapNeighbours table = BuildMapNeighbours(f.program.universe, 1);
   const std::vector<std::vector<std::string>> expected = {
-      {"2", "3", "4", "8", "9", "10", ""},
-      {"3", "2", "4", "11", "", "", ""},
-      {"4", "12", "13", "", "", "", ""},
-      {"5", "", "", "", "", "", ""},
-      {"6", "5", "15", "16", "17", "18", ""},
-      {"7", "", "", "", "", "", ""},
+      {"2", "3", "4", "8", "9", "10", ""},    {"3", "2", "4", "11", "", "", ""},
+      {"4", "12", "13", "", "", "", ""},      {"5", "", "", "", "", "", ""},
+      {"6", "5", "15", "16", "17", "18", ""}, {"7", "", "", "", "", "", ""},
   };
   for (int k = 1; k <= 6; ++k)
     for (int column = 1; column <= 7; ++column)
