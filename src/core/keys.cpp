@@ -248,7 +248,10 @@ void SectorMapCommand(Program& program) {
     ScreenBuffer panel;
     panel.Save(display, 0, 200, kScreenWidth - 1, kScreenHeight - 1);
     ShowSectorMap(program);
+    // Back to the 8 x 8 grid on a blank screen, so no part of the map stays
+    // under the terminal.
     display.SetTextRows(43);
+    display.FilledBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, kBlack);
     if (console) {
       CopyPanel(display, 0, 1, &panel.image);
       display.CopyPage1ToPage0();

@@ -25,7 +25,7 @@ namespace kz {
 
 namespace {
 
-using namespace library_text;
+using namespace ui_text;
 
 // The area the library covers and the panel it draws there.
 constexpr int kCoveredBottom = 200;
@@ -76,7 +76,7 @@ void PrintOnPanel(Program& program, std::string_view text, int x, int y, int fg,
 void PressAnyKeyToReturn(Program& program) {
   Display& display = program.machine.display;
   ClearStatusLine(display);
-  GraphicsPrint(display, 0, kPressAnyKey, kPressAnyKeyX, kStatusTextY, kWhite, kLightBlue,
+  GraphicsPrint(display, 0, kLibraryPressAnyKey, kPressAnyKeyX, kStatusTextY, kWhite, kLightBlue,
                 kPressAnyKeyAdvance);
   WaitKeyWithLights(program);
 }
@@ -105,14 +105,14 @@ void ShowDatSection(LibraryVisit& visit, const LibraryEntry& entry) {
   const std::string dat_name = program.GameName + std::string(kDatExtension);
   LineReader reader;
   if (!reader.Open(dos, dat_name)) {
-    StatusAlert(program, kNoDatFile, 1);
+    StatusAlert(program, kLibraryNoDatFile, 1);
     return;
   }
   std::optional<std::string_view> line;
   while ((line = reader.Next()) && !EndsWith(*line, entry.section)) {
   }
   if (!line) {
-    StatusAlert(program, kSectionNotFound, 1);
+    StatusAlert(program, kLibrarySectionNotFound, 1);
     return;
   }
   const std::string header(*line);
@@ -147,10 +147,10 @@ struct LibraryFile {
 std::string AskForFileName(Program& program) {
   std::vector<std::string> names;
   ShowFileList(program, names);
-  PrintOnPanel(program, kFileListTitle, 176, 177, kBlack, 8);
-  PrintOnPanel(program, kFileListHint, 38, 185, kRed, 7);
+  PrintOnPanel(program, kLibraryFileListTitle, 176, 177, kBlack, 8);
+  PrintOnPanel(program, kLibraryFileListHint, 38, 185, kRed, 7);
   std::string answer;
-  StatusPrompt(program, kFileQuestion, answer, kFileNameLength, kYellow, kBlack, kLightBlue,
+  StatusPrompt(program, kLibraryFileQuestion, answer, kFileNameLength, kYellow, kBlack, kLightBlue,
                program.config.SoundOn == 1 ? 1 : 0);
   return answer;
 }
@@ -169,7 +169,7 @@ LibraryFile FindLibraryFile(Program& program, char key) {
     case 'W':
     case 'V':
       // Our catalogues: a copy in the game's directory comes first.
-      file.name = std::string(key == 'W' ? kPlanetCatalogue : kShipCatalogue);
+      file.name = std::string(key == 'W' ? kLibraryPlanetCatalogue : kLibraryShipCatalogue);
       file.path = program.machine.FindResource(file.name);
       break;
     case 'Z':
@@ -188,13 +188,14 @@ std::string MissingFileMessage(char key, const std::string& name) {
   switch (key) {
     case 'W':
     case 'V':
-      return std::string(kMissingCatalogue) + name + std::string(kMissingCatalogueEnd);
+      return std::string(kLibraryMissingCatalogue) + name +
+             std::string(kLibraryMissingCatalogueEnd);
     case 'Z':
-      return std::string(kFileNotFound);
+      return std::string(kLibraryFileNotFound);
     case 'E':
-      return std::string(kNoProbeFile);
+      return std::string(kLibraryNoProbeFile);
     default:
-      return std::string(kNoDataFile);
+      return std::string(kLibraryNoDataFile);
   }
 }
 
@@ -293,8 +294,8 @@ void DrawLibraryMenu(Program& program) {
   display.FilledBox(kWorkLeft, kWorkTop, kMenuRight, kWorkBottom, kLightGrey);
   ClearStatusLine(display);
   DrawFramedBox(display, 30, 20, 153, 18, kDarkGrey, kWhite, kLightGrey, 0);
-  PrintOnPanel(program, kIntroLine1, 238, 22, kDarkGrey, 8);
-  PrintOnPanel(program, kIntroLine2, 256, 32, kDarkGrey, 8);
+  PrintOnPanel(program, kLibraryIntroLine1, 238, 22, kDarkGrey, 8);
+  PrintOnPanel(program, kLibraryIntroLine2, 256, 32, kDarkGrey, 8);
   GraphicsPrint(display, 0, kLibrarian, 120, kStatusTextY, kYellow, kLightBlue, 8);
 
   int row_in_column[3] = {0, 0, 0};
@@ -306,21 +307,17 @@ void DrawLibraryMenu(Program& program) {
     PrintOnPanel(program, std::string_view(key_text, 2), kKeyX[column], y, kRed, 7);
   }
 
-  DrawWideText(program, 50, 33, kTitle, kBlack);
-  DrawWideText(program, 49, 32, kTitle, kYellow);
+  DrawWideText(program, 50, 33, kLibraryTitle, kBlack);
+  DrawWideText(program, 49, 32, kLibraryTitle, kYellow);
 }
 
 void ShowPortClasses(Program& program) {
-  static constexpr std::string_view kPatterns[] = {
-      "Buy        Buy        Sell", "Buy        Sell       Buy",  "Sell       Buy        Buy",
-      "Sell       Sell       Buy",  "Sell       Buy        Sell", "Buy        Sell       Sell",
-      "Sell       Sell       Sell", "Buy        Buy        Buy",  "Buy        Buy        Buy"};
-  PrintOnPanel(program, "Fuel Ore   Organics   Equipment", 206, 28, kRed, 7);
+  PrintOnPanel(program, kPortClassHeading, 206, 28, kRed, 7);
   PrintOnPanel(program, std::string(40, '\xCD'), 170, 38, kDarkGrey, 7);
   for (int c = 1; c <= 9; ++c) {
     const int y = 50 + 13 * (c - 1);
     PrintOnPanel(program, "Class " + std::to_string(c), 120, y, kDarkGrey, 7);
-    PrintOnPanel(program, kPatterns[c - 1], 220, y, kBlack, 7);
+    PrintOnPanel(program, kPortClassPatterns[c - 1], 220, y, kBlack, 7);
   }
   PressAnyKeyToReturn(program);
 }
@@ -336,24 +333,16 @@ void ShowIconHelp(Program& program) {
   place(icons.IconCaptureFile, 313, 16);
   place(icons.IconDataMenu, 437, 16);
   place(icons.IconMap, 562, 16);
-  PrintOnPanel(program,
-               "  Ship's           Ship          Capture          Data          Display", 36, 48,
-               kDarkGrey, 8);
-  PrintOnPanel(program,
-               " Library          Control        A  File          Menu            Map   ", 36, 56,
-               kDarkGrey, 8);
+  PrintOnPanel(program, kIconLabels[0], 36, 48, kDarkGrey, 8);
+  PrintOnPanel(program, kIconLabels[1], 36, 56, kDarkGrey, 8);
 
   place(icons.IconExplore, 59, 79);
   place(icons.IconMacro, 185, 79);
   place(icons.IconConfig, 311, 79);
   place(icons.IconDos, 437, 79);
   place(icons.IconRunProgram, 563, 79);
-  PrintOnPanel(program,
-               " Exploration     Macro Menu    Configuration     Shell To DOS   Run Another", 18,
-               109, kDarkGrey, 8);
-  PrintOnPanel(program,
-               "    Menu                            Menu                          Program", 18,
-               117, kDarkGrey, 8);
+  PrintOnPanel(program, kIconLabels[2], 18, 109, kDarkGrey, 8);
+  PrintOnPanel(program, kIconLabels[3], 18, 117, kDarkGrey, 8);
 
   place(icons.IconExit, 55, 142);
   place(icons.IconToggle, 157, 138);
@@ -362,10 +351,8 @@ void ShowIconHelp(Program& program) {
   place(icons.IconCim, 361, 138);
   place(icons.IconPrinter, 459, 138);
   place(icons.IconBlackBox, 565, 140);
-  PrintOnPanel(program, "Exit       Toggle        Reset       Capture     Printer       Black", 56,
-               170, kDarkGrey, 8);
-  PrintOnPanel(program, " KZVIEW   Display Mode   Database     CIM Files     Menu          Box", 40,
-               178, kDarkGrey, 8);
+  PrintOnPanel(program, kIconLabels[4], 56, 170, kDarkGrey, 8);
+  PrintOnPanel(program, kIconLabels[5], 40, 178, kDarkGrey, 8);
   PressAnyKeyToReturn(program);
 }
 

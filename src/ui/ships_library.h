@@ -10,31 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "ui/ui_texts.h"
+
 namespace kz {
 
 struct Program;
-
-namespace library_text {
-inline constexpr std::string_view kTitle = "SHIP'S LIBRARY";
-inline constexpr std::string_view kIntroLine1 = "Here is where you can look through the files";
-inline constexpr std::string_view kIntroLine2 = "and info you have collected on the game.";
-inline constexpr std::string_view kLibrarian = "The Librarian on duty is waiting to serve you...";
-inline constexpr std::string_view kPressAnyKey = "PRESS ANY KEY TO RETURN TO MENU";
-inline constexpr std::string_view kNoDatFile =
-    "DATA NOT FOUND!  Use F4 and run SCAN A LOG FILE first.";
-inline constexpr std::string_view kSectionNotFound = "Data Not Found In .DAT File!";
-inline constexpr std::string_view kMissingCatalogue = "You are missing KZVIEW's ";
-inline constexpr std::string_view kMissingCatalogueEnd = " file.";
-inline constexpr std::string_view kFileNotFound = "File Not Found!";
-inline constexpr std::string_view kNoProbeFile = "Use F6 first, to create the .EP file.";
-inline constexpr std::string_view kNoDataFile = "Use F4 first, to create this data!";
-inline constexpr std::string_view kFileListTitle = "List of files in current directory.";
-inline constexpr std::string_view kFileListHint =
-    "To access other files, enter path along with file name on the command bar below.";
-inline constexpr std::string_view kFileQuestion = "Enter name of file to view:";
-inline constexpr std::string_view kPlanetCatalogue = "KZPLANET.LIB";
-inline constexpr std::string_view kShipCatalogue = "KZSHIP.LIB";
-}  // namespace library_text
 
 // One entry of the menu: its key, its label, its column (1 to 3) and, for
 // the sections of the game-statistics file, the last 8 characters of the

@@ -30,11 +30,11 @@ class LibraryScreenTest : public ::testing::Test {
   // Runs the program on the keys and returns the path of its last screen.
   std::string Run(const std::string& keys, const std::string& shot_name) {
     const std::string shot = (dir.path() / shot_name).string();
-    const ProgramRun run = RunCommand(KzviewPath(),
-                                      {"--headless", "--seed", "1", "--port", "0", "--settings",
-                                       (dir.path() / "kzview.conf").string(), "--keys", keys,
-                                       "--screenshot", shot, "TRADE"},
-                                      dir.path());
+    const ProgramRun run = RunCommand(
+        KzviewPath(),
+        {"--headless", "--seed", "1", "--port", "0", "--settings",
+         (dir.path() / "kzview.conf").string(), "--keys", keys, "--screenshot", shot, "TRADE"},
+        dir.path());
     EXPECT_EQ(run.exit_status, 0) << run.err;
     return shot;
   }

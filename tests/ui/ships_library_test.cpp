@@ -25,7 +25,7 @@
 namespace kz {
 namespace {
 
-using namespace library_text;
+using namespace ui_text;
 
 std::string Crlf(const std::vector<std::string>& lines) {
   std::string text;
@@ -61,14 +61,14 @@ class ShipsLibraryTest : public ::testing::Test {
   ShipsLibraryTest() {
     std::vector<std::string> texts = {std::string(kViewerHint)};
     std::vector<int> xs = {90};
-    for (std::string_view alert :
-         {kNoDatFile, kSectionNotFound, kFileNotFound, kNoProbeFile, kNoDataFile}) {
+    for (std::string_view alert : {kLibraryNoDatFile, kLibrarySectionNotFound, kLibraryFileNotFound,
+                                   kLibraryNoProbeFile, kLibraryNoDataFile}) {
       texts.emplace_back(alert);
       xs.push_back(test::AlertX(std::string(alert)));
     }
-    for (std::string_view catalogue : {kPlanetCatalogue, kShipCatalogue}) {
-      const std::string text = std::string(kMissingCatalogue) + std::string(catalogue) +
-                               std::string(kMissingCatalogueEnd);
+    for (std::string_view catalogue : {kLibraryPlanetCatalogue, kLibraryShipCatalogue}) {
+      const std::string text = std::string(kLibraryMissingCatalogue) + std::string(catalogue) +
+                               std::string(kLibraryMissingCatalogueEnd);
       texts.push_back(text);
       xs.push_back(test::AlertX(text));
     }
@@ -118,20 +118,26 @@ TEST_F(ShipsLibraryTest, EachMissingFileHasItsOwnMessage) {
     const char* keys;
     std::string message;
   };
-  const std::string missing_planets =
-      std::string(kMissingCatalogue) + "KZPLANET.LIB" + std::string(kMissingCatalogueEnd);
-  const std::string missing_ships =
-      std::string(kMissingCatalogue) + "KZSHIP.LIB" + std::string(kMissingCatalogueEnd);
+  const std::string missing_planets = std::string(kLibraryMissingCatalogue) + "KZPLANET.LIB" +
+                                      std::string(kLibraryMissingCatalogueEnd);
+  const std::string missing_ships = std::string(kLibraryMissingCatalogue) + "KZSHIP.LIB" +
+                                    std::string(kLibraryMissingCatalogueEnd);
   const Case cases[] = {
-      {"e", std::string(kNoProbeFile)},    {"t", std::string(kNoDataFile)},
-      {"O", std::string(kNoDataFile)},     {"b", std::string(kNoDataFile)},
-      {"d", std::string(kNoDataFile)},     {"g", std::string(kNoDataFile)},
-      {"n", std::string(kNoDataFile)},     {"a", std::string(kNoDataFile)},
-      {"w", missing_planets},              {"v", missing_ships},
-      {"zNOSUCH.TXT{ENTER}", std::string(kFileNotFound)},
-      {"z{ENTER}", std::string(kFileNotFound)},
-      {"zgames{ENTER}", std::string(kFileNotFound)},  // a directory is not a file
-      {"x", std::string(kNoDatFile)},      {"i", std::string(kNoDatFile)},
+      {"e", std::string(kLibraryNoProbeFile)},
+      {"t", std::string(kLibraryNoDataFile)},
+      {"O", std::string(kLibraryNoDataFile)},
+      {"b", std::string(kLibraryNoDataFile)},
+      {"d", std::string(kLibraryNoDataFile)},
+      {"g", std::string(kLibraryNoDataFile)},
+      {"n", std::string(kLibraryNoDataFile)},
+      {"a", std::string(kLibraryNoDataFile)},
+      {"w", missing_planets},
+      {"v", missing_ships},
+      {"zNOSUCH.TXT{ENTER}", std::string(kLibraryFileNotFound)},
+      {"z{ENTER}", std::string(kLibraryFileNotFound)},
+      {"zgames{ENTER}", std::string(kLibraryFileNotFound)},  // a directory is not a file
+      {"x", std::string(kLibraryNoDatFile)},
+      {"i", std::string(kLibraryNoDatFile)},
   };
   std::filesystem::create_directory(game.path() / "games");
   for (const Case& c : cases) {
@@ -145,7 +151,7 @@ TEST_F(ShipsLibraryTest, EachMissingFileHasItsOwnMessage) {
 TEST_F(ShipsLibraryTest, ASectionMissingFromTheDatFileIsReported) {
   game.Write("VOYAGE.DAT", Crlf({"** Fleet Location:", "", "   1  297 Enterprise", "-----------"}));
   Run("i");
-  EXPECT_EQ(host->seen, std::vector<std::string>{std::string(kSectionNotFound)});
+  EXPECT_EQ(host->seen, std::vector<std::string>{std::string(kLibrarySectionNotFound)});
 }
 
 TEST_F(ShipsLibraryTest, TheInventorySectionStopsAtItsLimitOf27Records) {
@@ -242,8 +248,7 @@ TEST_F(ShipsLibraryTest, OtherKeysDoNothingAndEnterRestoresTheScreen) {
   Display& display = machine->display;
   display.FilledBox(0, 0, 639, 201, kMagenta);
   display.SetCursor(7, 9);
-  const std::vector<uint8_t> before(display.PageData(0),
-                                    display.PageData(0) + kScreenWidth * 201);
+  const std::vector<uint8_t> before(display.PageData(0), display.PageData(0) + kScreenWidth * 201);
   for (const char* keys : {"q", "{F1}", "{UP}", "1", ""}) {
     SCOPED_TRACE(keys);
     Run(keys);
