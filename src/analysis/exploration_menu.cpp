@@ -2,10 +2,7 @@
 
 #include "analysis/exploration_menu.h"
 
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -193,27 +190,6 @@ void TraderScan(Program& program) {
     StatusAlert(program, log + std::string(text::kCannotBeFound), 1);
 }
 
-// When the file was last written; nothing when it is missing.
-std::optional<std::filesystem::file_time_type> WriteTime(const Program& program,
-                                                         const std::string& name) {
-  if (!Exists(program, name)) return std::nullopt;
-  std::error_code error;
-  const auto time = std::filesystem::last_write_time(program.machine.dos.Resolve(name), error);
-  if (error) return std::nullopt;
-  return time;
-}
-
-// Runs an item whose texts say "Use F1 ... to view" its listing; when the
-// item wrote the file, F1 shows it next.
-template <typename Item>
-void WithListing(Program& program, std::string_view extension, Item item) {
-  const std::string name = FileName(program, extension);
-  const auto before = WriteTime(program, name);
-  item();
-  const auto after = WriteTime(program, name);
-  if (after && after != before) program.listing_to_view = name;
-}
-
 }  // namespace
 
 int DataMenuChoice(std::string_view key) {
@@ -250,10 +226,10 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
       NearbyPortsAction(program);
       break;
     case kPairedPorts:
-      WithListing(program, ".BST", [&] { PairedPortsAction(program); });
+      PairedPortsAction(program);
       break;
     case kRobbingPorts:
-      WithListing(program, ".BST", [&] { RobbingPortsAction(program); });
+      RobbingPortsAction(program);
       break;
     case kDeleteBusts:
       DeleteBusts(program);
@@ -262,7 +238,7 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
       UnexploredNearbyAction(program);
       break;
     case kDeadEnds:
-      WithListing(program, ".END", [&] { DeadEndsAction(program); });
+      DeadEndsAction(program);
       break;
     case kPath:
       PathMenuAction(program);
@@ -271,7 +247,7 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
       OneWayWarpsAction(program);
       break;
     case kTraderScan:
-      WithListing(program, ".TRD", [&] { TraderScan(program); });
+      TraderScan(program);
       break;
     case kPurgeTraders:
       PurgeTraderLog(program);

@@ -1,7 +1,5 @@
 #include "core/keys.h"
 
-#include <utility>
-
 #include "analysis/ether_probe.h"
 #include "analysis/exploration_menu.h"
 #include "analysis/level_scan.h"
@@ -9,7 +7,6 @@
 #include "core/config_file.h"
 #include "core/config_menu.h"
 #include "core/display_mode.h"
-#include "core/line_viewer.h"
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/ship_control.h"
@@ -22,6 +19,7 @@
 #include "sound/sound.h"
 #include "ui/graphics.h"
 #include "ui/sector_map.h"
+#include "ui/ships_library.h"
 #include "ui/status_prompt.h"
 #include "universe/download.h"
 #include "universe/port_format.h"
@@ -306,12 +304,7 @@ void HandleExtendedKey(Program& program, const std::string& key) {
   if (key.size() != 2) return;
   switch (CommandOfKey(key)) {
     case KeyCommand::kLibrary:
-      // Until the library's menu is built, F1 shows the listing a data menu
-      // item has just pointed to, or else the scroll-back.
-      if (!program.listing_to_view.empty())
-        ViewListingFile(program, std::exchange(program.listing_to_view, {}));
-      else
-        ShowScrollBack(program);
+      ShipsLibrary(program);
       break;
     case KeyCommand::kShipControl:
       ShipControl(program);

@@ -10,7 +10,6 @@
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/graphics.h"
-#include "universe/line_reader.h"
 
 namespace kz {
 
@@ -120,51 +119,44 @@ void LineViewer(Program& program, const ViewBuffer& buffer, int& top, int& botto
   }
 }
 
-namespace {
+void ShowViewRecords(Program& program, const ViewBuffer& buffer, int top, int bottom, int count) {
+  Display& display = program.machine.display;
+  for (int record = top; record <= bottom; ++record)
+    DrawRecord(program, buffer, record, kFirstRecordY + 8 * (record - top));
+  ClearStatusLine(display);
+  GraphicsPrint(display, 0, kViewerHint, kHintX, kStatusTextY, kYellow, kLightBlue, 8);
+  LineViewer(program, buffer, top, bottom, count, program.config.SoundOn == 1);
+}
 
-// Shows records top .. top + 21 of the buffer over the upper screen, runs
-// the viewer and puts the screen back.
-void ViewRecords(Program& program, const ViewBuffer& buffer, int top, int count) {
+ViewBuffer ScrollBackView(const Program& program) {
+  // Entry 1 of the scroll-back is the oldest line and the entries past its
+  // count are unused; the view puts the unused places first, so that the
+  // newest lines are on the first page shown.
+  ViewBuffer buffer;
+  const ScrollBack& scrollback = program.scrollback;
+  for (int i = scrollback.ScrollBackCount(); i < kScrollBackSize; ++i) buffer.Add("");
+  for (int i = 1; i <= scrollback.ScrollBackCount(); ++i) buffer.Add(scrollback.Entry(i));
+  return buffer;
+}
+
+void ShowScrollBack(Program& program) {
   Display& display = program.machine.display;
   const int row = display.cursor_row();
   const int column = display.cursor_column();
   program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, 200);
   DrawBevelPanel(display, 0, 0, 640, 201, 15, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, 15, kLightGrey, 0);
-  int bottom = std::min(top + kViewPageLines - 1, count);
-  DrawPage(program, buffer, top);
-  ClearStatusLine(display);
-  GraphicsPrint(display, 0, kViewerHint, kHintX, kStatusTextY, kYellow, kLightBlue, 8);
-  LineViewer(program, buffer, top, bottom, count, program.config.SoundOn == 1);
+
+  const ViewBuffer buffer = ScrollBackView(program);
+  const int count = kScrollBackSize;
+  const int bottom = count;
+  const int top = bottom - (kViewPageLines - 1);
+  ShowViewRecords(program, buffer, top, bottom, count);
 
   display.FilledBox(0, 0, kScreenWidth - 1, 201, 0);
   program.screen_buffer.Restore(display, 0, 0);
   ClearStatusLine(display);
   display.SetCursor(row, column);
-}
-
-}  // namespace
-
-void ShowScrollBack(Program& program) {
-  // All 120 places are shown, the newest line last; places not yet filled
-  // are blank lines at the top.
-  ViewBuffer buffer;
-  const ScrollBack& scrollback = program.scrollback;
-  for (int i = scrollback.ScrollBackCount(); i < kScrollBackSize; ++i) buffer.Add("");
-  for (int i = 1; i <= scrollback.ScrollBackCount(); ++i) buffer.Add(scrollback.Entry(i));
-  ViewRecords(program, buffer, kScrollBackSize - (kViewPageLines - 1), kScrollBackSize);
-}
-
-void ViewListingFile(Program& program, std::string_view name) {
-  if (!FileExists(program.machine.dos, name)) {
-    StatusAlert(program, kCreateDataFirst, 1);
-    return;
-  }
-  ViewBuffer buffer;
-  LineReader reader;
-  if (reader.Open(program.machine.dos, name))
-    while (auto line = reader.Next()) buffer.Add(std::string(*line));
-  ViewRecords(program, buffer, 1, buffer.Count());
 }
 
 }  // namespace kz

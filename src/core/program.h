@@ -51,8 +51,6 @@ struct Program {
   CaptureState capture;     // CaptureOn, FlightMode
   DownloadAnimationState download_animation;  // the download's progress figure
   LifecycleState lifecycle; // start-up progress, carrier notice, lights
-  // The listing a "Use F1" hint named last; F1 shows it once.
-  std::string listing_to_view;
 
   // Each subsystem's state is added here as its own plain struct.
 };

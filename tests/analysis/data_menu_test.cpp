@@ -319,7 +319,9 @@ bool RecordShown(const Display& display, const std::string& record, int y) {
   return true;
 }
 
-TEST(ListingViewTest, F1ShowsTheListingTheHintNamedOnceThenTheScrollBack) {
+// The hints of the items that write a listing ("Use F1 ... to view") lead
+// to the ship's library, where the file's letter shows it.
+TEST(ListingViewTest, TheListingAnItemWroteIsShownFromTheLibrary) {
   test::TempDir dir;
   test::WatchingHost* host = nullptr;
   auto machine = test::MakeWatchingMachine(dir.path(), host, {std::string(kViewerHint)}, {90});
@@ -337,24 +339,15 @@ TEST(ListingViewTest, F1ShowsTheListingTheHintNamedOnceThenTheScrollBack) {
   const std::string bst = dir.Read("GAME.BST");
   const std::string first_line = bst.substr(0, bst.find("\r\n"));
 
-  machine->keyboard.Push(kEscape);
+  for (const char* key : {"b", "\x1b", "\x1b"}) machine->keyboard.Push(key);
   HandleExtendedKey(program, keys::FunctionKey(1));
   ASSERT_FALSE(host->screen.empty());
   Display shown;
   std::copy(host->screen.begin(), host->screen.end(), shown.MutablePageData(0));
   EXPECT_TRUE(RecordShown(shown, first_line, 16));
-
-  // The next F1 pages the scroll-back again: its newest line is last.
-  host->screen.clear();
-  StoreScrollBack(program, "the newest game line");
-  machine->keyboard.Push(kEscape);
-  HandleExtendedKey(program, keys::FunctionKey(1));
-  ASSERT_FALSE(host->screen.empty());
-  std::copy(host->screen.begin(), host->screen.end(), shown.MutablePageData(0));
-  EXPECT_TRUE(RecordShown(shown, "the newest game line", 16 + 8 * 21));
 }
 
-TEST(ListingViewTest, AnItemThatWroteNothingNamesNoListing) {
+TEST(ListingViewTest, PairedPortsWithoutAPairKeepTheOlderListing) {
   test::TempDir dir;
   auto machine = MakeTestMachine(dir.path());
   Program program(*machine, Options{});
@@ -368,17 +361,6 @@ TEST(ListingViewTest, AnItemThatWroteNothingNamesNoListing) {
   HandleExtendedKey(program, keys::FunctionKey(4));
   EXPECT_EQ(dir.Read("GAME.BST"), "an older listing\r\n");
   EXPECT_FALSE(dir.Exists("GAME.END"));  // no dead ends either
-  EXPECT_EQ(program.listing_to_view, "");
-}
-
-TEST(ListingViewTest, AMissingListingOnlyGetsAnAlert) {
-  test::TempDir dir;
-  const std::string alert(kCreateDataFirst);
-  test::WatchingHost* host = nullptr;
-  auto machine = test::MakeWatchingMachine(dir.path(), host, {alert}, {test::AlertX(alert)});
-  Program program(*machine, Options{});
-  ViewListingFile(program, "GAME.END");
-  EXPECT_EQ(host->seen, std::vector<std::string>{alert});
 }
 
 TEST(ShipDistancesTest, OneSearchPerRunOfShipsInTheSameSector) {
