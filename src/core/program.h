@@ -14,6 +14,7 @@
 #include "core/scrollback.h"
 #include "core/settings.h"
 #include "core/terminal.h"
+#include "macro/macro_state.h"
 #include "macro/macro_variables.h"
 #include "platform/machine.h"
 #include "sound/sound_state.h"
@@ -42,6 +43,7 @@ struct Program {
   std::string GameName;   // at most 8 characters, upper case
   int MajorBbsMode = 0;   // 1 when the game runs under MajorBBS ("/M")
   MacroVariables vars;    // %0 .. %34
+  MacroState macro;       // the macro run, the player's macro table
   UniverseTables universe;  // sector, busted and special-port tables
   UiState ui;               // stroke pen, console sprites, planet picture
   SoundState sound;         // sound driver found, tune settings
