@@ -26,7 +26,10 @@
 namespace kz {
 
 struct Program {
-  Program(Machine& machine, Options options) : machine(machine), options(std::move(options)) {}
+  // Installs the terminal's clients (the watchers, the capture file, the
+  // scroll-back and the download capture). Defined with the program's
+  // start-up, the one place that sees every subsystem.
+  Program(Machine& machine, Options options);
 
   Machine& machine;
   Options options;
