@@ -34,8 +34,9 @@ inline constexpr int kFirstLineSlot = 11;
 inline constexpr int kLastLineSlot = 23;
 
 struct MacroState {
+  // The interpreter's view of the run in progress; the run loop's own state
+  // (sending, waiting) lives in the script runner's ScriptRun.
   MacroRun run;
-  bool Waiting = false;
   int ResponderMode = kResponderNone;
   bool PromptAnswered = false;
   // The last key read from the keyboard while a macro runs; Escape stops it.

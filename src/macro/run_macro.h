@@ -1,11 +1,13 @@
 #pragma once
 // The run loop of the macro language: a whole script against the live game.
 
+#include <string>
 #include <string_view>
 
 namespace kz {
 
 struct Program;
+struct ScriptRun;
 
 // Runs the script to its end, to an error, to Escape, to a line beginning
 // "We're not in", or to a stop asked for by a responder or CHKBUST. After
@@ -19,7 +21,7 @@ void RunMacroScript(Program& program, std::string_view script);
 
 // The answers of the current ResponderMode to the line being received, once
 // per pass of the run loop before the waiting bytes are read.
-void ApplyResponder(Program& program);
+void ApplyResponder(Program& program, ScriptRun& run);
 
 // Whether the received line satisfies the wait of the current command.
 bool WaitMet(const std::string& current_line, const std::string& wait_text, int responder_mode);

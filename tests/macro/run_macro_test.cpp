@@ -141,7 +141,7 @@ TEST_F(RunMacroTest, BuyingCountersGoUp) {
 }
 
 TEST_F(RunMacroTest, Mode35StopsAtTheMainPromptAndAtNoQuestions) {
-  for (const std::string prompt : {var(0) + " ", std::string("Leave port (Y/N) [N] ")}) {
+  for (const std::string& prompt : {var(0) + " ", std::string("Leave port (Y/N) [N] ")}) {
     Keys("");
     macro().abort_key.clear();
     line_->sends.clear();
