@@ -22,9 +22,10 @@ using namespace macro_texts;
 constexpr int kQuestionEffect = 6;
 // The longest answer to a macro's question.
 constexpr int kAnswerLength = 72;
-// A script that runs without sending (jumps, arithmetic) lets the window
-// and the clock move on after this many commands, so a loop that only jumps
-// still sees the Escape key of a timed key script.
+// A script that runs without waiting for the game (jumps, arithmetic,
+// sends without a wait) lets the window and the clock move on after this
+// many commands, so such a loop still sees the Escape key of a timed key
+// script and does not flood the line.
 constexpr int kBusyCommandsPerYield = 16;
 constexpr int kBusyYieldMs = 1;
 
@@ -102,7 +103,7 @@ void Step(Program& program, ScriptRun& run, int& busy_commands) {
     run.send_text = CapRobAmount(run.send_text, macro.rob_limit, macro.stop_after_run);
     macro.ResponderMode = kResponderNone;
   }
-  if (!run.send_text.empty()) {
+  if (!run.send_text.empty() && !run.wait_text.empty()) {
     busy_commands = 0;
   } else if (++busy_commands % kBusyCommandsPerYield == 0) {
     program.machine.Idle(kBusyYieldMs);
