@@ -42,7 +42,8 @@ void Check(bool condition) {
 }
 
 bool IsTailOf(const std::string& tail, const std::string& text) {
-  return tail.size() <= text.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return tail.size() <= text.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // A line that answers every text sent with the same text and a line end,
@@ -60,7 +61,8 @@ class EchoLine : public kz::TestLine {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t first = input.find('\0');
-  const size_t second = first == std::string::npos ? std::string::npos : input.find('\0', first + 1);
+  const size_t second =
+      first == std::string::npos ? std::string::npos : input.find('\0', first + 1);
   const std::string variables = first == std::string::npos ? "" : input.substr(0, first);
   const std::string current_line =
       second == std::string::npos ? "" : input.substr(first + 1, second - first - 1);

@@ -17,13 +17,14 @@ bool ComputeOffer(std::string_view sign, float fraction, std::string_view line,
   std::string price(price_text.substr(0, close));
   if (const size_t comma = price.find(','); comma != std::string::npos) price.erase(comma, 1);
   const double p = NumericValue(price);
-  const float x = sign == "+" ? static_cast<float>(p + p * fraction)
-                              : static_cast<float>(p - p * fraction);
+  const float x =
+      sign == "+" ? static_cast<float>(p + p * fraction) : static_cast<float>(p - p * fraction);
   vars[17] = TrimLeft(BeforePoint(SingleText(x)));
   return true;
 }
 
-std::string CounterOffer(std::string_view sign, float step_fraction, const std::string& last_offer) {
+std::string CounterOffer(std::string_view sign, float step_fraction,
+                         const std::string& last_offer) {
   const double q = NumericValue(last_offer);
   const double next = sign == "-" ? q + q * step_fraction : q - q * step_fraction;
   return TrimLeft(BeforePoint(DoubleText(next))) + "\r";

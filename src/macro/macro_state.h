@@ -11,20 +11,21 @@ namespace kz {
 
 // What one script run keeps between the commands of the script.
 struct MacroRun {
-  std::string Remaining;   // the part of the script not executed yet
-  std::string FullScript;  // the whole script; labels are searched in it
-  std::string SendText;    // what the last command wants sent
-  std::string WaitText;    // what it waits for; empty = no wait
+  std::string Remaining;         // the part of the script not executed yet
+  std::string FullScript;        // the whole script; labels are searched in it
+  std::string SendText;          // what the last command wants sent
+  std::string WaitText;          // what it waits for; empty = no wait
   std::string HaggleSign = "+";  // "+" selling, "-" buying
 };
 
 // ResponderMode values: the automatic answers of the run loop.
 inline constexpr int kResponderNone = 0;
-inline constexpr int kResponderBarePrompt = 1;  // waits count only on a line of 2 characters or less
-inline constexpr int kResponderStopIn = 2;      // answers "Stop in" with a carriage return
-inline constexpr int kResponderHaggle = 3;      // answers counter-offers
-inline constexpr int kResponderPassword = 5;    // answers "Ente" with the ship password
-inline constexpr int kResponderRobCap = 6;      // caps the next amount sent
+inline constexpr int kResponderBarePrompt =
+    1;                                        // waits count only on a line of 2 characters or less
+inline constexpr int kResponderStopIn = 2;    // answers "Stop in" with a carriage return
+inline constexpr int kResponderHaggle = 3;    // answers counter-offers
+inline constexpr int kResponderPassword = 5;  // answers "Ente" with the ship password
+inline constexpr int kResponderRobCap = 6;    // caps the next amount sent
 inline constexpr int kResponderHaggleOrStop = 35;  // haggles; stops at the main prompt or "N] "
 
 inline constexpr int kUserMacroSlots = 23;

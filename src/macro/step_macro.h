@@ -25,9 +25,9 @@ struct StepContext {
 
 // What the command asks of the run loop besides SendText and WaitText.
 struct StepOutcome {
-  std::string alert;  // an error: shown, and the rest of the script discarded
-  bool stop = false;  // CHKBUST found the sector busted: end as for Escape
-  bool beep = false;  // BEEP
+  std::string alert;    // an error: shown, and the rest of the script discarded
+  bool stop = false;    // CHKBUST found the sector busted: end as for Escape
+  bool beep = false;    // BEEP
   bool haggle = false;  // HAGGLE ran: the run answers counter-offers
 };
 

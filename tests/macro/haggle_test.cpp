@@ -17,13 +17,13 @@ TEST(HaggleTest, FirstOffersAreTruncatedSinglePrecisionFigures) {
     std::string offer;
   };
   const Case cases[] = {
-      {"+", 5.5f, "Your offer [150] ? ", "158"},  // 158.25
-      {"-", 4.5f, "Your offer [150] ? ", "143"},  // 143.25
-      {"x", 4.5f, "Your offer [150] ? ", "143"},  // any other sign buys
+      {"+", 5.5f, "Your offer [150] ? ", "158"},         // 158.25
+      {"-", 4.5f, "Your offer [150] ? ", "143"},         // 143.25
+      {"x", 4.5f, "Your offer [150] ? ", "143"},         // any other sign buys
       {"+", 5.5f, "Your offer [1,234,567] ? ", "1301"},  // read as 1234
       {"+", 0.0f, "We'll buy them for [2,500] ? ", "2500"},
-      {"+", 6.0f, "[T] [99]", "0"},  // the first bracket counts
-      {"+", 5.5f, "no bracket 200] ?", "0"},  // the whole line up to "]"
+      {"+", 6.0f, "[T] [99]", "0"},              // the first bracket counts
+      {"+", 5.5f, "no bracket 200] ?", "0"},     // the whole line up to "]"
       {"+", 5.5f, "Your offer [250]? ", "263"},  // 263.75 truncated, never rounded
       // A price beyond seven digits keeps all its integer digits.
       {"+", 5.5f, "Your offer [10000000] ? ", "10550000"},

@@ -74,8 +74,7 @@ class GameLine : public TestLine {
 
 class MacroFixture : public ::testing::Test {
  protected:
-  MacroFixture()
-      : machine_(MakeWatchingMachine(dir_.path(), host_, Alerts(), AlertXs())) {
+  MacroFixture() : machine_(MakeWatchingMachine(dir_.path(), host_, Alerts(), AlertXs())) {
     machine_->SetSpeaker(std::make_unique<RecordingSpeaker>(sounds_));
     auto line = std::make_unique<GameLine>();
     line_ = line.get();

@@ -30,7 +30,8 @@ TEST(UserMacroSlotTest, TheTwentyThreeKeys) {
 }
 
 TEST_F(MacroTableTest, MoreThanTenMacroFilesBindTheFirstTenInSearchOrder) {
-  for (char c = 'a'; c <= 'l'; ++c) dir_.Write(std::string(1, c) + ".mac", std::string("{send ") + c + "}{}");
+  for (char c = 'a'; c <= 'l'; ++c)
+    dir_.Write(std::string(1, c) + ".mac", std::string("{send ") + c + "}{}");
   dir_.Write("notes.txt", "");
   LoadMacroTable(program());
   for (int slot = 1; slot <= 10; ++slot)
@@ -61,16 +62,19 @@ TEST_F(MacroTableTest, TheMacroLinesFileWithItsCutsAndComments) {
   const std::string long_line(80, 'x');
   const std::string text =
       "'first description\r\n"
-      "{send b}{}\r\n"          // slot 11, ALT-B
+      "{send b}{}\r\n"  // slot 11, ALT-B
       "'replaced\r\n"
-      "'second wins\r\n"        // two comments: the second counts
-      "{send h}{}\r\n"          // slot 12
-      "\r\n"                    // slot 13 empty
-      + long_line + "\r\n"      // slot 14, cut to 72
-      "'" + long_line + "\r\n"  // description of slot 15, cut to 72
-      "{send n}{}\r\n"          // slot 15
+      "'second wins\r\n"  // two comments: the second counts
+      "{send h}{}\r\n"    // slot 12
+      "\r\n"              // slot 13 empty
+      + long_line +
+      "\r\n"  // slot 14, cut to 72
+      "'" +
+      long_line +
+      "\r\n"            // description of slot 15, cut to 72
+      "{send n}{}\r\n"  // slot 15
       "6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n"
-      "{send f5}{}\r\n"         // slot 23, ALT-F5
+      "{send f5}{}\r\n"  // slot 23, ALT-F5
       "after the last slot\r\n";
   dir_.Write("kzmacros.fil", text);
   macro().MacroDescriptions[13] = "kept from before";

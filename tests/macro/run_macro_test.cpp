@@ -56,7 +56,8 @@ TEST_F(RunMacroTest, EachCommandWaitsForTheWholePromptItNames) {
            {"\r", {"\r\nAgreed.\r\n", "Your offer [1,000] ?", " "}}});
   RunMacroScript(program(), "{send p}{%24}{send t}{]?}{send ;}{] ?}");
   ASSERT_EQ(line_->sent_texts(), (std::vector<std::string>{"p", "t", "\r"}));
-  for (const GameLine::SentText& send : line_->sends) EXPECT_EQ(send.chunks_pending, 0u) << send.text;
+  for (const GameLine::SentText& send : line_->sends)
+    EXPECT_EQ(send.chunks_pending, 0u) << send.text;
   EXPECT_FALSE(Escaped());
   EXPECT_EQ(macro().ResponderMode, 0);
 }
@@ -121,8 +122,9 @@ TEST_F(RunMacroTest, HaggleAnswersEveryCounterButTheFirstPrompt) {
   Answers({{"\r", {"\r\nAgreed, 40 units.\r\n", "Your offer [150] ?", " "}},
            {"158\r", {"158\r\nWe'll buy them for 152 credits.\r\n", "Your offer [152] ? "}},
            {"156\r", {"156\r\nWe'll buy them for 153 credits.\r\n", "Your offer [153] ? "}},
-           {"154\r", {"154\r\n\r\nYou have 1,154 credits.\r\n",
-                      "How many holds of Organics do you want to buy [20]? "}}});
+           {"154\r",
+            {"154\r\n\r\nYou have 1,154 credits.\r\n",
+             "How many holds of Organics do you want to buy [20]? "}}});
   RunMacroScript(program(), "{send ;}{] ?}{haggle +}{]?}");
   EXPECT_EQ(line_->sent_texts(), (std::vector<std::string>{"\r", "158\r", "156\r", "154\r"}));
   EXPECT_EQ(var(17), "154\r");

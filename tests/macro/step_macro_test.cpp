@@ -131,22 +131,15 @@ TEST_F(StepMacroTest, AssignmentAndArithmetic) {
     std::string result;
   };
   const Case cases[] = {
-      {"x", "{%5 =}", ""},
-      {"x", "{%5 = hello there}", "hello there"},
-      {"x", "{%5 = %6}", "copy"},
-      {"4", "{%5 +2}", "6"},
-      {"3", "{%5 +1.5}", "4.5"},
-      {"abc", "{%5 + 3}", "3"},  // not a number counts as 0
-      {"10", "{%5 -12}", "-2"},
-      {"7", "{%5 *1.5}", "10.5"},
-      {"7", "{%5 /2}", "3"},
-      {"7", "{%5 \\2}", "3"},
-      {"-7", "{%5 /2}", "-3"},
-      {"-7", "{%5 \\2}", "-3"},
-      {"2.5", "{%5 /1}", "2"},  // halves round to the even integer
-      {"3.5", "{%5 /1}", "4"},
-      {"9", "{%5 /2.5}", "4"},  // 9 / 2
-      {"9", "{%5 /3.5}", "2"},  // 9 / 4
+      {"x", "{%5 =}", ""},        {"x", "{%5 = hello there}", "hello there"},
+      {"x", "{%5 = %6}", "copy"}, {"4", "{%5 +2}", "6"},
+      {"3", "{%5 +1.5}", "4.5"},  {"abc", "{%5 + 3}", "3"},  // not a number counts as 0
+      {"10", "{%5 -12}", "-2"},   {"7", "{%5 *1.5}", "10.5"},
+      {"7", "{%5 /2}", "3"},      {"7", "{%5 \\2}", "3"},
+      {"-7", "{%5 /2}", "-3"},    {"-7", "{%5 \\2}", "-3"},
+      {"2.5", "{%5 /1}", "2"},                              // halves round to the even integer
+      {"3.5", "{%5 /1}", "4"},    {"9", "{%5 /2.5}", "4"},  // 9 / 2
+      {"9", "{%5 /3.5}", "2"},                              // 9 / 4
   };
   for (const Case& c : cases) {
     vars_[5] = c.start;
@@ -170,7 +163,7 @@ TEST_F(StepMacroTest, RejectedFormsEndTheScriptWithTheirMessage) {
       {"{foo}{send x}{}", "Incorrect Command: {FOO}"},
       {"{%5 +0}{send x}{}", "Incorrect Command: {%5 ? 0}"},
       {"{%5 +abc}{send x}{}", "Incorrect Command: {%5 ? abc}"},
-      {"{%5 /0.4}{send x}{}", "Incorrect Command: {%5 ? 0.4}"},  // rounds to 0
+      {"{%5 /0.4}{send x}{}", "Incorrect Command: {%5 ? 0.4}"},      // rounds to 0
       {"{%5 +1e-50}{send x}{}", "Incorrect Command: {%5 ? 1e-50}"},  // 0 in single precision
       {"{%5 ^2}{send x}{}", "Incorrect Command: {%5 ? 2}"},
       {"{%5=3}{send x}{}", "Incorrect Command: {%5=3 ? send x}"},

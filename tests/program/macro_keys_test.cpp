@@ -100,7 +100,8 @@ struct GameRun {
   std::vector<std::string> log;
 };
 
-GameRun Play(int seed, const std::string& keys, const std::vector<std::pair<std::string, std::string>>& files) {
+GameRun Play(int seed, const std::string& keys,
+             const std::vector<std::pair<std::string, std::string>>& files) {
   GameRun result;
   PracticeServerProcess server(
       {"--sectors", std::to_string(kSectors), "--seed", std::to_string(seed)});
@@ -110,12 +111,12 @@ GameRun Play(int seed, const std::string& keys, const std::vector<std::pair<std:
   dir.Write("kzview.conf", "");
   dir.Write("GAME.cfg", kConfig);
   for (const auto& [name, text] : files) dir.Write(name, text);
-  result.run = RunCommand(KzviewPath(),
-                          {"--headless", "--seed", "1", "--settings",
-                           (dir.path() / "kzview.conf").string(), "--port", "1", "--dial",
-                           "127.0.0.1:" + std::to_string(server.port()), "--keys",
-                           "{IDLE}{F3}trade{ENTER}" + keys, "GAME"},
-                          dir.path(), 120);
+  result.run =
+      RunCommand(KzviewPath(),
+                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
+                  "--port", "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys",
+                  "{IDLE}{F3}trade{ENTER}" + keys, "GAME"},
+                 dir.path(), 120);
   result.log = LogLines(dir.Read("trade.LOG"));
   return result;
 }
@@ -171,9 +172,10 @@ TEST(MacroKeysTest, AltBSellsALoadAsTypingByHandWouldAndEscapeStopsIt) {
   keys += "{ALT-B}{IDLE}{ESC}";
   for (int i = 0; i < plan->purchases_at_b; ++i) keys += "0{ENTER}{IDLE}";
   keys += "D{IDLE}";
-  const GameRun game = Play(
-      plan->seed, keys,
-      {{"kzmacros.fil", "'sell a load\r\n{send p}{%24}{send t}{]?}{send ;}{] ?}{haggle +}{] ?}\r\n"}});
+  const GameRun game =
+      Play(plan->seed, keys,
+           {{"kzmacros.fil",
+             "'sell a load\r\n{send p}{%24}{send t}{]?}{send ;}{] ?}{haggle +}{] ?}\r\n"}});
   ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
 
   // Two deals: the purchase by hand at the asked price, then the sale, whose
@@ -182,14 +184,16 @@ TEST(MacroKeysTest, AltBSellsALoadAsTypingByHandWouldAndEscapeStopsIt) {
   ASSERT_EQ(offers.size(), 2u) << Joined(game.log);
   EXPECT_EQ(offers[0].offer, offers[0].price);
   EXPECT_EQ(offers[1].offer, offers[1].price * 1055 / 1000);
-  const auto sale = std::find_if(game.log.begin(), game.log.end(), [](const std::string& line) {
-    return line.rfind("Your offer [", 0) == 0;
-  }) + 1;
+  const auto sale =
+      std::find_if(game.log.begin(), game.log.end(),
+                   [](const std::string& line) { return line.rfind("Your offer [", 0) == 0; }) +
+      1;
   ASSERT_NE(std::find(sale, game.log.end(), "Agreed, " + std::to_string(kHolds) + " units."),
             game.log.end());
-  EXPECT_EQ(std::count_if(game.log.begin(), game.log.end(),
-                          [](const std::string& line) { return line.rfind("We're not in", 0) == 0; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(game.log.begin(), game.log.end(),
+                    [](const std::string& line) { return line.rfind("We're not in", 0) == 0; }),
+      0);
   // The purchase questions at B were answered by the player after Escape,
   // and the game went back to its main prompt and showed the sector.
   int answered = 0;
@@ -232,12 +236,13 @@ TEST(MacroKeysTest, Alt3RunsTheFourthMacroFileAndHaggles) {
   const std::optional<BuyPlan> plan = FindBuyPlan();
   ASSERT_TRUE(plan) << "no port for the test";
   const std::string keys = "D{IDLE}" + MoveKeys(plan->moves) + "{ALT-3}{IDLE}D{IDLE}";
-  const GameRun game = Play(plan->seed, keys,
-                            {{"a.mac", "{send x}{}"},
-                             {"b.mac", "{send y}{}"},
-                             {"c.mac", "{send z}{}"},
-                             // Split over lines as a player may write it.
-                             {"d.mac", "{send p}{%24}\r\n{send t}{]?}{send ;}\r\n{] ?}{haggle -}{%0}\r\n"}});
+  const GameRun game =
+      Play(plan->seed, keys,
+           {{"a.mac", "{send x}{}"},
+            {"b.mac", "{send y}{}"},
+            {"c.mac", "{send z}{}"},
+            // Split over lines as a player may write it.
+            {"d.mac", "{send p}{%24}\r\n{send t}{]?}{send ;}\r\n{] ?}{haggle -}{%0}\r\n"}});
   ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
 
   const std::vector<Offer> offers = Offers(game.log);
