@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exploration_menu.h"
 #include "core/program.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_variables.h"
@@ -236,7 +237,8 @@ TEST_F(KeysTest, FormatPortFileAsksOnlyInTheMajorBbsGame) {
 TEST_F(KeysTest, DataMenuRunsUntilEnterOrEscape) {
   for (const std::string& leave : {kEnter, kEscape}) {
     SCOPED_TRACE(testing::PrintToString(leave));
-    Type({"c", "Z", "h", keys::FunctionKey(2), leave, "next"});
+    // "h" asks for the kind of path and the two sectors.
+    Type({"c", "Z", "h", "x", "1", kEnter, "2", kEnter, keys::FunctionKey(2), leave, "next"});
     display().SetCursor(9, 33);
     HandleExtendedKey(program(), keys::FunctionKey(4));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
@@ -300,6 +302,7 @@ TEST_F(KeysTest, SectorMapAsksForTheSectorOnlyAtTheMainPromptWithACarrier) {
     SCOPED_TRACE(c.prompt_state);
     program().watch.PromptState = c.prompt_state;
     line_->SetCarrier(c.carrier);
+    Type({"L"});  // leaves the map
     HandleExtendedKey(program(), keys::FunctionKey(5));
     EXPECT_EQ(line_->TakeSent(), c.sent);
   }
@@ -312,7 +315,9 @@ TEST_F(KeysTest, SectorMapWithTheConsoleLeavesAStarFieldAndTheConsoleAsItWas) {
   display().FilledBox(300, 250, 400, 260, 2);
   const std::vector<uint8_t> console(display().PageData(0) + kScreenWidth * 200,
                                      display().PageData(0) + kScreenWidth * kScreenHeight);
+  Type({"1", kEnter, "L"});  // a map, then leave
   HandleExtendedKey(program(), keys::FunctionKey(5));
+  EXPECT_EQ(display().text_rows(), 43);
   const std::vector<uint8_t> after(display().PageData(0) + kScreenWidth * 200,
                                    display().PageData(0) + kScreenWidth * kScreenHeight);
   EXPECT_EQ(after, console);
@@ -333,6 +338,7 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
   display().FilledBox(0, 200, 639, 349, 6);  // the console kept on page 1
   display().SetDrawPage(0);
   display().FilledBox(0, 0, 639, 349, 15);  // the terminal over it all
+  Type({"L"});
   HandleExtendedKey(program(), keys::FunctionKey(5));
   EXPECT_EQ(display().Pixel(1, 320, 300), 6);  // page 1's console is kept
   // The status bar: raised, with a sunken frame around the light blue band.
@@ -373,7 +379,7 @@ TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(2), keys::FunctionKey(7), keys::FunctionKey(10),
+       {keys::FunctionKey(7), keys::FunctionKey(10),
         keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
