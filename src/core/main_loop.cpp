@@ -393,7 +393,8 @@ void ConsoleLights(Program& program) {
 }
 
 std::string CrashMessage(int signal_number) {
-  const int code = signal_number == SIGFPE ? error_code::kDivisionByZero : error_code::kUndetermined;
+  const int code =
+      signal_number == SIGFPE ? error_code::kDivisionByZero : error_code::kUndetermined;
   std::string text(kCrashWarning);
   text += '\n';
   text += kCrashNothingSaved;

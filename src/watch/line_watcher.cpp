@@ -22,7 +22,6 @@ namespace {
 
 namespace t = watch_texts;
 
-
 // White drawn by exclusive-or: on the yellow box the letters show blue.
 constexpr int kBustedTextColour = 128 + kWhite;
 
@@ -157,8 +156,7 @@ void PortLine(const WatchedLine& w) {
     const int64_t n = WideNumber(SectorHeaderField(scroll_back.Entry(header)));
     const std::string older = header > 2 ? scroll_back.Entry(header - 2) : std::string();
     const bool not_our_move = StartsWith(older, t::kProbeReport) ||
-                              StartsWith(older, t::kReDisplay) ||
-                              program.watch.ScanInProgress == 1;
+                              StartsWith(older, t::kReDisplay) || program.watch.ScanInProgress == 1;
     if (n > UniverseSize(program)) {
       if (!not_our_move) program.watch.current_sector_above_universe = true;
       StatusAlert(program, t::kUniverseTooSmall, 1);

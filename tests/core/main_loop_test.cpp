@@ -474,20 +474,19 @@ TEST_F(MainLoopTest, ACrashSignalLeavesTheFilesAsTheyWere) {
       RunProgram(p);
       std::exit(0);
     };
-    EXPECT_EXIT(crash(), [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; },
-                "WARNING!\nKZVIEW has crashed and was stopped at once. No data file was written");
+    EXPECT_EXIT(
+        crash(), [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; },
+        "WARNING!\nKZVIEW has crashed and was stopped at once. No data file was written");
     EXPECT_EQ(dir.Read("TEST.SCT"), sct);
     EXPECT_FALSE(dir.Exists("TEST.DAT"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
-          << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
 }
 
 // Runs main-loop passes until the key script is used up and the line read.
 void RunUntilScriptDone(Machine& machine, Program& p, LineLog& line) {
-  for (int pass = 0; pass < 10000 && !(machine.script_exhausted() && line.incoming.empty());
-       ++pass)
+  for (int pass = 0; pass < 10000 && !(machine.script_exhausted() && line.incoming.empty()); ++pass)
     ASSERT_TRUE(MainLoopPass(p));
 }
 
@@ -498,8 +497,8 @@ void Arrive(LineLog& line, std::string_view bytes) {
 // Every menu, question and reload puts the terminal's cursor back: the next
 // character from the game is drawn where the terminal left off.
 TEST_F(MainLoopTest, CommandsPutTheTerminalCursorBack) {
-  const char* scripts[] = {"{CTRL-Y}d",    "{CTRL-Y}p",    "{CTRL-Y}{ESC}", "{F1}{ESC}",
-                           "{F3}{ENTER}",  "{F4}{ESC}",    "{F6}{ESC}",     "{F8}{ENTER}",
+  const char* scripts[] = {"{CTRL-Y}d",    "{CTRL-Y}p",       "{CTRL-Y}{ESC}", "{F1}{ESC}",
+                           "{F3}{ENTER}",  "{F4}{ESC}",       "{F6}{ESC}",     "{F8}{ENTER}",
                            "{F8}9{ENTER}", "{CTRL-B}{CTRL-B}"};
   dir.Write("TEST.SCT", "   1    2\r\n   2    1\r\n");
   for (const char* script : scripts) {

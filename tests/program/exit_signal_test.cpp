@@ -96,9 +96,9 @@ Child StartedProgram(const TempDir& dir, TelnetPeer& board) {
   dir.Write("TEST.cfg", ConfigFileText(Configuration{}, MacroVariables{}));
   dir.Write("TEST.SCT", kLineFeedSectors);
   // The key script keeps the run going for a long while.
-  Child child = Start(dir, {"--headless", "--settings", (dir.path() / "kzview.conf").string(),
-                            "--port", "1", "--dial", board.address(), "--keys",
-                            "{WAIT 65536}{WAIT 65536}x", "TEST"});
+  Child child =
+      Start(dir, {"--headless", "--settings", (dir.path() / "kzview.conf").string(), "--port", "1",
+                  "--dial", board.address(), "--keys", "{WAIT 65536}{WAIT 65536}x", "TEST"});
   EXPECT_TRUE(board.WaitForReceived("\r", 30000));
   return child;
 }
