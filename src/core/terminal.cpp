@@ -247,6 +247,7 @@ void LineFeed(Program& program) {
     t.line_row = t.TerminalRows;
     t.line_column = 1;
   }
+  t.LastLine.swap(t.CurrentLine);
   t.CurrentLine.clear();
 }
 
