@@ -404,10 +404,10 @@ void ConsoleLights(Program& program) {
 
 int RunProgram(Program& program) {
   Machine& machine = program.machine;
-  // A key script's {WAITFOR} looks at the lines the terminal shows.
+  // A key script's {WAITFOR} looks at the terminal's current line too (a
+  // prompt has no line end yet).
   machine.SetScriptTextProbe([&terminal = program.terminal](std::string_view text) {
-    return terminal.CurrentLine.find(text) != std::string::npos ||
-           terminal.LastLine.find(text) != std::string::npos;
+    return terminal.CurrentLine.find(text) != std::string::npos;
   });
   struct ProbeReset {
     Machine& machine;

@@ -203,6 +203,7 @@ void LongLineRule(Program& program) {
   }
   Notify(program, "scrollback", t.CurrentLine);
   StoreScrollBack(program, t.CurrentLine);
+  program.machine.NoteLineShown(t.CurrentLine);
   t.CurrentLine.assign(1, ' ');
   ScrollWindow(program, 1, 1, r, kColumns, 1, 0);
   if (t.long_line_flag == 0) {
@@ -247,7 +248,7 @@ void LineFeed(Program& program) {
     t.line_row = t.TerminalRows;
     t.line_column = 1;
   }
-  t.LastLine.swap(t.CurrentLine);
+  program.machine.NoteLineShown(t.CurrentLine);
   t.CurrentLine.clear();
 }
 

@@ -25,8 +25,6 @@ struct TerminalState {
   int TerminalRows = 24;
   // The bytes received since the last line feed, carriage returns excluded.
   std::string CurrentLine;
-  // The line before it, as it was when its line feed came.
-  std::string LastLine;
   // 0: bytes are drawn and lines are watched, captured and stored; any other
   // value: bytes are only collected (see the kQuiet constants).
   int QuietMode = 0;

@@ -109,12 +109,13 @@ void Machine::FeedScript() {
       case ScriptStep::Kind::kWaitFor: {
         int64_t now = RealMs();
         if (script.wait_for_since_ms < 0) script.wait_for_since_ms = now;
-        if (!script_text_probe_ || !script_text_probe_(step.text)) {
+        if (!script.wait_for_seen && (!script_text_probe_ || !script_text_probe_(step.text))) {
           if (now - script.wait_for_since_ms < wait_for_limit_ms_) return;
           throw ScriptFailed("key script: {WAITFOR " + step.text + "}: the text did not come within " +
                              std::to_string(wait_for_limit_ms_ / 1000) + " seconds");
         }
         script.wait_for_since_ms = -1;
+        script.wait_for_seen = false;
         ++script.next;
         break;
       }
@@ -179,6 +180,15 @@ std::string Machine::WaitKey() {
 }
 
 void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
+
+void Machine::NoteLineShown(std::string_view line) {
+  // Lines shown before the keys ahead of the {WAITFOR} were read answer
+  // those keys' predecessors, not the wait.
+  if (!script_ || script_->next >= script_->steps.size() || !keyboard.empty()) return;
+  const ScriptStep& step = script_->steps[script_->next];
+  if (step.kind == ScriptStep::Kind::kWaitFor && line.find(step.text) != std::string_view::npos)
+    script_->wait_for_seen = true;
+}
 
 std::optional<std::filesystem::path> Machine::FindResource(std::string_view name) const {
   std::error_code ec;

@@ -73,9 +73,12 @@ class Machine {
 
   // Notes that the line received data (for {IDLE}).
   void NoteLineActivity();
-  // What {WAITFOR text} looks at: true when the terminal shows the text (in
-  // its current line or the last line received). Without one a {WAITFOR}
-  // never ends.
+  // Every whole line the terminal has shown: a {WAITFOR} under way ends on
+  // one that holds its text, even when later lines followed before the
+  // script's next look.
+  void NoteLineShown(std::string_view line);
+  // What {WAITFOR text} also looks at: true when the terminal's current
+  // line (one without its line end yet, such as a prompt) holds the text.
   void SetScriptTextProbe(std::function<bool(std::string_view)> probe) {
     script_text_probe_ = std::move(probe);
   }
@@ -111,6 +114,7 @@ class Machine {
     int64_t wait_until_ms = -1;  // a pause in progress
     int64_t idle_since_ms = 0;
     int64_t wait_for_since_ms = -1;  // real time a {WAITFOR} began
+    bool wait_for_seen = false;      // a line shown since held its text
   };
   std::optional<Script> script_;
   int64_t last_line_activity_ms_ = 0;

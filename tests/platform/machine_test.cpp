@@ -117,13 +117,21 @@ TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
     asked.emplace_back(text);
     return shown.find(text) != std::string::npos;
   });
-  Script("{WAITFOR Command [TL=}k{WAITFOR never}z");
+  Script("{WAITFOR Command [TL=}k{WAITFOR Warps}w{WAITFOR never}z");
   shown = "Command [TL";
   for (int i = 0; i < 5; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
   EXPECT_EQ(asked.size(), 5u);
   EXPECT_EQ(asked.back(), "Command [TL=");
   shown = "Command [TL=00:00:00]:[1] (?=Help)? : ";
+  machine->NoteLineShown("Warps to Sector(s) : 12 - 455");  // before its wait began
   EXPECT_EQ(machine->PollKey(), "k");
+  ASSERT_EQ(machine->PollKey(), "");
+  // A whole line shown counts although the current line has moved on.
+  machine->NoteLineShown("Sector  : 274 in The Void");
+  ASSERT_EQ(machine->PollKey(), "");
+  machine->NoteLineShown("Warps to Sector(s) : 12 - 455");
+  shown = "Command [TL=00:00:00]:[274]";
+  EXPECT_EQ(machine->PollKey(), "w");
   machine->set_wait_for_limit_ms(0);
   try {
     machine->PollKey();
