@@ -13,9 +13,9 @@
 //   {WAIT n}    pause for n timer ticks
 //   {IDLE}      pause until the line has been quiet for a moment and the
 //               program has shown everything that arrived
-//   {WAITFOR text}  pause until the terminal's current line or the last
-//               line received contains the text (blanks and case count);
-//               the script fails after 30 seconds without it
+//   {WAITFOR text}  pause until a line shown since the pause began, or the
+//               terminal's current line, contains the text (inner blanks
+//               and case count); the script fails after 30 seconds without it
 // A newline in a keys file is ignored; write {ENTER} for Enter. A "}" outside
 // braces stands for itself; an unclosed "{" is an error.
 
