@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exploration_menu.h"
 #include "core/program.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_variables.h"
@@ -237,7 +238,8 @@ TEST_F(KeysTest, FormatPortFileAsksOnlyInTheMajorBbsGame) {
 TEST_F(KeysTest, DataMenuRunsUntilEnterOrEscape) {
   for (const std::string& leave : {kEnter, kEscape}) {
     SCOPED_TRACE(testing::PrintToString(leave));
-    Type({"c", "Z", "h", keys::FunctionKey(2), leave, "next"});
+    // "h" asks for the kind of path and the two sectors.
+    Type({"c", "Z", "h", "x", "1", kEnter, "2", kEnter, keys::FunctionKey(2), leave, "next"});
     display().SetCursor(9, 33);
     HandleExtendedKey(program(), keys::FunctionKey(4));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
@@ -301,7 +303,8 @@ TEST_F(KeysTest, SectorMapAsksForTheSectorOnlyAtTheMainPromptWithACarrier) {
     SCOPED_TRACE(c.prompt_state);
     program().watch.PromptState = c.prompt_state;
     line_->SetCarrier(c.carrier);
-    RunExtendedKeyCommand(program(), keys::FunctionKey(5));
+    Type({"L"});  // leaves the map
+    HandleExtendedKey(program(), keys::FunctionKey(5));
     EXPECT_EQ(line_->TakeSent(), c.sent);
   }
 }
@@ -313,7 +316,9 @@ TEST_F(KeysTest, SectorMapWithTheConsoleLeavesAStarFieldAndTheConsoleAsItWas) {
   display().FilledBox(300, 250, 400, 260, 2);
   const std::vector<uint8_t> console(display().PageData(0) + kScreenWidth * 200,
                                      display().PageData(0) + kScreenWidth * kScreenHeight);
-  RunExtendedKeyCommand(program(), keys::FunctionKey(5));
+  Type({"1", kEnter, "L"});  // a map, then leave
+  HandleExtendedKey(program(), keys::FunctionKey(5));
+  EXPECT_EQ(display().text_rows(), 43);
   const std::vector<uint8_t> after(display().PageData(0) + kScreenWidth * 200,
                                    display().PageData(0) + kScreenWidth * kScreenHeight);
   EXPECT_EQ(after, console);
@@ -334,7 +339,8 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
   display().FilledBox(0, 200, 639, 349, 6);  // the console kept on page 1
   display().SetDrawPage(0);
   display().FilledBox(0, 0, 639, 349, 15);  // the terminal over it all
-  RunExtendedKeyCommand(program(), keys::FunctionKey(5));
+  Type({"L"});
+  HandleExtendedKey(program(), keys::FunctionKey(5));
   EXPECT_EQ(display().Pixel(1, 320, 300), 6);  // page 1's console is kept
   // The status bar: raised, with a sunken frame around the light blue band.
   EXPECT_EQ(display().Pixel(0, 320, 331), 15);
@@ -375,8 +381,6 @@ TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
 // The keys of screens still to come leave everything as it was: the screen
 // on both pages, the cursor, the line and the keys typed after them.
 TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
-  dir_.Write("GAME.SCT", "   1    2\r\n");
-  program().watch.PromptState = 1;  // where F5 would ask for the sector again
   for (int page = 0; page < 2; ++page) {
     display().SetDrawPage(page);
     for (int y = 0; y < kScreenHeight; y += 7) display().FilledBox(0, y, 639, y + 2, 3 + page);
@@ -387,9 +391,8 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
   const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
   const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
   for (const std::string& key :
-       {Ctrl('P'), Ctrl('C'), keys::FunctionKey(2), keys::FunctionKey(5), keys::FunctionKey(6),
-        keys::FunctionKey(7), keys::FunctionKey(9), keys::FunctionKey(10),
-        keys::Extended(keys::AltScanCode('A')), keys::AltFunctionKey(3)}) {
+       {Ctrl('P'), Ctrl('C'), keys::FunctionKey(6), keys::FunctionKey(7), keys::FunctionKey(9),
+        keys::FunctionKey(10)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
@@ -404,7 +407,7 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(2), keys::FunctionKey(7), keys::FunctionKey(10),
+       {keys::FunctionKey(7), keys::FunctionKey(10),
         keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
