@@ -12,6 +12,7 @@
 #include "core/keys.h"
 #include "core/line_config.h"
 #include "core/program.h"
+#include "core/receive_pump.h"
 #include "core/terminal.h"
 #include "core/text.h"
 #include "macro/macro_presets.h"
@@ -31,15 +32,12 @@ namespace kz {
 
 namespace {
 
-// The main loop sleeps this long when nothing happens: one step of the
+// A key wait sleeps this long when nothing happens: one step of the
 // console lights.
 constexpr int kIdleStepMs = 55;
 // Each of the 24 steps of the opening animation lasts this long, so the
 // animation takes about a second.
 constexpr int kAnimationStepMs = 40;
-// While a long stream arrives the window is still kept alive.
-constexpr int kBytesPerPump = 4096;
-
 constexpr int kExitEffect = 6;
 
 // Waits ms milliseconds of the program's clock, keeping the window alive.
@@ -159,10 +157,8 @@ bool ExitPrompt(Program& program, std::string& key) {
 }
 
 bool HeadlessRunFinished(Program& program) {
-  Machine& machine = program.machine;
-  if (!machine.host().headless()) return false;
-  if (machine.has_script() && !machine.script_exhausted()) return false;
-  return program.capture.FlightMode != kFlightPlayback && machine.serial().BytesWaiting() == 0;
+  return program.machine.host().headless() && program.capture.FlightMode != kFlightPlayback &&
+         HeadlessInputEnded(program);
 }
 
 void ShowDatabaseAbort(Program& program, const DatabaseAbort& abort) {
@@ -291,7 +287,7 @@ bool MainLoopPass(Program& program) {
   Machine& machine = program.machine;
   std::string key = machine.PollKey();
 
-  if (machine.serial().CarrierLost() != 0) NoCarrierNotice(program);
+  CheckCarrier(program);
   if (program.terminal.TerminalRows == 24) ConsoleLights(program);
 
   if (machine.host().close_requested()) return false;
@@ -311,17 +307,9 @@ bool MainLoopPass(Program& program) {
     TerminalFeed(program, line.text);
   }
 
-  int received = 0;
-  while (machine.serial().BytesWaiting() != 0) {
-    const uint8_t byte = machine.serial().ReadByte();
-    if (program.capture.FlightMode == kFlightRecording) RecordByte(program, byte);
-    const char text = static_cast<char>(byte);
-    TerminalFeed(program, std::string_view(&text, 1));
-    if (++received % kBytesPerPump == 0) machine.Pump();
-  }
-  if (received > 0) machine.NoteLineActivity();
+  const DrainResult drained = DrainLine(program);
 
-  if (!had_key && !playing_back && received == 0) {
+  if (!had_key && !playing_back && drained.received == 0) {
     if (HeadlessRunFinished(program)) return false;
     machine.Idle(kIdleStepMs);
   }
@@ -381,18 +369,11 @@ void NoCarrierNotice(Program& program) {
 }
 
 std::string WaitKeyWithLights(Program& program) {
-  Machine& machine = program.machine;
-  for (;;) {
-    if (program.terminal.TerminalRows == 24) ConsoleLights(program);
-    std::string key = machine.PollKey();
-    if (!key.empty()) return key;
-    // Without a window only the key script types; once it is used up no
-    // key will come. A closed window types nothing more either.
-    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
-      throw ScriptEnded{};
-    if (machine.host().close_requested()) throw ScriptEnded{};
-    machine.Idle(kIdleStepMs);
-  }
+  return program.machine.WaitKey(
+      [&program] {
+        if (program.terminal.TerminalRows == 24) ConsoleLights(program);
+      },
+      kIdleStepMs);
 }
 
 void ConsoleLights(Program& program) {

@@ -139,18 +139,23 @@ std::string Machine::PollKey() {
   return keyboard.Pop().value_or(std::string());
 }
 
-std::string Machine::WaitKey() {
+std::string Machine::WaitKey(const std::function<void()>& each_turn, int idle_ms) {
   for (;;) {
+    if (each_turn) each_turn();
     Pump();
     if (auto key = keyboard.Pop()) return *key;
-    // Without a window nothing but the script can type, so once the script
-    // is used up (or when there is none) no key will ever come.
-    if (host().headless() && (!has_script() || script_exhausted())) throw ScriptEnded{};
-    // Closing the window in the middle of a menu or a question ends the run
-    // the same way, so the data is saved.
-    if (host().close_requested()) throw ScriptEnded{};
-    Idle(20);
+    if (InputEnded()) throw ScriptEnded{};
+    Idle(idle_ms);
   }
+}
+
+bool Machine::InputEnded() {
+  // Without a window nothing but the script can type, so once the script is
+  // used up (or when there is none) no key will ever come. Closing the
+  // window in the middle of a menu or a question ends the run the same way,
+  // so the data is saved.
+  if (host().headless() && (!has_script() || script_exhausted())) return true;
+  return host().close_requested();
 }
 
 void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }

@@ -4,6 +4,7 @@
 // device through one Machine; tests build one with a virtual clock, no
 // window and recording devices.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ class Machine {
   bool has_script() const { return script_.has_value(); }
   // True once a script was given and every step has been delivered and read.
   bool script_exhausted() const;
+  // True when no key can come any more: a headless run whose key script is
+  // used up (or that has none), or a window the player has closed. Every
+  // wait for a key or for the line ends the run then, as a confirmed exit.
+  bool InputEnded();
 
   // Keeps the front end alive: pumps window events and feeds due script keys.
   void Pump();
@@ -62,7 +67,9 @@ class Machine {
   // Waits for a key, sleeping while none comes. Throws ScriptEnded when the
   // run is headless and the key script is used up (or there is none, as then
   // no key can ever come), and when the player has closed the window.
-  std::string WaitKey();
+  // each_turn runs before every look at the keyboard (the console lights);
+  // a turn without a key sleeps idle_ms.
+  std::string WaitKey(const std::function<void()>& each_turn = {}, int idle_ms = 20);
 
   // Notes that the line received data (for {IDLE}).
   void NoteLineActivity();

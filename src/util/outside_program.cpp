@@ -21,10 +21,6 @@ constexpr int kHeadlessEndMs = 30000;
 
 using SteadyClock = std::chrono::steady_clock;
 
-bool NoMoreKeys(Machine& machine) {
-  return machine.host().headless() && (!machine.has_script() || machine.script_exhausted());
-}
-
 int64_t ElapsedMs(SteadyClock::time_point since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - since).count();
 }
@@ -77,9 +73,10 @@ OutsideRun RunOutsideProgram(Program& program, const ChildSpec& spec) {
       if (on_screen) typed += TerminalBytesOfKey(*key);
     }
     if (!typed.empty()) typed.erase(0, child.Write(typed));
-    if (typed.empty() && NoMoreKeys(machine)) {
-      // Nothing more will be typed: the child sees the end of its input,
-      // and one that does not end even then is ended.
+    if (typed.empty() && machine.InputEnded()) {
+      // Nothing more will be typed (the window is still open, so this is a
+      // headless run whose keys are used up): the child sees the end of its
+      // input, and one that does not end even then is ended.
       if (!input_closed_at) {
         child.CloseInput();
         input_closed_at = SteadyClock::now();
