@@ -281,12 +281,9 @@ KeyCommand CommandOfKey(std::string_view key) {
 
 bool CommandBuilt(KeyCommand command) {
   switch (command) {
-    case KeyCommand::kPrinterMenu:
     case KeyCommand::kDownload:
     case KeyCommand::kLevelOrProbe:
     case KeyCommand::kMacroMenu:
-    case KeyCommand::kDosShell:
-    case KeyCommand::kUtilityMenu:
       return false;
     default:
       return true;
