@@ -7,11 +7,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/batch.h"
-#include "core/main_loop.h"
-#include "core/options.h"
-#include "core/program.h"
-#include "core/settings.h"
+#include "app/batch.h"
+#include "app/main_loop.h"
+#include "context/options.h"
+#include "context/program.h"
+#include "context/settings.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_host.h"

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <optional>
 
-#include "core/program.h"
+#include "context/program.h"
+#include "core/terminal.h"
 #include "platform/keyboard.h"
 #include "platform/run_error.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 
@@ -28,7 +30,7 @@ constexpr char kLineFeed = '\n';
 constexpr std::string_view kLineEnd = "\r\n";
 
 void ShowButton(Program& program, int button, bool pressed) {
-  if (program.terminal.TerminalRows != 24) return;
+  if (!program.terminal.ConsoleShown()) return;
   if (pressed)
     PressButton(program, button, kButtonPressedBorder, kButtonPressedShadow);
   else

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text.h"
+#include "context/program.h"
+#include "core/terminal.h"
 #include "core/capture.h"
-#include "core/program.h"
-#include "core/text.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 
 namespace kz {

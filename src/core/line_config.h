@@ -3,7 +3,7 @@
 // LineConfig. The command line (--serial, --dial) changes the result
 // afterwards.
 
-#include "core/settings.h"
+#include "context/settings.h"
 #include "platform/line_factory.h"
 
 namespace kz {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "core/terminal.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 
 namespace kz {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 
 namespace kz {

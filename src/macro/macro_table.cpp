@@ -1,6 +1,6 @@
 #include "macro/macro_table.h"
 
-#include "core/program.h"
+#include "context/program.h"
 
 namespace kz {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "sound/sound.h"
 
 namespace kz {

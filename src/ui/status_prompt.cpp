@@ -2,11 +2,11 @@
 
 #include "ui/status_prompt.h"
 
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 
 namespace kz {

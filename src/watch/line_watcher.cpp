@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/scrollback.h"
-#include "core/text.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 #include "watch/watch_lines.h"
@@ -94,7 +95,7 @@ void FlashWhiteIfOffline(const WatchedLine& w) {
 }
 
 void ShowInTheftBox(const WatchedLine& w, const std::string& text) {
-  if (w.program.terminal.TerminalRows != 24) return;
+  if (!w.program.terminal.ConsoleShown()) return;
   Display& display = w.display();
   display.FilledBox(kTheftBoxLeft, kTheftBoxTop, kTheftBoxRight, kTheftBoxBottom, kCyan);
   GraphicsPrint(display, 0, text, kTheftTextX, kTheftTextY, kYellow, kCyan, 8);

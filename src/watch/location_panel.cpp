@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "ui/panel_tile.h"
 
@@ -64,7 +64,7 @@ PanelList PanelListFor(int prompt_state) {
 }
 
 void LocationPanel(Program& program) {
-  if (program.terminal.TerminalRows != 24) return;
+  if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
   const int row = display.cursor_row();
   const int column = display.cursor_column();
@@ -90,7 +90,7 @@ void LocationPanel(Program& program) {
 }
 
 void TiledLocationPanel(Program& program) {
-  if (program.terminal.TerminalRows != 24) return;
+  if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
   display.Box(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kDarkGrey);
   display.FloodFillPattern(kTileSeedX, kTileSeedY, PanelPattern(), kDarkGrey);

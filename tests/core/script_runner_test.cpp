@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "support/temp_dir.h"

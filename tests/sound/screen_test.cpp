@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "sound_fixture.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 
 namespace kz::test {

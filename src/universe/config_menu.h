@@ -49,6 +49,11 @@ inline constexpr std::string_view kStepPercentPrompt =
 // configuration again (which re-creates the busted table for the new size).
 void ConfigurationMenu(Program& program);
 
+// The defaults, the busted table for the universe size, the file (or, at a
+// game's first start, the configuration menu), the busted table again for
+// the size now set, and the busted and Stardock sections of the .DAT file.
+void LoadConfiguration(Program& program);
+
 // The value of a decimal number at the start of a text: blanks, a sign,
 // digits with an optional point and fraction, an optional exponent; 0 when
 // there is no number.

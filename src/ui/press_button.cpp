@@ -1,7 +1,8 @@
 // The console buttons' press and release.
 
-#include "core/program.h"
+#include "context/program.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/main_screen.h"
 
@@ -43,6 +44,14 @@ void PressButton(Program& program, int index, int border, int shadow) {
   // Pressed, the face sits one pixel lower; released, one pixel higher.
   const int face_y = border == kButtonPressedBorder ? at.y + 3 : at.y + 1;
   display.Place(at.x + 3, face_y, face, PlaceMode::kReplace);
+}
+
+void PressButtonDown(Program& program, int index) {
+  PressButton(program, index, kButtonPressedBorder, kButtonPressedShadow);
+}
+
+void ReleaseButton(Program& program, int index) {
+  PressButton(program, index, kButtonReleasedBorder, kButtonReleasedShadow);
 }
 
 }  // namespace kz

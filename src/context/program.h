@@ -5,22 +5,22 @@
 
 #include <string>
 
-#include "core/capture.h"
-#include "core/config.h"
-#include "core/download_hooks.h"
-#include "core/main_loop.h"
-#include "core/options.h"
-#include "core/random.h"
-#include "core/scrollback.h"
-#include "core/settings.h"
-#include "core/terminal.h"
-#include "macro/macro_variables.h"
+#include "base/random.h"
+#include "context/capture_state.h"
+#include "context/config.h"
+#include "context/download_state.h"
+#include "context/lifecycle.h"
+#include "context/macro_variables.h"
+#include "context/options.h"
+#include "context/screen_buffer.h"
+#include "context/scrollback_state.h"
+#include "context/settings.h"
+#include "context/sound_state.h"
+#include "context/terminal_state.h"
+#include "context/ui_state.h"
+#include "context/universe_tables.h"
+#include "context/watch_state.h"
 #include "platform/machine.h"
-#include "sound/sound_state.h"
-#include "ui/graphics.h"
-#include "ui/ui_state.h"
-#include "universe/universe.h"
-#include "watch/watch_state.h"
 
 namespace kz {
 

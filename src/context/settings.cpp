@@ -1,10 +1,10 @@
-#include "core/settings.h"
+#include "context/settings.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/keyboard.h"
 
 namespace kz {

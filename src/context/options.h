@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kz {
@@ -33,5 +34,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 
 std::string HelpText();
 std::string VersionText();
+
+// GameName from the command-line argument: upper case, a trailing "/M" sets
+// major_bbs_mode to 1, a leading "/" or "\" is dropped, at most 8 characters.
+std::string GameNameFromArgument(std::string_view argument, int& major_bbs_mode);
 
 }  // namespace kz

@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "context/program.h"
 
 #include "core/capture.h"
 #include "core/download_hooks.h"

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 
 namespace kz {

@@ -1,18 +1,17 @@
 // The configuration menu and its Advanced Settings dialog.
 
-#include "core/config_menu.h"
+#include "universe/config_menu.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "base/text.h"
+#include "context/macro_variables.h"
+#include "context/program.h"
 #include "core/config_file.h"
-#include "core/keys.h"
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/text.h"
-#include "macro/macro_variables.h"
 #include "platform/keyboard.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "ui/stroke_font.h"
@@ -72,7 +71,6 @@ std::string MenuKey(std::string key) {
   return key;
 }
 
-bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 
 // The values, each on the panel's light grey.
 void DrawValues(Program& program) {
@@ -313,6 +311,25 @@ void ConfigurationMenu(Program& program) {
   saved.Restore(display, 0, 0);
   WriteConfigFile(program);
   if (visit.size_asked) LoadConfiguration(program);
+}
+
+void LoadConfiguration(Program& program) {
+  Configuration& config = program.config;
+  // SpaceGraphics is not reset: it was set before the first load so that the
+  // opening shows stars, and a game without a file keeps it.
+  const int space_graphics = config.SpaceGraphics;
+  config = Configuration{};
+  config.SpaceGraphics = space_graphics;
+  program.vars[kStardockSectorVar].clear();
+  CreateBustedTable(program.universe, EffectiveUniverseSize(config.UniverseSize));
+
+  if (program.machine.dos.FileExists(ConfigFileName(program)))
+    ReadConfigFile(program);
+  else
+    ConfigurationMenu(program);  // the game's first start
+
+  CreateBustedTable(program.universe, EffectiveUniverseSize(config.UniverseSize));
+  ReadDatSections(program);
 }
 
 }  // namespace kz

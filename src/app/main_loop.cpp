@@ -1,20 +1,20 @@
 // Start-up, the main loop and the exit.
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "app/keys.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/capture.h"
 #include "core/config_file.h"
-#include "core/keys.h"
 #include "core/line_config.h"
-#include "core/program.h"
 #include "core/receive_pump.h"
 #include "core/terminal.h"
-#include "core/text.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_table.h"
 #include "platform/cp437.h"
@@ -26,13 +26,14 @@
 #include "ui/main_screen.h"
 #include "ui/picture_file.h"
 #include "ui/status_prompt.h"
+#include "universe/config_menu.h"
 #include "universe/universe.h"
 
 namespace kz {
 
 namespace {
 
-// A key wait sleeps this long when nothing happens: one step of the
+// The main loop sleeps this long when nothing happens: one step of the
 // console lights.
 constexpr int kIdleStepMs = 55;
 // Each of the 24 steps of the opening animation lasts this long, so the
@@ -197,18 +198,6 @@ void ExitStep(Program& program, int& error_code, Step step) {
 
 }  // namespace
 
-std::string GameNameFromArgument(std::string_view argument, int& major_bbs_mode) {
-  std::string name = UpperCase(argument);
-  if (name.size() >= 2 && name.compare(name.size() - 2, 2, "/M") == 0) {
-    major_bbs_mode = 1;
-    name.resize(name.size() - 2);
-    name = TrimRight(name);
-  }
-  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) name.erase(0, 1);
-  if (name.size() > 8) name.resize(8);
-  return name;
-}
-
 bool StartUp(Program& program) {
   Machine& machine = program.machine;
   Display& display = machine.display;
@@ -288,7 +277,7 @@ bool MainLoopPass(Program& program) {
   std::string key = machine.PollKey();
 
   CheckCarrier(program);
-  if (program.terminal.TerminalRows == 24) ConsoleLights(program);
+  if (program.terminal.ConsoleShown()) ConsoleLights(program);
 
   if (machine.host().close_requested()) return false;
   if (key.size() == 1 && key[0] == keys::kCtrlX && !ExitPrompt(program, key)) return false;
@@ -349,38 +338,6 @@ int ShutDown(Program& program, int error_code) {
   screen.cursor_column = 1;
   display.Touch();
   return error_code == 0 ? 0 : 1;
-}
-
-void NoCarrierNotice(Program& program) {
-  LifecycleState& life = program.lifecycle;
-  if (life.carrier_notice_flag == 99) return;
-  Display& display = program.machine.display;
-  // Without the old 64 KB string segment, text data may use all free memory.
-  const int64_t free_memory = Dos::FreeMemoryBytes();
-  std::string text(kNoCarrier);
-  text += FormatNumber(free_memory);
-  text += kFreeStringSpace;
-  text += FormatNumber(free_memory);
-  display.SetCursor(display.cursor_row() + 1, 1);
-  // Cyan by exclusive-or, so it shows cyan on the black terminal.
-  display.PrintText(text, 128 + kCyan);
-  display.NewLine();
-  life.carrier_notice_flag = 99;
-}
-
-std::string WaitKeyWithLights(Program& program) {
-  return program.machine.WaitKey(
-      [&program] {
-        if (program.terminal.TerminalRows == 24) ConsoleLights(program);
-      },
-      kIdleStepMs);
-}
-
-void ConsoleLights(Program& program) {
-  if (program.config.SpaceGraphics == 0) return;
-  LifecycleState& life = program.lifecycle;
-  life.light_counter = life.light_counter % 10 + 1;
-  DrawConsoleLight(program, life.light_counter);
 }
 
 int RunProgram(Program& program) {

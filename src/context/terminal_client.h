@@ -5,7 +5,6 @@
 // Program is built, and each is told every event in the order installed.
 
 #include <string>
-#include <string_view>
 
 namespace kz {
 
@@ -27,10 +26,5 @@ class TerminalClient {
   // QuietMode set to quiet_mode (not 0).
   virtual void QuietLine(Program& /*program*/, int /*quiet_mode*/, const std::string& /*line*/) {}
 };
-
-// Tells the terminal's probe (TerminalState::probe), when one is set, of a
-// call a client is about to make. Clients call it so tests can check the
-// order of what a line set off.
-void NotifyTerminalProbe(Program& program, std::string_view event, const std::string& text);
 
 }  // namespace kz

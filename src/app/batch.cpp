@@ -1,10 +1,10 @@
-#include "core/batch.h"
+#include "app/batch.h"
 
 #include <iostream>
 #include <string>
 
 #include "analysis/analysis.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "logscan/logscan.h"
 #include "universe/universe.h"
 

@@ -1,7 +1,10 @@
-#include "core/options.h"
+#include "context/options.h"
 
 #include <cstdlib>
 #include <string_view>
+
+#include "base/text.h"
+#include "platform/keyboard.h"
 
 namespace kz {
 
@@ -131,6 +134,18 @@ Options:
 In headless runs the program ends by itself when the key script is used up.
 PrintScreen or F12 saves the screen as kzview-NNN.png in the current directory.
 )";
+}
+
+std::string GameNameFromArgument(std::string_view argument, int& major_bbs_mode) {
+  std::string name = UpperCase(argument);
+  if (name.size() >= 2 && name.compare(name.size() - 2, 2, "/M") == 0) {
+    major_bbs_mode = 1;
+    name.resize(name.size() - 2);
+    name = TrimRight(name);
+  }
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) name.erase(0, 1);
+  if (name.size() > 8) name.resize(8);
+  return name;
 }
 
 }  // namespace kz

@@ -1,8 +1,9 @@
 // The screen effects shown with the combat sounds: palette flashes and
 // expanding rings.
 
-#include "core/program.h"
+#include "context/program.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 
 namespace kz {

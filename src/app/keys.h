@@ -1,30 +1,22 @@
 #pragma once
 // What the keys typed at the terminal do: ordinary keys go to the game, a
 // few control keys and the function keys start the program's own commands,
-// and every other extended key runs the macro bound to it. The small
-// commands that live in the dispatcher itself are here too: the reset menu
-// (Ctrl-Y), the data menu's key loop (F4), the framing of the sector map
-// (F5) and the level/probe choice (F6).
+// and every other extended key runs the macro bound to it. The menus' key
+// loops live with the subsystem that owns each menu; only the framing of the
+// sector map (F5), of F8 and of the macro keys is done here.
 
 #include <string>
 #include <string_view>
+
+#include "analysis/data_menu.h"
+#include "analysis/scan_choice.h"
+#include "universe/reset_menu.h"
 
 namespace kz {
 
 struct Program;
 
-// The texts of the key commands.
-inline constexpr std::string_view kResetMenuText =
-    "Reset Default Trading Percentages      Reload Database        Format .PRT";
-inline constexpr std::string_view kPortFormatQuestion =
-    "Format for version L or version M of KZ 2.00? l/M";
-inline constexpr std::string_view kNoFormatNeeded = "Doesn't need it!";
-inline constexpr std::string_view kChooseAnOption = "Choose An Option...";
 inline constexpr std::string_view kNoSectorData = "Unable to map. No sector data found.";
-inline constexpr std::string_view kLevelOrProbeText =
-    "Level Diagram Warps    Run Ether Probe Routines";
-// The data menu's keys: the item a key selects is its position here.
-inline constexpr std::string_view kDataMenuKeys = "CMSNPRDUEHWFOA";
 
 // What a key starts.
 enum class KeyCommand {
@@ -48,9 +40,6 @@ enum class KeyCommand {
   kNone,            // the empty key
 };
 KeyCommand CommandOfKey(std::string_view key);
-
-// The data menu item (1 to 14) a key selects, either case; 0 for none.
-int DataMenuChoice(std::string_view key);
 
 // A one-byte key.
 void HandleKey(Program& program, const std::string& key);
