@@ -18,7 +18,8 @@
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/graphics.h"
-#include "ui/sector_map.h"
+#include "screens/sector_map.h"
+#include "screens/ships_library.h"
 #include "ui/status_fields.h"
 #include "ui/status_prompt.h"
 #include "universe/config_menu.h"
@@ -80,7 +81,10 @@ void SectorMapCommand(Program& program) {
     ScreenBuffer panel;
     panel.Save(display, 0, 200, kScreenWidth - 1, kScreenHeight - 1);
     ShowSectorMap(program);
+    // Back to the 8 x 8 grid on a blank screen, so no part of the map stays
+    // under the terminal.
     display.SetTextRows(43);
+    display.FilledBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, kBlack);
     if (console) {
       CopyPanel(display, 0, 1, &panel.image);
       display.CopyPage1ToPage0();
@@ -194,9 +198,7 @@ void HandleExtendedKey(Program& program, const std::string& key) {
   if (key.size() != 2) return;
   switch (CommandOfKey(key)) {
     case KeyCommand::kLibrary:
-      // Until the library's menu is built, F1 opens its scroll-back entry,
-      // so the recent game lines can be paged through.
-      ShowScrollBack(program);
+      ShipsLibrary(program);
       break;
     case KeyCommand::kShipControl:
       ShipControl(program);

@@ -300,6 +300,7 @@ TEST_F(KeysTest, SectorMapAsksForTheSectorOnlyAtTheMainPromptWithACarrier) {
     SCOPED_TRACE(c.prompt_state);
     program().watch.PromptState = c.prompt_state;
     line_->SetCarrier(c.carrier);
+    Type({"L"});  // leaves the map
     HandleExtendedKey(program(), keys::FunctionKey(5));
     EXPECT_EQ(line_->TakeSent(), c.sent);
   }
@@ -312,7 +313,9 @@ TEST_F(KeysTest, SectorMapWithTheConsoleLeavesAStarFieldAndTheConsoleAsItWas) {
   display().FilledBox(300, 250, 400, 260, 2);
   const std::vector<uint8_t> console(display().PageData(0) + kScreenWidth * 200,
                                      display().PageData(0) + kScreenWidth * kScreenHeight);
+  Type({"1", kEnter, "L"});  // a map, then leave
   HandleExtendedKey(program(), keys::FunctionKey(5));
+  EXPECT_EQ(display().text_rows(), 43);
   const std::vector<uint8_t> after(display().PageData(0) + kScreenWidth * 200,
                                    display().PageData(0) + kScreenWidth * kScreenHeight);
   EXPECT_EQ(after, console);
@@ -333,6 +336,7 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
   display().FilledBox(0, 200, 639, 349, 6);  // the console kept on page 1
   display().SetDrawPage(0);
   display().FilledBox(0, 0, 639, 349, 15);  // the terminal over it all
+  Type({"L"});
   HandleExtendedKey(program(), keys::FunctionKey(5));
   EXPECT_EQ(display().Pixel(1, 320, 300), 6);  // page 1's console is kept
   // The status bar: raised, with a sunken frame around the light blue band.
