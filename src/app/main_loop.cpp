@@ -25,6 +25,7 @@
 #include "ui/graphics.h"
 #include "ui/main_screen.h"
 #include "ui/picture_file.h"
+#include "ui/status_fields.h"
 #include "ui/status_prompt.h"
 #include "universe/config_menu.h"
 #include "universe/universe.h"
@@ -113,12 +114,6 @@ void AskForGameName(Program& program) {
   program.GameName = UpperCase(name);
 }
 
-void DrawGameName(Program& program) {
-  const double x = (92.0 - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 + 126.0;
-  GraphicsPrint(program.machine.display, 0, program.GameName, static_cast<int>(RoundEven(x)), 244,
-                kBlue, kCyan, 8);
-}
-
 // The picture left at the top of the screen slides up and out while the
 // cleared rows fill with stars.
 void OpeningAnimation(Program& program) {
@@ -203,7 +198,7 @@ bool StartUp(Program& program) {
   Display& display = machine.display;
 
   program.capture.CaptureOn = kCaptureOff;
-  program.terminal.TerminalRows = 24;
+  program.terminal.TerminalRows = kConsoleTerminalRows;
   program.config.SpaceGraphics = 1;
 
   const uint32_t seed =
@@ -238,7 +233,7 @@ bool StartUp(Program& program) {
   DrawMainScreen(program);
 
   if (program.GameName.empty()) AskForGameName(program);
-  DrawGameName(program);
+  DrawGameNameField(program, false);
   machine.host().SetTitle("KZVIEW - " + program.GameName);
 
   LoadConfiguration(program);
@@ -249,7 +244,7 @@ bool StartUp(Program& program) {
   LoadDatabase(program);
   program.lifecycle.database_loaded = true;
 
-  GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
+  DrawStardockField(program, false);
 
   if (program.config.SoundOn == 1) PlayTune(program, kOpeningTune);
 

@@ -144,8 +144,7 @@ std::string CaptureHeader(int month, int day, int year) {
 void ToggleCapture(Program& program) {
   Display& display = program.machine.display;
   CaptureState& capture = program.capture;
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
+  CursorGuard cursor(display);
   if (capture.CaptureOn == kCaptureOn) {
     capture.CaptureOn = kCaptureOff;
     capture.capture_file.reset();
@@ -156,7 +155,7 @@ void ToggleCapture(Program& program) {
     if (!StartCapture(program)) capture.CaptureOn = kCaptureOff;
   }
   if (capture.CaptureOn == kCaptureOff) ShowButton(program, kCaptureButton, false);
-  display.SetCursor(row, column);
+  cursor.Restore();
 }
 
 void WriteCaptureLine(Program& program, const std::string& line) {

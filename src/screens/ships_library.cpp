@@ -68,7 +68,7 @@ struct LibraryVisit {
   bool saved_database = false;
 };
 
-bool ConsoleShown(const Program& program) { return program.terminal.TerminalRows == 24; }
+bool ConsoleShown(const Program& program) { return program.terminal.ConsoleShown(); }
 
 void PrintOnPanel(Program& program, std::string_view text, int x, int y, int fg, int advance) {
   GraphicsPrint(program.machine.display, 0, text, x, y, fg, kLightGrey, advance);
@@ -363,8 +363,7 @@ void ShipsLibrary(Program& program, int64_t (*free_memory_bytes)()) {
   Display& display = program.machine.display;
   const bool console = ConsoleShown(program);
   if (console) PressButton(program, kLibraryButton, kButtonPressedBorder, kButtonPressedShadow);
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
+  CursorGuard cursor(display);
 
   program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, kCoveredBottom);
   DrawBevelPanel(display, 0, 0, 640, 201, kWhite, kDarkGrey, kLightGrey);
@@ -391,7 +390,7 @@ void ShipsLibrary(Program& program, int64_t (*free_memory_bytes)()) {
   program.screen_buffer.Restore(display, 0, 0);
   ClearStatusLine(display);
   if (console) PressButton(program, kLibraryButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  display.SetCursor(row, column);
+  cursor.Restore();
 }
 
 }  // namespace kz

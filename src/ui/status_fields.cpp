@@ -15,9 +15,9 @@ void DrawGameNameField(Program& program, bool clear) {
   GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(x)), 244, kBlue, kCyan, 8);
 }
 
-void DrawStardockField(Program& program) {
+void DrawStardockField(Program& program, bool clear) {
   Display& display = program.machine.display;
-  display.FilledBox(231, 243, 271, 251, kCyan);
+  if (clear) display.FilledBox(231, 243, 271, 251, kCyan);
   GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
 }
 

@@ -14,8 +14,8 @@ inline constexpr int kPercentColourValue = 128 + 13;
 // The game name centred in its field (the field is cleared first when
 // clear is true).
 void DrawGameNameField(Program& program, bool clear = true);
-// The Stardock sector (%16), its field cleared first.
-void DrawStardockField(Program& program);
+// The Stardock sector (%16), its field cleared first when clear is true.
+void DrawStardockField(Program& program, bool clear = true);
 // The empty box of the explored percentage.
 void DrawExploredBox(Program& program);
 // "####%" at text row 35, column 16; the terminal's cursor is kept.

@@ -62,8 +62,7 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
                   int prompt_colour, int text_colour, int background_colour, int sound_flag) {
   if (sound_flag == 1) PlayEffect(program, kAttentionEffect);
   Display& display = program.machine.display;
-  const int saved_row = display.cursor_row();
-  const int saved_column = display.cursor_column();
+  CursorGuard cursor(display);
   const int prompt_width = 8 * static_cast<int>(prompt.size());
   const int field_width = 8 * max_length;
   const int x = static_cast<int>(RoundEven((623 - prompt_width - field_width) / 2.0));
@@ -75,7 +74,7 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
   const int field_column = static_cast<int>(RoundEven((field_x + 24) / 8.0));
   target = EditField(program, max_length, kPromptRow, field_column, colour_value, field_x);
   ClearStatusLine(display);
-  display.SetCursor(saved_row, saved_column);
+  cursor.Restore();
 }
 
 }  // namespace kz

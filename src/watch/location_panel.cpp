@@ -66,8 +66,7 @@ PanelList PanelListFor(int prompt_state) {
 void LocationPanel(Program& program) {
   if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
+  CursorGuard cursor(display);
   display.FilledBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kLightGrey);
 
   const PanelList list = PanelListFor(program.watch.PromptState);
@@ -86,7 +85,7 @@ void LocationPanel(Program& program) {
     DrawItem(display, item, list.middle_x, y);
     y += kRowPitch;
   }
-  display.SetCursor(row, column);
+  cursor.Restore();
 }
 
 void TiledLocationPanel(Program& program) {
