@@ -13,7 +13,7 @@ namespace kz {
 
 namespace {
 
-constexpr int kAttentionEffect = 6;
+constexpr int kAttentionEffect = effect::kTripleTone;
 
 }  // namespace
 

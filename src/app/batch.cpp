@@ -15,8 +15,8 @@ int RunBatch(Program& program) {
   const std::string& command = args.front();
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "load") return RunBatchLoad(program, rest);
-  for (const char* analysis : {"path", "twpath", "nearby", "paired", "rob", "deadends", "oneway",
-                               "unexplored"})
+  for (const char* analysis :
+       {"path", "twpath", "nearby", "paired", "rob", "deadends", "oneway", "unexplored"})
     if (command == analysis) return RunAnalysisBatch(program, args);
   if (command == "scanlog" || command == "traders" || command == "purge")
     return RunLogscanBatch(program, args);

@@ -40,7 +40,7 @@ constexpr int kIdleStepMs = 55;
 // Each of the 24 steps of the opening animation lasts this long, so the
 // animation takes about a second.
 constexpr int kAnimationStepMs = 40;
-constexpr int kExitEffect = 6;
+constexpr int kExitEffect = effect::kTripleTone;
 
 // Waits ms milliseconds of the program's clock, keeping the window alive.
 void Pause(Machine& machine, int ms) {

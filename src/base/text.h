@@ -46,8 +46,7 @@ std::string RightAlign(std::string_view text, size_t width);
 std::string Sector4(int sector);
 // Characters column .. column + length - 1 (columns counted from 1) of the
 // text; empty when column is 0 or past the end.
-std::string_view Mid(std::string_view text, size_t column,
-                     size_t length = std::string_view::npos);
+std::string_view Mid(std::string_view text, size_t column, size_t length = std::string_view::npos);
 bool StartsWith(std::string_view text, std::string_view opening);
 bool EndsWith(std::string_view text, std::string_view ending);
 

@@ -42,18 +42,18 @@ struct Program {
 
   Settings settings;  // the settings file
   Configuration config;
-  std::string GameName;   // at most 8 characters, upper case
-  int MajorBbsMode = 0;   // 1 when the game runs under MajorBBS ("/M")
-  MacroVariables vars;    // %0 .. %34
-  UniverseTables universe;  // sector, busted and special-port tables
-  UiState ui;               // stroke pen, console sprites, planet picture
-  SoundState sound;         // sound driver found, tune settings
-  TerminalState terminal;   // the received line, colours, escape state
-  ScrollBack scrollback;    // the last 120 completed lines
-  WatchState watch;         // PromptState
-  CaptureState capture;     // CaptureOn, FlightMode
+  std::string GameName;                       // at most 8 characters, upper case
+  int MajorBbsMode = 0;                       // 1 when the game runs under MajorBBS ("/M")
+  MacroVariables vars;                        // %0 .. %34
+  UniverseTables universe;                    // sector, busted and special-port tables
+  UiState ui;                                 // stroke pen, console sprites, planet picture
+  SoundState sound;                           // sound driver found, tune settings
+  TerminalState terminal;                     // the received line, colours, escape state
+  ScrollBack scrollback;                      // the last 120 completed lines
+  WatchState watch;                           // PromptState
+  CaptureState capture;                       // CaptureOn, FlightMode
   DownloadAnimationState download_animation;  // the download's progress figure
-  LifecycleState lifecycle; // start-up progress, carrier notice, lights
+  LifecycleState lifecycle;                   // start-up progress, carrier notice, lights
 
   // Each subsystem's state is added here as its own plain struct.
 };

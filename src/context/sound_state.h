@@ -1,7 +1,6 @@
 #pragma once
 // What the sound subsystem keeps between calls.
 
-
 namespace kz {
 
 enum class Articulation {

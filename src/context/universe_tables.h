@@ -12,7 +12,7 @@ namespace kz {
 inline constexpr int kMaxUniverseSize = 5000;
 inline constexpr int kDefaultUniverseSize = 1000;
 inline constexpr size_t kSectorRecordLength = 32;
-inline constexpr size_t kWarpAreaLength = 30; // six 5-character warp slots
+inline constexpr size_t kWarpAreaLength = 30;  // six 5-character warp slots
 inline constexpr int kWarpSlots = 6;
 inline constexpr size_t kWarpSlotLength = 5;
 

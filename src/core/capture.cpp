@@ -19,7 +19,7 @@ namespace kz {
 
 namespace {
 
-constexpr int kAttentionEffect = 6;
+constexpr int kAttentionEffect = effect::kTripleTone;
 
 constexpr int kDownloadButton = 12;
 

@@ -8,8 +8,8 @@
 
 #include "base/text.h"
 #include "context/program.h"
-#include "core/terminal.h"
 #include "core/capture.h"
+#include "core/terminal.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/graphics.h"

@@ -14,7 +14,6 @@
 #include <vector>
 #include "context/terminal_state.h"
 
-
 namespace kz {
 
 struct Program;

@@ -31,6 +31,16 @@ void PlaySoundFile(Program& program, std::string_view name, int enabled);
 // The same, subject to the sound switch (config.SoundOn).
 void PlaySoundFile(Program& program, std::string_view name);
 
+// The numbered effects.
+namespace effect {
+inline constexpr int kSweep = 1;
+inline constexpr int kWhoosh = 2;
+inline constexpr int kPhaser = 3;
+inline constexpr int kGenesis = 4;
+inline constexpr int kRumble = 5;
+inline constexpr int kTripleTone = 6;  // the attention sound of questions and prompts
+}  // namespace effect
+
 // Effect 1 sweep, 2 whoosh, 3 phaser, 4 genesis, 5 rumble, 6 triple tone;
 // other numbers do nothing. With a driver, 2 to 5 are the sound files. The
 // sound switch is the caller's business.

@@ -38,8 +38,7 @@ void SetPaletteRegister(Display& display, int reg, int display_colour);
 // A raised panel over (x, y)-(x + w, y + h): 3-pixel face-coloured bevels on
 // the top and left, shadow-coloured ones on the bottom and right, centre
 // inside.
-void DrawBevelPanel(Display& display, int x, int y, int w, int h, int face, int shadow,
-                    int centre);
+void DrawBevelPanel(Display& display, int x, int y, int w, int h, int face, int shadow, int centre);
 
 // A filled box over (x, y)-(x + w, y + h) with a border, a shadow along its
 // bottom and right edges and, when outline is 1, a dark grey ring one pixel

@@ -13,7 +13,7 @@ namespace kz {
 
 namespace {
 
-constexpr int kAttentionEffect = 6;
+constexpr int kAttentionEffect = effect::kTripleTone;
 constexpr int kPromptRow = 43;
 // The field inside the console panel is cleared in the panel's own colour.
 constexpr int kConsoleFieldX = 456;

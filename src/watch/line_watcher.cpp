@@ -197,7 +197,7 @@ void Traders(const WatchedLine& w) {
 void Mines(const WatchedLine& w) {
   DrawIconBox(w, 547, kIconWidth, kWhite, kDarkGrey, kRed);
   w.display().Place(548, w.icon_y - 1, w.program.ui.sprites.IconStatus1, PlaceMode::kXor);
-  EffectIfOn(w, 1);
+  EffectIfOn(w, effect::kSweep);
 }
 
 void PlanetTones(const WatchedLine& w) {
@@ -237,7 +237,7 @@ void ForLine(const WatchedLine& w) {
 }
 
 void LifeSupport(const WatchedLine& w) {
-  EffectIfOn(w, 5);
+  EffectIfOn(w, effect::kRumble);
   // On a live line at 2400 baud the red flash is left out.
   if (w.offline || w.program.config.BaudRate != kSlowLineBaud) FlashRed(w.program);
 }
@@ -269,7 +269,7 @@ bool Dispatch(const WatchedLine& w) {
   } else if (w.Begins(t::kPlanets)) {
     Planets(w);
   } else if (w.Begins(t::kBlastingOff)) {
-    EffectIfOn(w, 2);
+    EffectIfOn(w, effect::kWhoosh);
   } else if (w.Begins(t::kTranswarp)) {
     PlayIfOn(w, sounds::kWarp);
   } else if (w.Begins(t::kYouBring)) {
@@ -277,7 +277,7 @@ bool Dispatch(const WatchedLine& w) {
   } else if (w.Begins(t::kSecurityCode)) {
     PlayIfOn(w, sounds::kTransporter);
   } else if (w.Begins(t::kYouLost) || w.Begins(t::kYouLaunch)) {
-    EffectIfOn(w, 3);
+    EffectIfOn(w, effect::kPhaser);
     FlashWhiteIfOffline(w);
   } else if (w.Begins(t::kAttack) || w.Begins(t::kTheBattle)) {
     PlayIfOn(w, sounds::kBattle);
@@ -286,13 +286,13 @@ bool Dispatch(const WatchedLine& w) {
   } else if (w.Begins(t::kTheGrizzled)) {
     PlayIfOn(w, sounds::kSit);
   } else if (w.Begins(t::kExpansion)) {
-    EffectIfOn(w, 4);
+    EffectIfOn(w, effect::kGenesis);
     FlashWhiteIfOffline(w);
   } else if (w.Begins(t::kQuasarBlast) || w.Begins(t::kPhotonLaunched)) {
     FlashWhiteIfOffline(w);
-    EffectIfOn(w, 5);
+    EffectIfOn(w, effect::kRumble);
   } else if (w.Begins(t::kAsYouGo)) {
-    EffectIfOn(w, 5);
+    EffectIfOn(w, effect::kRumble);
   } else if (w.Begins(t::kAlfred) || w.Begins(t::kPornamou) || w.Begins(t::kTheNimo)) {
     PlayIfOn(w, sounds::kCinema);
   } else if (w.Begins(t::kFor)) {
