@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/data_menu.h"
+#include "analysis/exploration_menu.h"
 #include "analysis/scan_choice.h"
 #include "universe/reset_menu.h"
 

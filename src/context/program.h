@@ -10,6 +10,7 @@
 #include "context/config.h"
 #include "context/download_state.h"
 #include "context/lifecycle.h"
+#include "context/macro_state.h"
 #include "context/macro_variables.h"
 #include "context/options.h"
 #include "context/screen_buffer.h"
@@ -45,6 +46,7 @@ struct Program {
   std::string GameName;                       // at most 8 characters, upper case
   int MajorBbsMode = 0;                       // 1 when the game runs under MajorBBS ("/M")
   MacroVariables vars;                        // %0 .. %34
+  MacroState macro;                           // the macro run, the player's macro table
   UniverseTables universe;                    // sector, busted and special-port tables
   UiState ui;                                 // stroke pen, console sprites, planet picture
   SoundState sound;                           // sound driver found, tune settings

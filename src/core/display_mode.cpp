@@ -1,4 +1,4 @@
-// The 24- and 40-row terminal and the console panel's value fields.
+// The 24- and 40-row terminal and the redraw of the console panel's fields.
 
 #include "core/display_mode.h"
 
@@ -34,8 +34,7 @@ void RedrawStatusFields(Program& program) {
 
   GraphicsPrint(display, 0, program.vars[kLastMoveVar], 183, 272, kYellow, kCyan, 8);
 
-  DrawExploredBox(program);
-  DrawExploredPercent(program);
+  DrawExploredField(program, true);
 
   display.FilledBox(580, 306, 614, 314, kCyan);
   GraphicsPrint(display, 0, program.vars[kLastTheftVar], 581, 307, kYellow, kCyan, 8);

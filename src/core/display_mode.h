@@ -1,6 +1,9 @@
 #pragma once
 // The two terminal sizes: 24 rows above the console panel, or 40 rows with
-// the panel hidden; and the panel's value fields.
+// the panel hidden; and the redraw of the panel's value fields (the single
+// fields are drawn by ui/status_fields.h).
+
+#include "ui/status_fields.h"
 
 namespace kz {
 

@@ -42,11 +42,13 @@ void Bell(Program& program, bool sound_on) {
 
 }  // namespace
 
-void ViewBuffer::Add(const std::string& text) {
-  std::string record = text.substr(0, kViewLineWidth);
+std::string ViewBuffer::Padded(std::string_view text) {
+  std::string record(text.substr(0, kViewLineWidth));
   record.resize(kViewLineWidth, ' ');
-  records.push_back(std::move(record));
+  return record;
 }
+
+void ViewBuffer::Add(const std::string& text) { records.push_back(Padded(text)); }
 
 std::string ViewBuffer::Record(int i) const {
   if (i < 1 || i > Count()) return std::string(kViewLineWidth, ' ');

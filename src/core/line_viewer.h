@@ -19,6 +19,8 @@ struct ViewBuffer {
   std::vector<std::string> records;
 
   void Add(const std::string& text);
+  // The text as a record: padded with blanks or cut to 76 characters.
+  static std::string Padded(std::string_view text);
   int Count() const { return static_cast<int>(records.size()); }
   // Record i, 1 <= i; records past the end are blank.
   std::string Record(int i) const;

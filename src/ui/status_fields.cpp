@@ -21,13 +21,10 @@ void DrawStardockField(Program& program, bool clear) {
   GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
 }
 
-void DrawExploredBox(Program& program) {
-  program.machine.display.FilledBox(127, 270, 167, 280, kCyan);
-}
-
-// "####%" at text row 35, column 16.
-void DrawExploredPercent(Program& program) {
+void DrawExploredField(Program& program, bool with_percent) {
   Display& display = program.machine.display;
+  display.FilledBox(127, 270, 167, 280, kCyan);
+  if (!with_percent) return;
   const CursorGuard cursor(display);
   display.SetCursor(35, 16);
   display.PrintText(RightAlign(std::to_string(program.universe.ExploredPercent), 4) + "%",

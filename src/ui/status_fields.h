@@ -1,7 +1,7 @@
 #pragma once
 // The console's value fields (the game name, the Stardock sector, the
 // explored percentage): where they sit and how they are drawn, for start-up
-// and for every screen that covers and then restores the console.
+// and for every screen that covers and then restores part of the console.
 
 namespace kz {
 
@@ -11,14 +11,13 @@ struct Program;
 // which is yellow on the cyan box.
 inline constexpr int kPercentColourValue = 128 + 13;
 
-// The game name centred in its field (the field is cleared first when
-// clear is true).
+// The game name centred in its box (the box is cleared first when clear is
+// true; start-up draws onto the fresh console).
 void DrawGameNameField(Program& program, bool clear = true);
-// The Stardock sector (%16), its field cleared first when clear is true.
+// The Stardock sector (%16), likewise.
 void DrawStardockField(Program& program, bool clear = true);
-// The empty box of the explored percentage.
-void DrawExploredBox(Program& program);
-// "####%" at text row 35, column 16; the terminal's cursor is kept.
-void DrawExploredPercent(Program& program);
+// The explored box, cleared, with (when with_percent) "####%" at text row
+// 35, column 16. The terminal's cursor is kept.
+void DrawExploredField(Program& program, bool with_percent);
 
 }  // namespace kz

@@ -75,8 +75,7 @@ void ResetMenu(Program& program) {
   }
   if (console) {
     DrawStardockField(program);
-    DrawExploredBox(program);
-    DrawExploredPercent(program);
+    DrawExploredField(program, true);
     ReleaseButton(program, kResetButton);
   }
 }

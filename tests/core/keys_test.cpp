@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exploration_menu.h"
 #include "context/macro_variables.h"
 #include "context/program.h"
 #include "macro/macro_presets.h"
@@ -236,7 +237,8 @@ TEST_F(KeysTest, FormatPortFileAsksOnlyInTheMajorBbsGame) {
 TEST_F(KeysTest, DataMenuRunsUntilEnterOrEscape) {
   for (const std::string& leave : {kEnter, kEscape}) {
     SCOPED_TRACE(testing::PrintToString(leave));
-    Type({"c", "Z", "h", keys::FunctionKey(2), leave, "next"});
+    // "h" asks for the kind of path and the two sectors.
+    Type({"c", "Z", "h", "x", "1", kEnter, "2", kEnter, keys::FunctionKey(2), leave, "next"});
     display().SetCursor(9, 33);
     HandleExtendedKey(program(), keys::FunctionKey(4));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
@@ -377,7 +379,7 @@ TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(2), keys::FunctionKey(7), keys::FunctionKey(10),
+       {keys::FunctionKey(7), keys::FunctionKey(10),
         keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
