@@ -1,11 +1,12 @@
 #include "macro/macro_table.h"
 
-#include "core/program.h"
-#include "core/text.h"
-#include "macro/macro_state.h"
+#include "context/program.h"
+#include "base/text.h"
+#include "context/macro_state.h"
 #include "macro/macro_texts.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 
 namespace kz {
 

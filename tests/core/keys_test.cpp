@@ -2,7 +2,7 @@
 // starts, and the small commands of the dispatcher (the reset menu, the data
 // menu's key loop, the framing of the sector map and of the other screens).
 
-#include "core/keys.h"
+#include "app/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "analysis/exploration_menu.h"
-#include "core/program.h"
+#include "context/macro_variables.h"
+#include "context/program.h"
 #include "macro/macro_presets.h"
-#include "macro/macro_variables.h"
 #include "platform/keyboard.h"
 #include "platform/test_line.h"
 #include "support/temp_dir.h"
