@@ -369,6 +369,18 @@ TEST_F(KeysTest, ConfigurationMenuOnF8KeepsTheCursorAndWritesTheFile) {
   EXPECT_NE(dir_.Read("GAME.cfg").find("\r\n 4  2400  1000 \r\n"), std::string::npos);
 }
 
+TEST_F(KeysTest, MacroMenuOnF7ReadsItsKeysUntilEnterAndSendsNothing) {
+  display().SetCursor(12, 40);
+  Type({"b", "x", kEnter, kEnter, "next"});
+  HandleExtendedKey(program(), keys::FunctionKey(7));
+  EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
+  EXPECT_EQ(line_->TakeSent(), "");
+  EXPECT_EQ(program().macro.MacroDescriptions[11], "x");
+  EXPECT_EQ(dir_.Read("kzmacros.fil").substr(0, 6), "'x\r\n\r\n");
+  EXPECT_EQ(display().cursor_row(), 12);
+  EXPECT_EQ(display().cursor_column(), 40);
+}
+
 TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
   HandleExtendedKey(program(), keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "\r");
@@ -379,7 +391,7 @@ TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(7), keys::FunctionKey(10),
+       {keys::FunctionKey(10),
         keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
