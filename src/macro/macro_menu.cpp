@@ -169,8 +169,8 @@ void EditSlot(Program& program, int n, const MenuState& state) {
   const auto slot = static_cast<size_t>(n + kFirstLineSlot - 1);
   display.SetCursor(row, kFirstEditColumn);
   XorPrint(display, std::string_view(&kBlock, 1), kGreen, kBlue);
-  std::string& text =
-      state.descriptions_shown ? program.macro.MacroDescriptions[slot] : program.macro.UserMacros[slot];
+  std::string& text = state.descriptions_shown ? program.macro.MacroDescriptions[slot]
+                                               : program.macro.UserMacros[slot];
   int column = kFirstEditColumn;
   LineEditor(program, row, column, text, kFirstEditColumn, kLastEditColumn);
   SaveMacroLines(program);

@@ -390,9 +390,8 @@ TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
 }
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
-  for (const std::string& key :
-       {keys::FunctionKey(10),
-        keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
+  for (const std::string& key : {keys::FunctionKey(10), keys::Extended(keys::AltScanCode('A')),
+                                 keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);

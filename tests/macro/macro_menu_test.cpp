@@ -26,24 +26,49 @@ namespace {
 
 using namespace macro_texts;
 
-std::string Extended(uint8_t scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }
+std::string Extended(uint8_t scan_code) {
+  return std::string(1, '\0') + static_cast<char>(scan_code);
+}
 
 TEST(MacroMenuSlotTest, KeysAreTakenByTheirLastCharacter) {
   const struct {
     std::string key;
     int slot;
   } cases[] = {
-      {"B", 11}, {"b", 11}, {"H", 12}, {"I", 13}, {"J", 14}, {"N", 15}, {"D", 16}, {"d", 16},
-      {"V", 17}, {"W", 18}, {"w", 18}, {";", 19}, {"<", 20}, {"=", 21}, {">", 22}, {"?", 23},
+      {"B", 11},
+      {"b", 11},
+      {"H", 12},
+      {"I", 13},
+      {"J", 14},
+      {"N", 15},
+      {"D", 16},
+      {"d", 16},
+      {"V", 17},
+      {"W", 18},
+      {"w", 18},
+      {";", 19},
+      {"<", 20},
+      {"=", 21},
+      {">", 22},
+      {"?", 23},
       // F1 to F5 end in ";" to "?".
-      {Extended(keys::kF1), 19}, {Extended(keys::kF1 + 4), 23},
+      {Extended(keys::kF1), 19},
+      {Extended(keys::kF1 + 4), 23},
       // So does any extended key ending in a slot's letter: the up arrow is "H".
-      {Extended(keys::kUp), 12}, {Extended(keys::kPageUp), 13},
+      {Extended(keys::kUp), 12},
+      {Extended(keys::kPageUp), 13},
       // The menu's own buttons and keys of no slot.
-      {"F", 0}, {"M", 0}, {"A", 0}, {"1", 0}, {"", 0}, {"BB", 0},
-      {Extended(keys::kF1 + 5), 0}, {Extended(keys::kAltF1), 0},
+      {"F", 0},
+      {"M", 0},
+      {"A", 0},
+      {"1", 0},
+      {"", 0},
+      {"BB", 0},
+      {Extended(keys::kF1 + 5), 0},
+      {Extended(keys::kAltF1), 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(MacroMenuSlot(c.key), c.slot) << "key size " << c.key.size();
+  for (const auto& c : cases)
+    EXPECT_EQ(MacroMenuSlot(c.key), c.slot) << "key size " << c.key.size();
 }
 
 class MacroMenuTest : public ::testing::Test {

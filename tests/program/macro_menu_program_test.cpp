@@ -61,9 +61,9 @@ TEST_F(MacroMenuProgramTest, TheDescriptionsAndTheFirstTenOfElevenMacroFiles) {
   dir_.Write("kzmacros.fil", kMacroLines);
   // Eleven files: the eleventh is not bound; long names show 12 characters.
   const std::vector<std::string> names = {
-      "alpha.mac", "buy_equipment_low.mac", "colonise.mac", "dock.mac",
-      "explore.mac", "fighters.mac", "go_home.mac", "haggle.mac",
-      "ion_storm.mac", "jump.mac", "kilo.mac"};
+      "alpha.mac",    "buy_equipment_low.mac", "colonise.mac", "dock.mac",      "explore.mac",
+      "fighters.mac", "go_home.mac",           "haggle.mac",   "ion_storm.mac", "jump.mac",
+      "kilo.mac"};
   for (const std::string& name : names) dir_.Write(name, "{send x}{}");
   const std::string shot = Run("{WAIT 9}{F7}", "user_view.png");
   EXPECT_EQ(ComparePngs(Golden("macro_menu_user.png", shot), shot), "");
@@ -95,8 +95,7 @@ TEST_F(MacroMenuProgramTest, TheHostedGameHasNoLowerAlignment) {
 TEST_F(MacroMenuProgramTest, LeavingPutsTheScreenBack) {
   dir_.Write("kzmacros.fil", kMacroLines);
   const std::string before = Run("{WAIT 9}", "before.png");
-  const std::string after =
-      Run("{WAIT 9}{F7}mmfV{LBRACE}beep{RBRACE}{ENTER}{ESC}", "after.png");
+  const std::string after = Run("{WAIT 9}{F7}mmfV{LBRACE}beep{RBRACE}{ENTER}{ESC}", "after.png");
   EXPECT_EQ(ComparePngs(before, after), "");
   // The edit was saved with every other slot as it was; the description
   // that ended the file now has its empty script line.
@@ -128,16 +127,15 @@ TEST(MacroMenuPracticeTest, AMacroWrittenInTheMenuIsPlayedOnItsAltKey) {
   // In the menu: D, the description, Enter; FLIP; D, the script, Enter;
   // Enter leaves. Then ALT-D moves the ship next door and waits for the
   // main prompt; D shows the sector by hand afterwards.
-  const std::string script = "{LBRACE}send " + std::to_string(next_door) +
-                             ";{RBRACE}{LBRACE}%0{RBRACE}";
+  const std::string script =
+      "{LBRACE}send " + std::to_string(next_door) + ";{RBRACE}{LBRACE}%0{RBRACE}";
   const std::string keys = "{IDLE}{F3}trade{ENTER}{F7}DMove next door{ENTER}FD" + script +
                            "{ENTER}{ENTER}{ALT-D}{IDLE}D{IDLE}";
-  const ProgramRun run =
-      RunCommand(KzviewPath(),
-                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
-                  "--port", "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys",
-                  keys, "GAME"},
-                 dir.path(), 120);
+  const ProgramRun run = RunCommand(
+      KzviewPath(),
+      {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--port",
+       "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys", keys, "GAME"},
+      dir.path(), 120);
   ASSERT_EQ(run.exit_status, 0) << run.err;
 
   const std::string macro = "{send " + std::to_string(next_door) + ";}{%0}";
@@ -146,9 +144,8 @@ TEST(MacroMenuPracticeTest, AMacroWrittenInTheMenuIsPlayedOnItsAltKey) {
   // The game received the move the macro typed and showed the new sector.
   const std::vector<std::string> log = LogLines(dir.Read("trade.LOG"));
   const std::string arrival = "Sector  : " + std::to_string(next_door);
-  const auto arrived = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
-    return line.rfind(arrival, 0) == 0;
-  });
+  const auto arrived = std::find_if(
+      log.begin(), log.end(), [&](const std::string& line) { return line.rfind(arrival, 0) == 0; });
   ASSERT_NE(arrived, log.end()) << dir.Read("trade.LOG");
 }
 
