@@ -18,12 +18,9 @@ constexpr int kPollMs = 10;
 // A headless run whose keys are used up gives its outside program this long
 // (of real time) to end by itself once its input is closed.
 constexpr int kHeadlessEndMs = 30000;
+constexpr int kEndOfInputRepeatMs = 200;
 
 using SteadyClock = std::chrono::steady_clock;
-
-bool NoMoreKeys(Machine& machine) {
-  return machine.host().headless() && (!machine.has_script() || machine.script_exhausted());
-}
 
 int64_t ElapsedMs(SteadyClock::time_point since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - since).count();
@@ -46,6 +43,7 @@ OutsideRun RunOutsideProgram(Program& program, const ChildSpec& spec) {
   TextConsoleState console;
   std::string typed;  // keys the child has not taken yet
   std::optional<SteadyClock::time_point> input_closed_at;
+  std::optional<SteadyClock::time_point> last_end_of_input;
 
   auto draw_output = [&] {
     if (!on_screen) return;
@@ -77,13 +75,18 @@ OutsideRun RunOutsideProgram(Program& program, const ChildSpec& spec) {
       if (on_screen) typed += TerminalBytesOfKey(*key);
     }
     if (!typed.empty()) typed.erase(0, child.Write(typed));
-    if (typed.empty() && NoMoreKeys(machine)) {
-      // Nothing more will be typed: the child sees the end of its input,
-      // and one that does not end even then is ended.
-      if (!input_closed_at) {
+    if (typed.empty() && machine.InputEnded()) {
+      // Nothing more will be typed (the window is still open, so this is a
+      // headless run whose keys are used up): the child sees the end of its
+      // input, again now and then, as a shell that is still setting up its
+      // terminal may discard it; one that does not end even then is ended.
+      const SteadyClock::time_point now = SteadyClock::now();
+      if (!input_closed_at) input_closed_at = now;
+      if (!last_end_of_input || ElapsedMs(*last_end_of_input) >= kEndOfInputRepeatMs) {
         child.CloseInput();
-        input_closed_at = SteadyClock::now();
-      } else if (ElapsedMs(*input_closed_at) > kHeadlessEndMs) {
+        last_end_of_input = now;
+      }
+      if (ElapsedMs(*input_closed_at) > kHeadlessEndMs) {
         child.Terminate();
         run.stopped = true;
         run.exit_status = child.ExitStatus().value_or(-1);

@@ -51,12 +51,14 @@ std::optional<std::string> QueueName(Program& program, const PrinterDestination&
   // "system default destination: NAME"
   const std::optional<std::string> answer = Ask(program, {"lpstat", "-d"});
   if (!answer) return std::nullopt;
-  const size_t colon = answer->find("destination:");
-  if (colon == std::string::npos) return std::nullopt;
-  std::string name = Trim(answer->substr(colon + 12));
-  if (name.empty() || ParsePrinterDestination(name).kind != PrinterDestination::Kind::kQueue)
-    return std::nullopt;
-  return name;
+  constexpr std::string_view kMarker = "destination:";
+  for (std::string_view line : FileLines(*answer)) {
+    const size_t at = line.find(kMarker);
+    if (at == std::string_view::npos) continue;
+    std::string name = Trim(line.substr(at + kMarker.size()));
+    if (ParsePrinterDestination(name).kind == PrinterDestination::Kind::kQueue) return name;
+  }
+  return std::nullopt;
 }
 
 bool QueueAccepts(Program& program, const std::string& queue) {

@@ -119,6 +119,7 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
     bool accepts_commands_offline;
     std::string key;
     std::string sent;
+    std::vector<std::string> typed = {};  // the keys the command reads
   };
   const Case cases[] = {
       {true, false, "a", "a"},
@@ -128,15 +129,17 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
       {false, true, "a", "a"},       // the modem takes commands without a carrier
       {true, false, Ctrl('Z'), ""},  // a command, not for the game
       {true, false, Ctrl('C'), ""},
-      {true, false, Ctrl('P'), ""},
+      {true, false, Ctrl('P'), "", {kEnter}},  // the printer menu, left at once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
     line_->TakeSent();
     line_->SetCarrier(c.carrier);
     line_->set_accepts_commands_offline(c.accepts_commands_offline);
+    Type(c.typed);
     HandleKey(program(), c.key);
     EXPECT_EQ(line_->Sent(), c.sent);
+    EXPECT_TRUE(Unread().empty());
   }
 }
 
@@ -389,9 +392,26 @@ TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
   EXPECT_EQ(line_->TakeSent(), "");
 }
 
+TEST_F(KeysTest, AStoredCommandRunFromF10AsksTheGameForItsPrompt) {
+  dir_.Write("KZutil.FIL", "true\r\n");
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "\r");
+  // Nothing run: nothing sent.
+  Type({kEscape});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  // Run without a carrier: nothing sent either.
+  line_->SetCarrier(false);
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  EXPECT_TRUE(Unread().empty());
+}
+
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
-  for (const std::string& key : {keys::FunctionKey(10), keys::Extended(keys::AltScanCode('A')),
-                                 keys::Extended(keys::kLeft)}) {
+  for (const std::string& key :
+       {keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
