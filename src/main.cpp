@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/batch.h"
+#include "core/line_config.h"
 #include "core/main_loop.h"
 #include "core/options.h"
 #include "core/program.h"
@@ -28,6 +29,9 @@ int RunTestPattern(kz::Machine& machine) {
     while (machine.WaitKey() != std::string(1, kz::keys::kCtrlX)) {
     }
   } catch (const kz::ScriptEnded&) {
+  } catch (const kz::ScriptFailed& failed) {
+    std::cerr << failed.what() << "\n";
+    return 1;
   }
   return 0;
 }
@@ -94,7 +98,10 @@ int main(int argc, char** argv) {
     }
   }
   std::unique_ptr<kz::Clock> clock;
-  if (options.virtual_clock.value_or(options.headless))
+  // Headless runs keep virtual time, so that replays and off-line runs are
+  // repeatable; on a live line the board keeps real time, and {WAIT n} must
+  // wait for it.
+  if (kz::UseVirtualClock(options, settings))
     // Virtual time starts at the real date and time, so files get today's
     // date; it then moves only while the program waits.
     clock = std::make_unique<kz::VirtualClock>(kz::MakeRealClock()->Now());

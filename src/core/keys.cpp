@@ -273,9 +273,23 @@ KeyCommand CommandOfKey(std::string_view key) {
   }
 }
 
+bool CommandBuilt(KeyCommand command) {
+  switch (command) {
+    case KeyCommand::kDownload:
+    case KeyCommand::kLevelOrProbe:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void HandleKey(Program& program, const std::string& key) {
   if (key.size() != 1) return;
-  switch (CommandOfKey(key)) {
+  const KeyCommand command = CommandOfKey(key);
+  // A command key whose screen is not there yet does nothing at all; it is
+  // not passed on to the game either.
+  if (!CommandBuilt(command)) return;
+  switch (command) {
     case KeyCommand::kPrinterMenu:
       PrinterMenu(program);
       return;
@@ -301,6 +315,11 @@ void HandleKey(Program& program, const std::string& key) {
 }
 
 void HandleExtendedKey(Program& program, const std::string& key) {
+  if (key.size() != 2 || !CommandBuilt(CommandOfKey(key))) return;
+  RunExtendedKeyCommand(program, key);
+}
+
+void RunExtendedKeyCommand(Program& program, const std::string& key) {
   if (key.size() != 2) return;
   switch (CommandOfKey(key)) {
     case KeyCommand::kLibrary:

@@ -384,13 +384,28 @@ void ConsoleLights(Program& program) {
 }
 
 int RunProgram(Program& program) {
+  Machine& machine = program.machine;
+  // A key script's {WAITFOR} looks at the terminal's current line too (a
+  // prompt has no line end yet).
+  machine.SetScriptTextProbe([&terminal = program.terminal](std::string_view text) {
+    return terminal.CurrentLine.find(text) != std::string::npos;
+  });
+  struct ProbeReset {
+    Machine& machine;
+    ~ProbeReset() { machine.SetScriptTextProbe({}); }
+  } probe_reset{machine};
   int error_code = 0;
+  bool script_failed = false;
   try {
     if (!StartUp(program)) return 1;
     MainLoop(program);
   } catch (const ScriptEnded&) {
     // The headless script is used up: the run ends as if the player had
     // confirmed the exit.
+  } catch (const ScriptFailed& failed) {
+    // The script cannot go on; what the run learnt is still saved.
+    WriteLines(stderr, {failed.what()});
+    script_failed = true;
   } catch (const DatabaseAbort& abort) {
     ShowDatabaseAbort(program, abort);
     return 1;
@@ -401,7 +416,8 @@ int RunProgram(Program& program) {
   } catch (...) {
     error_code = error_code::kUndetermined;
   }
-  return ShutDown(program, error_code);
+  const int status = ShutDown(program, error_code);
+  return script_failed ? 1 : status;
 }
 
 }  // namespace kz

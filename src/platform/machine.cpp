@@ -13,6 +13,9 @@ namespace {
 
 // {IDLE} waits until the line has been quiet this long.
 constexpr int64_t kLineQuietMs = 300;
+// A {WAITFOR} gives up after this long: a guard against a board that never
+// sends the text, not a pace for the script.
+constexpr int64_t kWaitForLimitMs = 30000;
 
 // A script pause of n ticks lasts as long as n ticks of the timer.
 int64_t TicksToMs(int ticks) {
@@ -34,7 +37,9 @@ Machine::Machine(std::unique_ptr<Clock> clock, std::unique_ptr<Host> host, Dos d
       host_(std::move(host)),
       speaker_(std::make_unique<SilentSpeaker>()),
       sound_(std::make_unique<NoSoundDriver>()),
-      serial_(std::make_unique<NoPortLine>()) {}
+      serial_(std::make_unique<NoPortLine>()),
+      line_quiet_ms_(kLineQuietMs),
+      wait_for_limit_ms_(kWaitForLimitMs) {}
 
 Machine::~Machine() = default;
 
@@ -93,11 +98,32 @@ void Machine::FeedScript() {
       case ScriptStep::Kind::kIdle: {
         int64_t now = RealMs();
         if (script.idle_since_ms < 0) script.idle_since_ms = now;
-        if (now - std::max(script.idle_since_ms, last_line_activity_ms_) < kLineQuietMs) return;
+        if (now - std::max(script.idle_since_ms, last_line_activity_ms_) < line_quiet_ms_) return;
+        // Bytes still waiting have arrived but are not shown yet: the line
+        // is quiet only once the program has taken them all.
+        if (serial().BytesWaiting() != 0) return;
         script.idle_since_ms = -1;
         ++script.next;
         break;
       }
+      case ScriptStep::Kind::kWaitFor: {
+        int64_t now = RealMs();
+        if (script.wait_for_since_ms < 0) script.wait_for_since_ms = now;
+        if (!script.wait_for_seen && (!script_text_probe_ || !script_text_probe_(step.text))) {
+          if (now - script.wait_for_since_ms < wait_for_limit_ms_) return;
+          throw ScriptFailed("key script: {WAITFOR " + step.text + "}: the text did not come within " +
+                             std::to_string(wait_for_limit_ms_ / 1000) + " seconds");
+        }
+        script.wait_for_since_ms = -1;
+        script.wait_for_seen = false;
+        ++script.next;
+        break;
+      }
+      case ScriptStep::Kind::kScreenshot:
+        // The screenshot key is the window's own: the program never sees it.
+        SaveNumberedScreenshot();
+        ++script.next;
+        break;
     }
   }
 }
@@ -159,6 +185,15 @@ bool Machine::InputEnded() {
 }
 
 void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
+
+void Machine::NoteLineShown(std::string_view line) {
+  // Lines shown before the keys ahead of the {WAITFOR} were read answer
+  // those keys' predecessors, not the wait.
+  if (!script_ || script_->next >= script_->steps.size() || !keyboard.empty()) return;
+  const ScriptStep& step = script_->steps[script_->next];
+  if (step.kind == ScriptStep::Kind::kWaitFor && line.find(step.text) != std::string_view::npos)
+    script_->wait_for_seen = true;
+}
 
 std::optional<std::filesystem::path> Machine::FindResource(std::string_view name) const {
   std::error_code ec;
