@@ -171,7 +171,6 @@ bool CommandBuilt(KeyCommand command) {
   switch (command) {
     case KeyCommand::kDownload:
     case KeyCommand::kLevelOrProbe:
-    case KeyCommand::kMacroMenu:
       return false;
     default:
       return true;
