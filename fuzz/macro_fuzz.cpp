@@ -1,18 +1,22 @@
 // Random macro scripts and variable contents through the interpreter, then
 // through the run loop against a line that echoes what is sent. The input is
 // split at its first two NUL bytes: the variables' contents (separated by
-// line feeds), the line the game is showing, and the script. Whatever the
+// line feeds), the line the game is showing, and the script; a third NUL
+// splits off the start of the script as bytes the board sends while the
+// macro runs, a piece after each text the macro sends. Whatever the
 // script says, nothing may crash, every step must leave a tail of the
 // script to run, and the run loop must end when Escape is pressed, even for
 // a script that only jumps.
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "context/program.h"
 #include "macro/macro.h"
@@ -48,12 +52,23 @@ bool IsTailOf(const std::string& tail, const std::string& text) {
 
 // A line that answers every text sent with the same text and a line end,
 // so waits for sent text are met.
+// Between the echoes come pieces of the board's own bytes.
 class EchoLine : public kz::TestLine {
  public:
+  explicit EchoLine(std::string board) : board_(std::move(board)) {}
   void Send(std::string_view bytes) override {
     kz::TestLine::Send(bytes);
     Receive(std::string(bytes) + "\r\n");
+    if (position_ < board_.size()) {
+      const size_t piece = std::min<size_t>(board_.size() - position_, 64);
+      Receive(board_.substr(position_, piece));
+      position_ += piece;
+    }
   }
+
+ private:
+  std::string board_;
+  size_t position_ = 0;
 };
 
 }  // namespace
@@ -66,7 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string variables = first == std::string::npos ? "" : input.substr(0, first);
   const std::string current_line =
       second == std::string::npos ? "" : input.substr(first + 1, second - first - 1);
-  const std::string script = second == std::string::npos ? input : input.substr(second + 1);
+  std::string script = second == std::string::npos ? input : input.substr(second + 1);
+  std::string board;
+  if (const size_t third = script.find('\0'); third != std::string::npos) {
+    board = script.substr(0, third);
+    script.erase(0, third + 1);
+  }
 
   kz::MacroVariables vars;
   kz::StoreMacroPresets(vars, 0);
@@ -95,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The run loop, with Escape pressed after a moment.
   auto machine = kz::MakeTestMachine(WorkDirectory());
-  machine->SetSerial(std::make_unique<EchoLine>());
+  auto line = std::make_unique<EchoLine>(board);
+  line->Receive(board.substr(0, 256));
+  machine->SetSerial(std::move(line));
   machine->SetKeyScript(kz::ParseKeyScript("{WAIT 2}{ESC}"));
   kz::Program program(*machine, kz::Options{});
   program.config.SpaceGraphics = 0;

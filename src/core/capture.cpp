@@ -2,6 +2,9 @@
 
 #include "core/capture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -28,6 +31,8 @@ constexpr int kOverwriteQuestionX = 95;
 
 constexpr char kLineFeed = '\n';
 constexpr std::string_view kLineEnd = "\r\n";
+// Received bytes without a line feed kept before they are written as a piece.
+constexpr size_t kLongestRecordedPiece = 4096;
 
 void ShowButton(Program& program, int button, bool pressed) {
   if (!program.terminal.ConsoleShown()) return;
@@ -48,17 +53,40 @@ FileHandle OpenFile(Program& program, const std::string& name, const char* mode)
     const int err = errno;
     throw RunError(ErrorCodeOfErrno(err), "cannot open " + path + ": " + std::strerror(err));
   }
+  // A directory opens for reading on some systems; it is no capture file.
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(file);
+    throw RunError(error_code::kUndetermined, "cannot open " + path + ": not a file");
+  }
+  // Every write goes straight to the file (WriteText), never to a buffer.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   return FileHandle(file);
 }
 
-// Writes and flushes at once, so that what was captured or recorded is on
-// disk even if the program does not end normally.
+// Writes at once, so that what was captured or recorded is on disk even if
+// the program does not end normally. A write that fails part way (a full
+// disk) is taken back, so the file gains the whole text or nothing.
 void WriteText(FileHandle& file, std::string_view text, const std::string& name) {
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
-      std::fflush(file.get()) != 0) {
-    const int err = errno;
-    throw RunError(ErrorCodeOfErrno(err), "cannot write " + name + ": " + std::strerror(err));
+  const int fd = fileno(file.get());
+  struct stat info {};
+  const bool sized = fstat(fd, &info) == 0;
+  std::string_view rest = text;
+  int err = 0;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    rest.remove_prefix(static_cast<size_t>(written));
   }
+  if (err == 0) return;
+  if (sized && rest.size() != text.size()) {
+    [[maybe_unused]] const int undone = ftruncate(fd, info.st_size);
+  }
+  throw RunError(ErrorCodeOfErrno(err), "cannot write " + name + ": " + std::strerror(err));
 }
 
 void WriteLine(FileHandle& file, std::string_view text, const std::string& name) {
@@ -206,15 +234,30 @@ void RecordByte(Program& program, uint8_t byte) {
   if (!capture.recording_file) return;
   if (byte != kLineFeed) {
     capture.pending.push_back(static_cast<char>(byte));
+    // A board that never ends its line is not held in memory: the line is
+    // stored in pieces, which playback joins up to the line feed piece.
+    if (capture.pending.size() >= kLongestRecordedPiece) {
+      std::string piece = std::move(capture.pending);
+      capture.pending.clear();
+      piece += kLineEnd;
+      WriteText(capture.recording_file, piece, RecordingName(program));
+    }
     return;
   }
   // Each received line is stored as it came (its carriage returns included),
   // followed by a line of just the line feed; playback puts the two back
   // together.
-  const std::string name = RecordingName(program);
-  if (!capture.pending.empty()) WriteLine(capture.recording_file, capture.pending, name);
-  WriteLine(capture.recording_file, std::string(1, kLineFeed), name);
+  // The two pieces go out in one write, so a full disk keeps the line whole
+  // or leaves it out.
+  std::string pieces;
+  if (!capture.pending.empty()) {
+    pieces = capture.pending;
+    pieces += kLineEnd;
+  }
+  pieces += kLineFeed;
+  pieces += kLineEnd;
   capture.pending.clear();
+  WriteText(capture.recording_file, pieces, RecordingName(program));
 }
 
 void CloseCaptureFiles(Program& program) {

@@ -315,7 +315,15 @@ void Dos::AppendFile(std::string_view name, std::string_view contents) const {
   int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) ThrowWriteError(target, errno);
   int err = 0;
-  if (!WriteAll(fd, contents)) err = errno;
+  struct stat before {};
+  if (fstat(fd, &before) != 0) err = errno;
+  if (err == 0 && !S_ISREG(before.st_mode)) err = EINVAL;
+  if (err == 0 && (!WriteAll(fd, contents) || fsync(fd) != 0)) {
+    err = errno;
+    // A write cut short (a full disk) is taken back: the file gains the
+    // whole block or nothing.
+    [[maybe_unused]] const int undone = ftruncate(fd, before.st_size);
+  }
   if (close(fd) != 0 && err == 0) err = errno;
   if (err != 0) ThrowWriteError(target, err);
 }

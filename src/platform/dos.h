@@ -50,7 +50,9 @@ class Dos {
   // file. ReplaceFile writes a temporary file in the same directory and
   // renames it over the old one, so a failure leaves the old file whole; it
   // throws RunError (disk full: 61) when the write fails. AppendFile adds to
-  // the end (creating the file) and throws RunError as ReplaceFile does.
+  // the end (creating the file) and throws RunError as ReplaceFile does; a
+  // failed append takes back what it wrote, so the file gains the whole text
+  // or nothing.
   std::optional<std::string> ReadFile(std::string_view name) const;
   void ReplaceFile(std::string_view name, std::string_view contents) const;
   void AppendFile(std::string_view name, std::string_view contents) const;

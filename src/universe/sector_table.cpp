@@ -98,7 +98,8 @@ void SetRecord(UniverseTables &tables, int sector, std::string_view text) {
     return;
   SectorRecord &record = tables.SectorTable[static_cast<size_t>(sector)];
   size_t n = std::min(text.size(), record.size());
-  std::memcpy(record.data(), text.data(), n);
+  if (n > 0)
+    std::memcpy(record.data(), text.data(), n);
   std::fill(record.begin() + static_cast<ptrdiff_t>(n), record.end(), ' ');
 }
 
