@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -137,6 +138,9 @@ struct Session {
   Session again;
   kz::LoadDatabase(*again.program, false);
   CheckTables(*again.program);
+  if (TablesDump(*again.program) != first_dump && std::getenv("KZ_FUZZ_EXPLAIN") != nullptr)
+    std::fprintf(stderr, "loaded:\n%s\nafter the save:\n%s\n", first_dump.c_str(),
+                 TablesDump(*again.program).c_str());
   Check(TablesDump(*again.program) == first_dump);
 }
 

@@ -6,7 +6,7 @@
 // macro runs, a piece after each text the macro sends. Whatever the
 // script says, nothing may crash, every step must leave a tail of the
 // script to run, and the run loop must end when Escape is pressed, even for
-// a script that only jumps.
+// a script that only jumps or one that the board answers forever.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +31,8 @@ namespace {
 constexpr int kUniverse = 1000;
 // Escape comes after this many commands of the interpreter alone.
 constexpr int kStepsBeforeEscape = 2000;
+// Escape comes in the run loop after this many other keys.
+constexpr size_t kKeysBeforeEscape = 40;
 
 const std::filesystem::path& WorkDirectory() {
   static const std::filesystem::path directory = [] {
@@ -118,7 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto line = std::make_unique<EchoLine>(board);
   line->Receive(board.substr(0, 256));
   machine->SetSerial(std::move(line));
-  machine->SetKeyScript(kz::ParseKeyScript("{WAIT 2}{ESC}"));
+  // The clock of a test machine moves only while the program waits, and a
+  // macro against a board that always answers never waits: Escape comes
+  // after a number of keys instead, one taken on each pass of the run loop.
+  machine->SetKeyScript(kz::ParseKeyScript(std::string(kKeysBeforeEscape, '.') + "{ESC}"));
   kz::Program program(*machine, kz::Options{});
   program.config.SpaceGraphics = 0;
   kz::CreateSectorTable(program.universe, kUniverse);

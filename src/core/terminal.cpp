@@ -307,6 +307,24 @@ void DrawTerminalChar(Program& program, uint8_t character, std::string& line, in
   }
 }
 
+namespace {
+
+// A board that never ends its line must not make the terminal keep it
+// whole: a line this long is handed on as a cut line, as the long-line rule
+// does, and what follows begins a new one. No game line comes near it.
+constexpr size_t kLongestKeptLine = 2048;
+
+void BoundLine(Program& program) {
+  TerminalState& t = program.terminal;
+  if (t.CurrentLine.size() < kLongestKeptLine) return;
+  if (t.QuietMode == 0)
+    TellClients(program, [&](TerminalClient& client) { client.CutLine(program, t.CurrentLine); });
+  program.machine.NoteLineShown(t.CurrentLine);
+  t.CurrentLine.clear();
+}
+
+}  // namespace
+
 void TerminalFeed(Program& program, std::string_view text) {
   TerminalState& t = program.terminal;
   Display& display = program.machine.display;
@@ -327,6 +345,7 @@ void TerminalFeed(Program& program, std::string_view text) {
       continue;
     }
     LongLineRule(program);
+    BoundLine(program);
     if (b == kLineFeed) {
       LineFeed(program);
     } else if (b == kCarriageReturn) {

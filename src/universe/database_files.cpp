@@ -231,7 +231,10 @@ void ReadDatSections(Program &program) {
   int class_zero_count = 0;
   bool in_busted = false;
   while (auto line = reader.Next()) {
-    if (Mid(*line, text::kSpecialPortsMarkColumn,
+    // A line that reads as both headers is the busted header, as it is to
+    // the writer of the busted list; else a save would lose the busts.
+    if (!IsBustedHeader(*line) &&
+        Mid(*line, text::kSpecialPortsMarkColumn,
             text::kSpecialPortsMark.size()) == text::kSpecialPortsMark) {
       while (auto entry = reader.Next()) {
         if (EndsWith(*entry, text::kSectionEnd))
