@@ -3,6 +3,7 @@
 // midnight) and the date and time of day. Tests and headless runs use a
 // virtual clock that moves only when the program sleeps, and then at once.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -40,7 +41,7 @@ class VirtualClock : public Clock {
   explicit VirtualClock(const LocalTime& start);
   uint32_t Ticks() const override;
   LocalTime Now() const override;
-  int64_t MonotonicMs() const override { return elapsed_ms_; }
+  int64_t MonotonicMs() const override { return elapsed_ms_.load(); }
   bool is_virtual() const override { return true; }
   void Advance(int64_t ms) override { elapsed_ms_ += ms; }
   // Sets the tick count directly (for tests of the 8-bit wrap).
@@ -49,7 +50,9 @@ class VirtualClock : public Clock {
  private:
   LocalTime start_;
   int64_t start_ms_ = 0;  // start time of day in ms
-  int64_t elapsed_ms_ = 0;
+  // Moved on by the program's thread, read by the modem's dial and link
+  // threads for its guard times.
+  std::atomic<int64_t> elapsed_ms_{0};
 };
 
 }  // namespace kz

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/hayes.h"
 #include "platform/modem.h"
 #include "platform/telnet_session.h"
@@ -745,6 +746,39 @@ TEST(Modem, CloseHangsUp) {
   EXPECT_FALSE(rig.modem->connected());
   EXPECT_TRUE(rig.peer.WaitForClientGone());
   rig.modem->Close();  // a second close does nothing
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// The program's own clock runs the modem's guard times: the virtual clock of
+// a test or headless run moves on the program's thread while the dial and
+// the link threads read it. (ThreadSanitizer holds this test to it.)
+TEST(Modem, TheVirtualClockIsSharedWithTheDialAndLinkThreads) {
+  VirtualClock clock;
+  test::TelnetPeer peer;
+  Modem modem(ModemOptions{}, [&clock] { return clock.MonotonicMs(); });
+  test::LineWaiter line(modem);
+  SerialSettings settings;
+  settings.port = 1;
+  modem.Open(settings);
+  modem.Send("ATDT " + peer.address() + "\r");
+  // The clock moves on while the dial thread finishes the call.
+  for (int k = 0; k < 1000000 && !modem.connected(); ++k) {
+    clock.Advance(1);
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(line.WaitFor("CONNECT"));
+  ASSERT_TRUE(peer.WaitForClient());
+  for (int k = 0; k < 200; ++k) {
+    peer.Send("data " + std::to_string(k) + "\r\n");
+    clock.Advance(1);
+  }
+  ASSERT_TRUE(line.WaitFor("data 199\r\n"));
+  modem.Close();
 }
 
 }  // namespace

@@ -224,6 +224,8 @@ test::ProgramRun RunAgainst(test::TelnetPeer& board, const test::TempDir& dir,
                           dir.path(), 300);
 }
 
+// Smaller than the cases above: the board's script and the key script wait
+// for each other with time limits, which a sanitizer build must meet too.
 struct WireCase {
   const char* name;
   std::string flood;  // sent before and while the macro runs
@@ -254,7 +256,7 @@ TEST_P(HostileWireTest, KeysAreAnsweredEscapeStopsTheMacroAndCtrlXLeaves) {
 
 std::vector<WireCase> WireCases() {
   std::mt19937 random(2828);
-  std::string noise(4u << 20, '\0');
+  std::string noise(512u << 10, '\0');
   for (char& c : noise) {
     c = static_cast<char>(random());
     // No telnet commands here: one that switches on compression drops the
@@ -262,17 +264,17 @@ std::vector<WireCase> WireCases() {
     if (c == '\xff') c = ' ';
   }
   std::string negotiation;
-  while (negotiation.size() < (2u << 20)) {
+  while (negotiation.size() < (512u << 10)) {
     negotiation += std::string("\xff\xfd") + static_cast<char>(random() % 60);
     negotiation += std::string("\xff\xfb") + static_cast<char>(random() % 60);
     negotiation += "\xff\xfa\x18\x01" + std::string(200, 'n') + "\xff\xf0";
   }
   return {
       {"random bytes", noise},
-      {"a long line without a line feed", std::string(8u << 20, 'x')},
+      {"a long line without a line feed", std::string(1u << 20, 'x')},
       {"telnet negotiation", negotiation},
       {"ANSI sequences with huge parameters",
-       Repeated("\x1b[" + std::string(500, '9') + ";" + std::string(500, '9') + "H", 2u << 20)},
+       Repeated("\x1b[" + std::string(500, '9') + ";" + std::string(500, '9') + "H", 512u << 10)},
   };
 }
 

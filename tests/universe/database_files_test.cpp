@@ -597,3 +597,24 @@ TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
 
 } // namespace
 } // namespace kz
+
+namespace kz {
+namespace {
+
+// A damaged .DAT whose one line reads as both section headers: the loader
+// takes it as the busted header, as the writer of the busted list does, so a
+// save keeps the busts.
+TEST_F(Database, ALineOfBothHeadersIsTheBustedHeaderToTheLoaderAndTheWriter) {
+  dir_.Write("GAME.DAT", "** You Found These Planets. You Have Been Busted At These Ports:\r\n"
+                         "\r\n"
+                         "         7\r\n");
+  LoadDatabase(program_);
+  EXPECT_EQ(BustedSectors(), std::set<int>({7}));
+  program_.universe.busted_changed = true;
+  WriteBustedList(program_);
+  LoadDatabase(program_);
+  EXPECT_EQ(BustedSectors(), std::set<int>({7}));
+}
+
+}  // namespace
+}  // namespace kz
