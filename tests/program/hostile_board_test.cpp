@@ -41,6 +41,13 @@ constexpr size_t kChunk = 64 * 1024;
 // What the program may keep of any board's bytes: the scroll-back, the
 // line being received, a sequence being read, the macro variables.
 constexpr size_t kMostKept = 1024 * 1024;
+// The line that never ends: 100 MB, or 32 MB in the sanitizer builds, which
+// run the terminal ten times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr size_t kLongLineBytes = 32u << 20;
+#else
+constexpr size_t kLongLineBytes = 100u << 20;
+#endif
 
 // Every text the program keeps from what it received.
 size_t KeptBytes(const Program& program) {
@@ -85,7 +92,7 @@ const std::vector<HostileBytes>& HostileCases() {
          for (char& c : bytes) c = static_cast<char>(random());
          return bytes;
        }},
-      {"100 MB without a line feed", 100u << 20,
+      {"100 MB without a line feed", kLongLineBytes,
        [](std::mt19937&, size_t) { return std::string(kChunk, 'x'); }},
       {"ANSI sequences with huge parameters", 8u << 20,
        [](std::mt19937&, size_t) {
