@@ -268,4 +268,13 @@ inline constexpr std::string_view kNewPassword =
     "The guard asks, \"And what is the new password?\" > ";
 inline constexpr std::string_view kBarePrompt = "> ";
 
+// The TransWarp drive.
+inline constexpr std::string_view kTransWarpQuestion = "Do you want to engage the TransWarp drive? ";
+inline constexpr std::string_view kAllSystemsReady = "All Systems Ready, shall we engage? ";
+inline constexpr std::string_view kTransWarpEngaging = "-=-=-=- TransWarp Drive Engaging -=-=-=-";
+inline constexpr std::string_view kTransWarpOffer =
+    "A TransWarp Drive costs 50,000 credits.  Install it? ";
+inline constexpr std::string_view kTransWarpInstalled = "Your ship now has a TransWarp drive.";
+inline constexpr std::string_view kTransWarpAlready = "Your ship already has a TransWarp drive.";
+
 }  // namespace kz::practice::texts
