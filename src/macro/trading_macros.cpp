@@ -266,8 +266,10 @@ void SinglePortRob(Program& program, bool steal) {
   if (StartsWith(program.terminal.CurrentLine, kStopIn)) {
     vars[kFinalWaitVar] = "N]";
   } else {
-    vars[kFinalWaitVar] = vars[0];
     if (!Run(program, kRedisplay)) return;
+    // Set after the redisplay: the watcher uses %10 and %11 while it takes
+    // the warps of a sector it has not seen.
+    vars[kFinalWaitVar] = vars[0];
   }
   if (RefuseWhenBusted(program)) return;
   RunMacroScript(program, std::string(kRobDocks) + std::string(steal ? kStealHolds : kRobCredits));
@@ -308,13 +310,19 @@ void PairedPortRobbing(Program& program) {
   if (!Run(program, kRedisplay)) return;
   if (RefuseWhenBusted(program)) return;
   if (!AskAdjacentSector(program)) return;
+  // The amount is asked once. The watcher uses %10 while it takes the warps
+  // of a sector it has not seen, so the macro keeps its own copy.
+  std::string amount;
   for (;;) {
     if (!Run(program, std::string(kRobDocks) + std::string(kRobQuestion))) return;
+    program.vars[kRobAmountVar] = amount;
     const int journals = FindRecentLine(program.scrollback, kTradeJournals, 1);
     macro.rob_limit = journals == 0 ? 0.0 : RobLimit(program.scrollback.Entry(journals));
     macro.stop_after_run = false;
     macro.ResponderMode = kResponderRobCap;
-    if (!Run(program, kRobAmount)) return;
+    const bool go_on = Run(program, kRobAmount);
+    amount = program.vars[kRobAmountVar];
+    if (!go_on) return;
     if (macro.stop_after_run || BustedHere(program)) return;
     SwapSectors(program);
     if (!Run(program, kMove)) return;
