@@ -48,8 +48,7 @@ constexpr std::string_view kRobQuestion = "{send r}{uit)}";
 constexpr std::string_view kRobAmount = "{send %10}{%0}";
 constexpr std::string_view kStealLoad =
     "{send p}{%24}{send r}{ause]}{send ;}{lp)}{send s}{%26}{send 3}{]}{send ;}{%0}";
-constexpr std::string_view kTransport =
-    "{send x}{it)}{send %13;}{it)}{send q;}{%0}{send d}{%0}";
+constexpr std::string_view kTransport = "{send x}{it)}{send %13;}{it)}{send q;}{%0}{send d}{%0}";
 
 // The trade type question's layout on the status line.
 constexpr int kTypeQuestionX = 15;
@@ -101,8 +100,8 @@ bool Contains(std::string_view text, std::string_view part) {
 int AskTradeType(Program& program) {
   Display& display = program.machine.display;
   ClearStatusLine(display);
-  GraphicsPrint(display, 0, kTradeTypeQuestion, kTypeQuestionX, kStatusTextY, kYellow,
-                kLightBlue, 8);
+  GraphicsPrint(display, 0, kTradeTypeQuestion, kTypeQuestionX, kStatusTextY, kYellow, kLightBlue,
+                8);
   GraphicsPrint(display, 0, kTradeTypeChoices, kTypeChoicesX, kStatusTextY, kBlack, kLightBlue, 8);
   for (int i = 0; i < 3; ++i)
     GraphicsPrint(display, 0, std::to_string(i + 1), kTypeDigitX[i], kStatusTextY, kWhite,
@@ -177,8 +176,8 @@ double RobLimit(std::string_view journals_line) {
   // "creds" sits at column creds + 1; the number ends two columns before.
   const size_t last_column = creds + 1 >= 2 ? creds - 1 : 0;
   if (last_column < kJournalsNumberColumn) return 0.0;
-  std::string number(Mid(journals_line, kJournalsNumberColumn,
-                         last_column - kJournalsNumberColumn + 1));
+  std::string number(
+      Mid(journals_line, kJournalsNumberColumn, last_column - kJournalsNumberColumn + 1));
   if (const size_t comma = number.find(','); comma != std::string::npos) number.erase(comma, 1);
   const auto n = static_cast<float>(NumericValue(number));
   return static_cast<double>(n + n * 0.1f);

@@ -34,9 +34,9 @@ TEST(BuiltInRequirementTest, EveryPositionInEveryLocation) {
     std::string message;
   };
   const Case cases[] = {
-      {1, 3, {kMainPrompt}, port},           {5, 9, {kMainPrompt}, port},
-      {10, 11, {kMainPrompt}, planet},       {12, 12, {kMainPrompt, kPlanetPrompt}, planet},
-      {13, 13, {kMainPrompt}, planet},       {14, 16, {kMainPrompt}, main},
+      {1, 3, {kMainPrompt}, port},     {5, 9, {kMainPrompt}, port},
+      {10, 11, {kMainPrompt}, planet}, {12, 12, {kMainPrompt, kPlanetPrompt}, planet},
+      {13, 13, {kMainPrompt}, planet}, {14, 16, {kMainPrompt}, main},
       {17, 18, {kStardock}, dock},
   };
   for (const Case& c : cases) {
@@ -68,9 +68,9 @@ class BuiltInMacroFixture : public MacroFixture {
 
 TEST_F(BuiltInMacroFixture, ARequirementNotMetShowsItsMessageAndSendsNothing) {
   const char* letters = "TPERSCQZKOMYGLFUA";
-  const std::vector<std::string> expected = {
-      std::string(kNeedPort),       std::string(kNeedPlanet),  std::string(kNeedMainPrompt),
-      std::string(kNeedStardock)};
+  const std::vector<std::string> expected = {std::string(kNeedPort), std::string(kNeedPlanet),
+                                             std::string(kNeedMainPrompt),
+                                             std::string(kNeedStardock)};
   const int kind_of[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3, 3};
   for (int i = 0; letters[i] != '\0'; ++i) {
     SCOPED_TRACE(std::string(1, letters[i]));
@@ -140,10 +140,15 @@ TEST(RobLimitTest, TheJournalsFigurePlusATenth) {
 
 TEST(TradingScriptsTest, SinglePortBuyingByClass) {
   const std::string accept = "{send ;}{] ?}", refuse = "{send 0;}{]?}";
-  const std::pair<char, std::string> cases[] = {
-      {'1', accept},          {'2', accept},          {'3', accept},
-      {'4', refuse + accept}, {'5', refuse + accept}, {'6', refuse + accept},
-      {'7', refuse + refuse + accept}, {'8', accept}, {'\0', accept}};
+  const std::pair<char, std::string> cases[] = {{'1', accept},
+                                                {'2', accept},
+                                                {'3', accept},
+                                                {'4', refuse + accept},
+                                                {'5', refuse + accept},
+                                                {'6', refuse + accept},
+                                                {'7', refuse + refuse + accept},
+                                                {'8', accept},
+                                                {'\0', accept}};
   for (const auto& [digit, script] : cases) EXPECT_EQ(SinglePortBuyingScript(digit), script);
 }
 

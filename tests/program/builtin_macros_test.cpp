@@ -115,8 +115,7 @@ TEST_F(BuiltInMacroTest, EquipmentTradingBuysAtClassSevenAndSellsAtClassEight) {
   const auto move = std::find(sends().begin(), sends().end(), to_b);
   ASSERT_NE(move, sends().end()) << line_->game_text;
   // At class 7: d, dock, two 0 answers, the quantity, the offer, the move.
-  EXPECT_EQ((Sends(sends().begin(), move)),
-            (Sends{"d", "p", "t", "0\r", "0\r", "\r", sends()[6]}));
+  EXPECT_EQ((Sends(sends().begin(), move)), (Sends{"d", "p", "t", "0\r", "0\r", "\r", sends()[6]}));
   // At class 8: dock, the quantity sold, the offer, and straight on to the move.
   ASSERT_EQ(sends().end() - move, 7);
   EXPECT_EQ((Sends{move[1], move[2], move[3], move[5], move[6]}),
@@ -177,8 +176,8 @@ TEST_F(BuiltInMacroTest, PairedPortRobbingCapsTheAmountAtTheRobLimit) {
     std::string sent;
     bool stops;
   };
-  for (const Case& c : {Case{"150", "110\r", false}, Case{"200", "0\r", true},
-                        Case{"100", "100\r", false}}) {
+  for (const Case& c :
+       {Case{"150", "110\r", false}, Case{"200", "0\r", true}, Case{"100", "100\r", false}}) {
     SCOPED_TRACE(c.asked);
     int a = 0, b = 0;
     PickPair(a, b);
@@ -320,10 +319,9 @@ TEST_F(BuiltInMacroTest, EscapeEndsEveryMacroBetweenItsRuns) {
     int occurrence;
   };
   const Case cases[] = {
-      {'P', "p", 1}, {'P', "t", 1},  {'T', "d", 1}, {'T', "p", 1},
-      {'E', "d", 1}, {'E', "p", 2},  {'R', "d", 1}, {'R', "p", 1}, {'S', "p", 1},
-      {'C', "d", 1}, {'C', "p", 1},  {'C', "r", 1}, {'Q', "p", 1}, {'Q', "x", 1},
-      {'Z', "d", 1}, {'Z', "r", 1},  {'Z', "r", 2},
+      {'P', "p", 1}, {'P', "t", 1}, {'T', "d", 1}, {'T', "p", 1}, {'E', "d", 1}, {'E', "p", 2},
+      {'R', "d", 1}, {'R', "p", 1}, {'S', "p", 1}, {'C', "d", 1}, {'C', "p", 1}, {'C', "r", 1},
+      {'Q', "p", 1}, {'Q', "x", 1}, {'Z', "d", 1}, {'Z', "r", 1}, {'Z', "r", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.key) + " at " + c.at);

@@ -248,12 +248,13 @@ class PracticeMacroTest : public ::testing::Test {
   }
   void AnswerAdjacent(const std::string& keys) {
     const std::string question(macro_texts::kAdjacentQuestion);
-    const int x = static_cast<int>(
-        RoundEven((623 - 8 * static_cast<int>(question.size()) - 8 * 4) / 2.0));
+    const int x =
+        static_cast<int>(RoundEven((623 - 8 * static_cast<int>(question.size()) - 8 * 4) / 2.0));
     host_->answers.push_back({question, x, keys});
   }
   void AnswerTradeType(char type) {
-    host_->answers.push_back({std::string(macro_texts::kTradeTypeQuestion), 15, std::string(1, type)});
+    host_->answers.push_back(
+        {std::string(macro_texts::kTradeTypeQuestion), 15, std::string(1, type)});
   }
   void EscapeAtSend(const std::string& text, int occurrence = 1) {
     line_->on_send.push_back({text, occurrence, kEsc});
