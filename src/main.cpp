@@ -2,6 +2,7 @@
 // (a window or headless, real or virtual clock, sound or none), then runs a
 // batch command, the display test pattern, or the program itself.
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "core/options.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "platform/exit_signals.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_host.h"
@@ -57,7 +59,7 @@ std::filesystem::path ChooseDataDir(const kz::Options& options, const kz::Settin
 // program had ended. A scripted run is not held.
 void HoldFailureReport(kz::Machine& machine) {
   if (machine.host().headless() || machine.has_script() || !machine.display.text_mode()) return;
-  while (!machine.host().close_requested() && machine.PollKey().empty()) machine.Idle(100);
+  while (!machine.exit_requested() && machine.PollKey().empty()) machine.Idle(100);
 }
 
 }  // namespace
@@ -146,6 +148,11 @@ int main(int argc, char** argv) {
   } else {
     kz::Program program(machine, options);
     program.settings = settings;
+    // Ctrl-C, a kill or the terminal closing end the run through the orderly
+    // exit; a crash ends it at once, leaving the files as they were.
+    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
+      kz::ExitSignals::SetCrashMessage(crash, kz::CrashMessage(crash));
+    kz::ExitSignals signals;
     status = kz::RunProgram(program);
     if (status != 0) HoldFailureReport(machine);
   }

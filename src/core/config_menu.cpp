@@ -314,7 +314,12 @@ void ConfigurationMenu(Program& program) {
   }
   saved.Restore(display, 0, 0);
   WriteConfigFile(program);
-  if (visit.size_asked) LoadConfiguration(program);
+  if (visit.size_asked) {
+    LoadConfiguration(program);
+    // The sectors learned from now on must find their records at once, not
+    // only after the next start.
+    ResizeSectorTable(program.universe, EffectiveUniverseSize(program.config.UniverseSize));
+  }
 }
 
 }  // namespace kz

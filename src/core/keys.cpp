@@ -103,6 +103,9 @@ void FormatPortFileCommand(Program& program) {
 
 void ResetMenu(Program& program) {
   Display& display = program.machine.display;
+  // The reload prints the explored percentage in the console; the next
+  // character from the game still belongs where the terminal left off.
+  const SavedCursor cursor(display);
   const bool console = ConsoleShown(program);
   if (console) Press(program, kResetButton);
   GraphicsPrint(display, 0, kResetMenuText, 24, kStatusTextY, kYellow, kLightBlue, 8);
@@ -132,6 +135,7 @@ void ResetMenu(Program& program) {
     DrawExploredField(program, true);
     Release(program, kResetButton);
   }
+  cursor.Restore();
 }
 
 // --- F5 ---
@@ -199,6 +203,7 @@ void SectorMapCommand(Program& program) {
 
 void LevelOrProbeChoice(Program& program) {
   Display& display = program.machine.display;
+  const SavedCursor cursor(display);
   GraphicsPrint(display, 0, kLevelOrProbeText, 132, kStatusTextY, kYellow, kLightBlue, 8);
   GraphicsPrint(display, 0, "W", 243, kStatusTextY, kBlack, kLightBlue, 8);
   GraphicsPrint(display, 0, "P", 395, kStatusTextY, kBlack, kLightBlue, 8);
@@ -209,6 +214,7 @@ void LevelOrProbeChoice(Program& program) {
     LevelDiagramAction(program);
   else if (IsKey(key, 'P'))
     EtherProbeSearch(program);
+  cursor.Restore();
 }
 
 // --- F8 and the macro keys: framed by their console buttons ---
@@ -275,12 +281,9 @@ KeyCommand CommandOfKey(std::string_view key) {
 
 bool CommandBuilt(KeyCommand command) {
   switch (command) {
-    case KeyCommand::kPrinterMenu:
     case KeyCommand::kDownload:
     case KeyCommand::kLevelOrProbe:
     case KeyCommand::kMacroMenu:
-    case KeyCommand::kDosShell:
-    case KeyCommand::kUtilityMenu:
       return false;
     default:
       return true;

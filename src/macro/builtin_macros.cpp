@@ -81,8 +81,7 @@ int BuiltInMacroPosition(uint8_t scan_code) {
   return 0;
 }
 
-std::optional<std::string> BuiltInRequirement(int position, int prompt_state,
-                                              int major_bbs_mode) {
+std::optional<std::string> BuiltInRequirement(int position, int prompt_state, int major_bbs_mode) {
   if (position >= kPairedTrade && position <= kPairedRob) {
     if (position == kUserKeyD || prompt_state == kMainPrompt) return std::nullopt;
     return std::string(kNeedPort);

@@ -31,8 +31,7 @@ inline constexpr std::string_view kNeedStardock = "Need to be at Stardock's Main
 inline constexpr std::string_view kAdjacentQuestion =
     "What adjacent sector do you wish to trade with?";
 inline constexpr std::string_view kTradeTypeQuestion = "Please specify type of trade: ";
-inline constexpr std::string_view kTradeTypeChoices =
-    "( ) Equip/Org  ( ) Equip/Fuel  ( ) Org/Fuel";
+inline constexpr std::string_view kTradeTypeChoices = "( ) Equip/Org  ( ) Equip/Fuel  ( ) Org/Fuel";
 inline constexpr std::string_view kAlreadyBusted = "YOU HAVE ALREDY BEEN BUSTED HERE!";
 inline constexpr std::string_view kNoPortSeen = "No port seen here to work with.";
 inline constexpr std::string_view kNoScriptFor = "This macro does not work a port of ";

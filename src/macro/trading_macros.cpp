@@ -48,8 +48,7 @@ constexpr std::string_view kRobQuestion = "{send r}{uit)}";
 constexpr std::string_view kRobAmount = "{send %10}{%0}";
 constexpr std::string_view kStealLoad =
     "{send p}{%24}{send r}{ause]}{send ;}{lp)}{send s}{%26}{send 3}{]}{send ;}{%0}";
-constexpr std::string_view kTransport =
-    "{send x}{it)}{send %13;}{it)}{send q;}{%0}{send d}{%0}";
+constexpr std::string_view kTransport = "{send x}{it)}{send %13;}{it)}{send q;}{%0}{send d}{%0}";
 
 // The trade type question's layout on the status line.
 constexpr int kTypeQuestionX = 15;
@@ -101,8 +100,8 @@ bool Contains(std::string_view text, std::string_view part) {
 int AskTradeType(Program& program) {
   Display& display = program.machine.display;
   ClearStatusLine(display);
-  GraphicsPrint(display, 0, kTradeTypeQuestion, kTypeQuestionX, kStatusTextY, kYellow,
-                kLightBlue, 8);
+  GraphicsPrint(display, 0, kTradeTypeQuestion, kTypeQuestionX, kStatusTextY, kYellow, kLightBlue,
+                8);
   GraphicsPrint(display, 0, kTradeTypeChoices, kTypeChoicesX, kStatusTextY, kBlack, kLightBlue, 8);
   for (int i = 0; i < 3; ++i)
     GraphicsPrint(display, 0, std::to_string(i + 1), kTypeDigitX[i], kStatusTextY, kWhite,
@@ -177,8 +176,8 @@ double RobLimit(std::string_view journals_line) {
   // "creds" sits at column creds + 1; the number ends two columns before.
   const size_t last_column = creds + 1 >= 2 ? creds - 1 : 0;
   if (last_column < kJournalsNumberColumn) return 0.0;
-  std::string number(Mid(journals_line, kJournalsNumberColumn,
-                         last_column - kJournalsNumberColumn + 1));
+  std::string number(
+      Mid(journals_line, kJournalsNumberColumn, last_column - kJournalsNumberColumn + 1));
   if (const size_t comma = number.find(','); comma != std::string::npos) number.erase(comma, 1);
   const auto n = static_cast<float>(NumericValue(number));
   return static_cast<double>(n + n * 0.1f);
@@ -266,8 +265,10 @@ void SinglePortRob(Program& program, bool steal) {
   if (StartsWith(program.terminal.CurrentLine, kStopIn)) {
     vars[kFinalWaitVar] = "N]";
   } else {
-    vars[kFinalWaitVar] = vars[0];
     if (!Run(program, kRedisplay)) return;
+    // Set after the redisplay: the watcher uses %10 and %11 while it takes
+    // the warps of a sector it has not seen.
+    vars[kFinalWaitVar] = vars[0];
   }
   if (RefuseWhenBusted(program)) return;
   RunMacroScript(program, std::string(kRobDocks) + std::string(steal ? kStealHolds : kRobCredits));
@@ -308,13 +309,19 @@ void PairedPortRobbing(Program& program) {
   if (!Run(program, kRedisplay)) return;
   if (RefuseWhenBusted(program)) return;
   if (!AskAdjacentSector(program)) return;
+  // The amount is asked once. The watcher uses %10 while it takes the warps
+  // of a sector it has not seen, so the macro keeps its own copy.
+  std::string amount;
   for (;;) {
     if (!Run(program, std::string(kRobDocks) + std::string(kRobQuestion))) return;
+    program.vars[kRobAmountVar] = amount;
     const int journals = FindRecentLine(program.scrollback, kTradeJournals, 1);
     macro.rob_limit = journals == 0 ? 0.0 : RobLimit(program.scrollback.Entry(journals));
     macro.stop_after_run = false;
     macro.ResponderMode = kResponderRobCap;
-    if (!Run(program, kRobAmount)) return;
+    const bool go_on = Run(program, kRobAmount);
+    amount = program.vars[kRobAmountVar];
+    if (!go_on) return;
     if (macro.stop_after_run || BustedHere(program)) return;
     SwapSectors(program);
     if (!Run(program, kMove)) return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/exit_signals.h"
 #include "platform/screenshot.h"
 
 namespace kz {
@@ -151,7 +152,7 @@ void Machine::Idle(int max_ms) {
     if (left <= 0) return;
     host().WaitEvent(static_cast<int>(left));
     Pump();
-    if (!keyboard.empty() || serial().BytesWaiting() != 0 || host().close_requested()) return;
+    if (!keyboard.empty() || serial().BytesWaiting() != 0 || exit_requested()) return;
   }
 }
 
@@ -170,7 +171,9 @@ std::string Machine::WaitKey(const std::function<void()>& each_turn, int idle_ms
     if (each_turn) each_turn();
     Pump();
     if (auto key = keyboard.Pop()) return *key;
-    if (InputEnded()) throw ScriptEnded{};
+    // A signal to end, in the middle of a menu or a question, ends the run
+    // as a confirmed exit too, so the data is saved.
+    if (InputEnded() || exit_requested()) throw ScriptEnded{};
     Idle(idle_ms);
   }
 }
@@ -183,6 +186,8 @@ bool Machine::InputEnded() {
   if (host().headless() && (!has_script() || script_exhausted())) return true;
   return host().close_requested();
 }
+
+bool Machine::exit_requested() { return host().close_requested() || ExitSignalReceived(); }
 
 void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
 

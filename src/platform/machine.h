@@ -72,10 +72,16 @@ class Machine {
   std::string PollKey();
   // Waits for a key, sleeping while none comes. Throws ScriptEnded when the
   // run is headless and the key script is used up (or there is none, as then
-  // no key can ever come), and when the player has closed the window.
+  // no key can ever come), when the player has closed the window, and once a
+  // signal asked the program to end (exit_requested).
   // each_turn runs before every look at the keyboard (the console lights);
   // a turn without a key sleeps idle_ms.
   std::string WaitKey(const std::function<void()>& each_turn = {}, int idle_ms = 20);
+
+  // True once the player closed the window or a signal (SIGINT, SIGTERM,
+  // SIGHUP) asked the program to end: every wait then leaves for the
+  // orderly exit.
+  bool exit_requested();
 
   // Notes that the line received data (for {IDLE}).
   void NoteLineActivity();

@@ -120,6 +120,7 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
     bool accepts_commands_offline;
     std::string key;
     std::string sent;
+    std::vector<std::string> typed = {};  // the keys the command reads
   };
   const Case cases[] = {
       {true, false, "a", "a"},
@@ -129,15 +130,17 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
       {false, true, "a", "a"},       // the modem takes commands without a carrier
       {true, false, Ctrl('Z'), ""},  // a command, not for the game
       {true, false, Ctrl('C'), ""},
-      {true, false, Ctrl('P'), ""},
+      {true, false, Ctrl('P'), "", {kEnter}},  // the printer menu, left at once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
     line_->TakeSent();
     line_->SetCarrier(c.carrier);
     line_->set_accepts_commands_offline(c.accepts_commands_offline);
+    Type(c.typed);
     HandleKey(program(), c.key);
     EXPECT_EQ(line_->Sent(), c.sent);
+    EXPECT_TRUE(Unread().empty());
   }
 }
 
@@ -371,11 +374,28 @@ TEST_F(KeysTest, ConfigurationMenuOnF8KeepsTheCursorAndWritesTheFile) {
 }
 
 TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
-  RunExtendedKeyCommand(program(), keys::FunctionKey(9));
+  Press(keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "\r");
   line_->SetCarrier(false);
-  RunExtendedKeyCommand(program(), keys::FunctionKey(9));
+  Press(keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "");
+}
+
+TEST_F(KeysTest, AStoredCommandRunFromF10AsksTheGameForItsPrompt) {
+  dir_.Write("KZutil.FIL", "true\r\n");
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "\r");
+  // Nothing run: nothing sent.
+  Type({kEscape});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  // Run without a carrier: nothing sent either.
+  line_->SetCarrier(false);
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  EXPECT_TRUE(Unread().empty());
 }
 
 // The keys of screens still to come leave everything as it was: the screen
@@ -391,8 +411,7 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
   const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
   const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
   for (const std::string& key :
-       {Ctrl('P'), Ctrl('C'), keys::FunctionKey(6), keys::FunctionKey(7), keys::FunctionKey(9),
-        keys::FunctionKey(10)}) {
+       {Ctrl('C'), keys::FunctionKey(6), keys::FunctionKey(7)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
@@ -407,8 +426,7 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(7), keys::FunctionKey(10),
-        keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
+       {keys::FunctionKey(7), keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
