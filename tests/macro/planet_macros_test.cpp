@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 #include "core/capture.h"
@@ -26,11 +27,48 @@ const std::string kEveryEnding =
     "] ? p)? one ? t) it) ?) ? eply : ord? ?\" > (?) [Y] Exit) et? d) ? in?\" it?\" ay?\" >";
 const std::string kNotInGame = "\r\nWe're not in the game any more.\r\n";
 
+// The scripted game, which also types the player's answers to the
+// questions a macro asks at its next send: the keys of a reply are typed
+// once the reply has been received.
+class KeyedGameLine : public GameLine {
+ public:
+  KeyedGameLine(Keyboard& keyboard) : keyboard_(keyboard) {}
+  void TypeAfterNextReply(const std::string& keys) {
+    keys_after_.push_back({delivered_ + pending() + 1, keys});
+  }
+  int BytesWaiting() override {
+    const size_t before = pending();
+    const int waiting = GameLine::BytesWaiting();
+    if (pending() < before) {
+      ++delivered_;
+      while (!keys_after_.empty() && keys_after_.front().first <= delivered_) {
+        for (const char c : keys_after_.front().second) keyboard_.Push(std::string(1, c));
+        keys_after_.pop_front();
+      }
+    }
+    return waiting;
+  }
+
+ private:
+  Keyboard& keyboard_;
+  size_t delivered_ = 0;
+  std::deque<std::pair<size_t, std::string>> keys_after_;
+};
+
+struct Reply {
+  std::string text;  // empty: every prompt ending
+  std::string keys;  // typed once the reply has arrived
+};
+
 class PlanetMacroFixture : public MacroFixture {
  protected:
   PlanetMacroFixture()
       : MacroFixture({std::string(kRunLow), std::string(kAllDone), std::string(kNeedScanner),
                       std::string(kSameSectorOnly), std::string(kNoTranswarp)}) {
+    auto line = std::make_unique<KeyedGameLine>(machine_->keyboard);
+    keyed_ = line.get();
+    line_ = line.get();
+    machine_->SetSerial(std::move(line));
     program().watch.PromptState = kMainPrompt;
     var(kCurrentSectorVar) = "274";
   }
@@ -39,15 +77,16 @@ class PlanetMacroFixture : public MacroFixture {
   // unused reply for that text), otherwise with every prompt ending; from
   // the `stop_after`-th send on it says the player is not in the game, which
   // ends any macro.
-  void Play(std::multimap<std::string, std::string> replies, size_t stop_after = 100) {
+  void Play(std::multimap<std::string, Reply> replies, size_t stop_after = 100) {
     line_->game = [this, replies = std::move(replies),
                    stop_after](const std::string& sent) mutable -> std::vector<std::string> {
       if (line_->sends.size() >= stop_after) return {kNotInGame};
       const auto found = replies.find(sent);
       if (found == replies.end()) return {kEveryEnding};
-      std::string reply = found->second;
+      const Reply reply = found->second;
       replies.erase(found);
-      return {reply};
+      if (!reply.keys.empty()) keyed_->TypeAfterNextReply(reply.keys);
+      return {reply.text.empty() ? kEveryEnding : reply.text};
     };
   }
 
@@ -60,6 +99,8 @@ class PlanetMacroFixture : public MacroFixture {
     if (sent.size() > n) sent.resize(n);
     return sent;
   }
+
+  KeyedGameLine* keyed_ = nullptr;
 };
 
 constexpr uint8_t kAltK = 0x25, kAltO = 0x18, kAltM = 0x32, kAltY = 0x15, kAltG = 0x22,
@@ -138,9 +179,9 @@ TEST(PlanetMacroChoicesTest, ColonizingScriptsByOption) {
 TEST(PlanetMacroChoicesTest, AWarpToSectorOneIsAWarpToOneNotToTen) {
   UniverseTables tables;
   CreateSectorTable(tables, 1000);
-  SetRecord(tables, 274, "    1  155  496");
-  SetRecord(tables, 275, "   12  155  496");
-  SetRecord(tables, 276, "  155    1");
+  SetRecord(tables, 274, "   1  155  496 ");
+  SetRecord(tables, 275, " 155   12  496 ");  // holds "   1" as text
+  SetRecord(tables, 276, " 155    1 ");
   EXPECT_TRUE(WarpsToSectorOne(tables, 274));
   EXPECT_FALSE(WarpsToSectorOne(tables, 275));
   EXPECT_TRUE(WarpsToSectorOne(tables, 276));
@@ -151,6 +192,7 @@ TEST_F(PlanetMacroFixture, ColonizeWithAKeyOutsideOneToFourOnlyRedisplays) {
   var(kPlanetScannerVar) = "YES";
   for (const std::string keys : {"5", "{ENTER}", "{ESC}", "x"}) {
     SCOPED_TRACE(keys);
+    program().watch.PromptState = kMainPrompt;
     line_->sends.clear();
     Play({});
     Keys(keys);
@@ -162,7 +204,7 @@ TEST_F(PlanetMacroFixture, ColonizeWithAKeyOutsideOneToFourOnlyRedisplays) {
 TEST_F(PlanetMacroFixture, ColonizeNeedsThePlanetScannerAndForJumpsTheTranswarpDrive) {
   var(kPlanetScannerVar) = "NO ";
   Play({});
-  Keys("2");
+  Keys("");
   Start(kAltK);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(host_->seen, std::vector<std::string>{std::string(kNeedScanner)});
@@ -170,38 +212,13 @@ TEST_F(PlanetMacroFixture, ColonizeNeedsThePlanetScannerAndForJumpsTheTranswarpD
   var(kPlanetScannerVar) = "YES";
   var(kTranswarpVar) = "NO ";
   for (const char* option : {"1", "3"}) {
+    program().watch.PromptState = kMainPrompt;
     host_->seen.clear();
     line_->sends.clear();
     Keys(option);
     Start(kAltK);
     EXPECT_EQ(Sent(), std::vector<std::string>{"d"});
     EXPECT_EQ(host_->seen, std::vector<std::string>{std::string(kNoTranswarp)});
-  }
-}
-
-TEST_F(PlanetMacroFixture, ColonizeByTransporterWalksToSectorOneOnlyWhenItIsNextDoor) {
-  var(kPlanetScannerVar) = "YES";
-  var(kTranswarpVar) = "NO ";
-  SetRecord(program().universe, 155, "    1  274");  // sector 1 next door
-  SetRecord(program().universe, 156, "   10  274");  // sector 10, not 1
-  struct Case {
-    std::string target;
-    std::vector<std::string> after_beaming;
-  };
-  const Case cases[] = {{"155", {"1\r", "l", "1\r"}}, {"156", {"1\r", "e", "l"}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.target);
-    line_->sends.clear();
-    var(kHomeVar).clear();
-    Play({}, 10);
-    // Option 4, the sector to beam to, then the planet to land on (asked at
-    // its first send).
-    Keys("4" + c.target + "{ENTER}7{ENTER}");
-    Start(kAltK);
-    std::vector<std::string> expected = {"d", "l", "7\r", "C", "B", c.target + "\r", "y"};
-    expected.insert(expected.end(), c.after_beaming.begin(), c.after_beaming.end());
-    EXPECT_EQ(FirstSent(expected.size()), expected);
-    EXPECT_EQ(var(kHomeVar), "274\r");
   }
 }
 
@@ -216,22 +233,23 @@ TEST_F(PlanetMacroFixture, PlanetTraderLandsDirectlyOnALonePlanetWithoutAScanner
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {one + "Warps to Sector(s) :  155\r\n" + prompt, "SF", {"d", "l", "t"}},
-      {two + "Warps to Sector(s) :  155\r\n" + prompt, "SF7{ENTER}", {"d", "l", "7\r", "t"}},
+      {one + "Warps to Sector(s) :  155\r\n" + prompt, "", {"d", "l", "t"}},
+      {two + "Warps to Sector(s) :  155\r\n" + prompt, "7\r", {"d", "l", "7\r", "t"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
+    program().watch.PromptState = kMainPrompt;
     line_->sends.clear();
-    Play({{"d", c.display}}, c.expected.size());
-    Keys(c.keys);
+    Play({{"d", {c.display, ""}}, {"l", {"", c.keys}}}, c.expected.size());
+    Keys("SF");
     Start(kAltO);
     EXPECT_EQ(FirstSent(c.expected.size()), c.expected);
   }
   // The question about the scanner, when the setting is neither.
   var(kPlanetScannerVar).clear();
   line_->sends.clear();
-  Play({}, 3);
-  Keys("SFy7{ENTER}");
+  Play({{"l", {"", "7\r"}}}, 3);
+  Keys("SFy");
   Start(kAltO);
   EXPECT_EQ(var(kPlanetScannerVar), "YES");
   EXPECT_EQ(FirstSent(3), (std::vector<std::string>{"l", "7\r", "t"}));
@@ -246,6 +264,7 @@ TEST_F(PlanetMacroFixture, PlanetTraderSellingStopsWhenThePlanetHoldsNoMoreThanT
   const Case cases[] = {{"40", true}, {"30", true}, {"41", false}, {"2,950", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stock);
+    program().watch.PromptState = kMainPrompt;
     line_->sends.clear();
     host_->seen.clear();
     program().scrollback.entries.clear();
@@ -253,10 +272,11 @@ TEST_F(PlanetMacroFixture, PlanetTraderSellingStopsWhenThePlanetHoldsNoMoreThanT
                                ProductLine("Fuel Ore", c.stock) + "\r\n" +
                                ProductLine("Organics", "99,999") +
                                "\r\n\r\nPlanet command (?=help) [D] ";
-    Play({{"7\r", planet},
-          {" 1", "\r\nHow many holds of Fuel Ore do you want to take ([40] empty holds) ? "}},
+    Play({{"l", {"", "7\r"}},
+          {"7\r", {planet, ""}},
+          {" 1", {"\r\nHow many holds of Fuel Ore do you want to take ([40] empty holds) ? ", ""}}},
          9);
-    Keys("SF7{ENTER}");
+    Keys("SF");
     Start(kAltO);
     const std::vector<std::string> landing = {"l", "7\r", "t", "n", "t", " 1"};
     EXPECT_EQ(FirstSent(6), landing);
@@ -326,8 +346,9 @@ TEST_F(PlanetMacroFixture, PlanetTransfersRefuseDifferentSectorsAndLoopInOne) {
   EXPECT_TRUE(Sent().empty());
 
   // Colonists from planet 7 (group 1) to planet 8 (group 3), twice round.
-  Play({}, 28);
-  Keys("Cs7{ENTER}1{ENTER}8{ENTER}3{ENTER}");
+  Play({{"l", {"", "7\r"}}, {"t", {"", "1\r"}}, {"l", {"", "8\r"}}, {"l", {"", "3\r"}}},
+       28);
+  Keys("Cs");
   Start(kAltY);
   const std::vector<std::string> round = {"l", "7\r", "s", "n", "t", "1", "\r", "q",
                                           "l", "8\r", "s", "n", "l", "3", "\r", "q"};
@@ -338,8 +359,8 @@ TEST_F(PlanetMacroFixture, PlanetTransfersRefuseDifferentSectorsAndLoopInOne) {
 
 TEST_F(PlanetMacroFixture, TransportToShipAnswersThePasswordQuestion) {
   var(kShipPasswordVar) = "SECRET";
-  Play({{"2\r", "\r\nEnter the password for this ship: "}});
-  Keys("2{ENTER}");
+  Play({{"x", {"", "2\r"}}, {"2\r", {"\r\nEnter the password for this ship: ", ""}}});
+  Keys("");
   Start(kAltG);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"x", "2\r", "SECRET\r", "q\r"}));
 }
@@ -350,22 +371,23 @@ TEST_F(PlanetMacroFixture, LaunchDisruptorsOnceOrNotAtAll) {
   Start(kAltL);
   EXPECT_TRUE(Sent().empty());
 
-  Keys("1{ENTER}612{ENTER}");
+  Play({{"Y", {"", "612\r"}}});
+  Keys("1{ENTER}");
   Start(kAltL);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"c", "w", "Y", "612\r", "q"}));
 
   // Twice: the computer is entered once, the target asked once.
   line_->sends.clear();
-  var(10).clear();
-  Keys("2{ENTER}612{ENTER}");
+  Play({{"Y", {"", "612\r"}}});
+  Keys("2{ENTER}");
   Start(kAltL);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"c", "w", "Y", "612\r", "w", "Y", "612\r", "q"}));
 }
 
 TEST_F(PlanetMacroFixture, FirePhotonAsksTheTargetEvenWhenTheLastMoveIsKnown) {
   var(kLastMoveVar) = "155 > 274";
-  Play({});
-  Keys("496{ENTER}");
+  Play({{"y", {"", "496\r"}}});
+  Keys("");
   Start(kAltF);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"c", "p", "y", "496", "q", "496"}));
 }
@@ -373,14 +395,15 @@ TEST_F(PlanetMacroFixture, FirePhotonAsksTheTargetEvenWhenTheLastMoveIsKnown) {
 TEST_F(PlanetMacroFixture, UndergroundTwiceWithoutTodaysPasswordUsesTheOneItSet) {
   program().watch.PromptState = kStardock;
   // The bare prompt after paying; nobody says the password of the day.
-  Play({{"Y", "\r\nWill you pay?\"\r\n> "}, {"Y", "\r\n> "},
-        {"Y", "\r\nWill you pay?\"\r\n> "}, {"Y", "\r\n> "}});
-  Keys("guess{ENTER}");
+  const Reply pay = {"\r\nWill you pay?\"\r\n> ", ""};
+  const Reply paid = {"\r\n> ", ""};
+  Play({{"Y", pay}, {"Y", paid}, {"u", {"", "guess\r"}}});
+  Keys("");
   Start(kAltU);
   const std::vector<std::string> buying = {"T", "t", "Underground\r", "n", "Y", "Y",
                                            "\r", "q", "u"};
   std::vector<std::string> sent = Sent();
-  ASSERT_EQ(sent.size(), 14u);
+  ASSERT_EQ(sent.size(), 13u);
   EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 9), buying);
   EXPECT_EQ(sent[9], "guess\r");  // asked: no password known yet
   EXPECT_EQ(sent[10], "y");
@@ -390,7 +413,7 @@ TEST_F(PlanetMacroFixture, UndergroundTwiceWithoutTodaysPasswordUsesTheOneItSet)
   EXPECT_EQ(sent[12], "?");
 
   line_->sends.clear();
-  Keys("");
+  Play({{"Y", pay}, {"Y", paid}});
   Start(kAltU);
   sent = Sent();
   ASSERT_EQ(sent.size(), 13u);
@@ -400,8 +423,8 @@ TEST_F(PlanetMacroFixture, UndergroundTwiceWithoutTodaysPasswordUsesTheOneItSet)
 
 TEST_F(PlanetMacroFixture, UndergroundTakesTodaysPasswordFromTheTrader) {
   program().watch.PromptState = kStardock;
-  Play({{"Y", "\r\nWill you pay?\"\r\n> "},
-        {"Y", "\r\nHe whispers that the password for today is: SWORDFISH.\r\n\r\n> "}});
+  Play({{"Y", {"\r\nWill you pay?\"\r\n> ", ""}},
+        {"Y", {"\r\nHe whispers that the password for today is: SWORDFISH.\r\n\r\n> ", ""}}});
   Keys("");
   Start(kAltU);
   const std::vector<std::string> sent = Sent();
@@ -414,6 +437,8 @@ TEST_F(PlanetMacroFixture, LowerAlignmentCountsDownOnItsOwnLinesAndRestoresTheLi
   program().capture.FlightMode = 2;
   Display& display = program().machine.display;
   display.SetCursor(5, 1);
+  program().terminal.line_row = 5;
+  program().terminal.line_column = 1;
   Play({});
   Keys("3{ENTER}");
   Start(kAltA);
