@@ -1,0 +1,93 @@
+// The planet, equipment and Stardock macros reached from their ALT keys by
+// the real program, headless, against the practice universe: the COLONIZE
+// MACRO panel as drawn (the stored screenshot has been looked at), the mine
+// disruptors launched from the computer, and the way into the Stardock
+// underground with a password bought from the grimy trader. The capture
+// file shows what the game printed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "practice/universe.h"
+#include "support/practice_server.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace kz::test {
+namespace {
+
+constexpr int kSectors = 1000;
+constexpr int kSeed = 1;
+
+// No sound, COM 1, the practice universe's size, no space graphics; the
+// ship has a planet scanner and no transwarp drive.
+const char kConfig[] =
+    " 0  0 LPT1\r\n 1  0 Class 0 Class 9\r\n 4  2400  1000 \r\nYES           NO            *\r\n"
+    "5.5           4.5           1.2            92\r\n";
+
+struct GameRun {
+  ProgramRun run;
+  std::string log;
+};
+
+GameRun Play(const TempDir& dir, const std::string& keys) {
+  GameRun result;
+  PracticeServerProcess server(
+      {"--sectors", std::to_string(kSectors), "--seed", std::to_string(kSeed)});
+  EXPECT_TRUE(server.running()) << server.error();
+  if (!server.running()) return result;
+  dir.Write("kzview.conf", "");
+  dir.Write("GAME.cfg", kConfig);
+  result.run =
+      RunCommand(KzviewPath(),
+                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
+                  "--port", "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys",
+                  "{IDLE}{F3}game{ENTER}" + keys, "GAME"},
+                 dir.path(), 120);
+  result.log = dir.Read("game.LOG");
+  return result;
+}
+
+TEST(PlanetMacrosProgramTest, TheColonizeMacroPanelAsDrawn) {
+  TempDir dir;
+  // The panel waits for its key; the screenshot key is taken as a shot,
+  // and Escape leaves with the sector shown again.
+  const GameRun game = Play(dir, "{ALT-K}{F12}{ESC}{IDLE}");
+  ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
+  const std::string shot = (dir.path() / "kzview-000.png").string();
+  EXPECT_EQ(ComparePngsOutsideLights(Golden("colonize_menu.png", shot), shot), "");
+  EXPECT_NE(game.log.find("<Re-Display>"), std::string::npos) << game.log;
+}
+
+TEST(PlanetMacrosProgramTest, OneDisruptorLaunchedIntoTheNextSector) {
+  const practice::Universe universe = practice::GenerateUniverse(kSectors, kSeed);
+  const int target = universe.At(1).warps.front();
+  TempDir dir;
+  const GameRun game = Play(dir, "{ALT-L}1{ENTER}{WAITFOR to Quit)}" + std::to_string(target) +
+                                     "{ENTER}{WAITFOR Command [}{IDLE}");
+  ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
+  EXPECT_NE(game.log.find("Disruptor launched into sector " + std::to_string(target)),
+            std::string::npos)
+      << game.log;
+  EXPECT_NE(game.log.find("<Computer deactivated>"), std::string::npos) << game.log;
+}
+
+TEST(PlanetMacrosProgramTest, TheUndergroundWithTheTradersPasswordAndANewOne) {
+  const practice::Universe universe = practice::GenerateUniverse(kSectors, kSeed);
+  const std::string dock = std::to_string(universe.stardock);
+  TempDir dir;
+  const GameRun game =
+      Play(dir, dock + "{ENTER}{WAITFOR [Y]}E{WAITFOR Command [}{IDLE}P{WAITFOR Where to?}{IDLE}"
+                       "{ALT-U}{WAITFOR Underground command}{IDLE}");
+  ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
+  const size_t today = game.log.find("the password for today is: " + universe.underground_password);
+  ASSERT_NE(today, std::string::npos) << game.log;
+  const size_t in = game.log.find("\"Come on in.\"", today);
+  ASSERT_NE(in, std::string::npos) << game.log;
+  EXPECT_NE(game.log.find("\"Got it.\"", in), std::string::npos) << game.log;
+}
+
+}  // namespace
+}  // namespace kz::test
