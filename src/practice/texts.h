@@ -87,6 +87,9 @@
 //                                              "<Tavern>", "<Underground>", "... Reply : ", "...
 //                                              password? ",
 //                                              "?\" > ", "Underground command (?) "
+// transwarp               move, with the drive "Do you want to engage the TransWarp drive? ",
+//                                              "All Systems Ready, shall we engage? ",
+//                                              "-=-=-=- TransWarp Drive Engaging -=-=-=-"
 // tavern                  T at Stardock        "Tavern command (?) ? ", grimy trader "... >",
 // "it?\"", "in?\"",
 //                                              "ay?\"", "... today is: ..."
