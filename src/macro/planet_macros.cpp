@@ -442,14 +442,28 @@ void ColonizePlanet(Program& program) {
   const bool warps_to_one =
       (option == 3 || option == 4) && WarpsToSectorOne(program.universe, ParseInt(vars[kTargetVar]));
   const ColonizeScripts scripts = ColonizeScriptsFor(option, transwarp, warps_to_one);
+  // The watcher uses %10 and %11 as scratch when it stores the warps of a
+  // sector seen for the first time, so the home sector and the target (or
+  // the ore to take, asked in option 1's tail at home) are kept here and
+  // put back before every run.
+  const std::string home = vars[kHomeVar];
+  std::string target = vars[kTargetVar];
+  auto restore = [&] {
+    vars[kHomeVar] = home;
+    vars[kTargetVar] = target;
+  };
   if (option == 4 && !Run(program, std::string(kLandOnPlanet) + std::string(kEnterCitadel))) return;
   for (;;) {
+    restore();
     if (!RunWithResponder(program, kResponderStopIn, scripts.out + std::string(kTerraColonists)))
       return;
+    restore();
     if (!RunWithResponder(program, kResponderStopIn, scripts.back)) return;
+    restore();
     if (!Run(program, std::string(kLandOnPlanet) + std::string(kColonistsMenu) +
                           std::string(kLeaveColonists) + scripts.tail))
       return;
+    target = vars[kTargetVar];
   }
 }
 

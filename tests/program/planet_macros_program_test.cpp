@@ -89,5 +89,53 @@ TEST(PlanetMacrosProgramTest, TheUndergroundWithTheTradersPasswordAndANewOne) {
   EXPECT_NE(game.log.find("\"Got it.\"", in), std::string::npos) << game.log;
 }
 
+// ALT-K option 2 from the player's planet, which shares its sector with a
+// second one: express to Terra, colonists aboard, express home, the planet
+// and the group asked at the cursor, the colonists left there.
+TEST(PlanetMacrosProgramTest, ColonizingByStandardWarpsBringsTerrasColonistsHome) {
+  int seed = 0, home = 0, planet = 0;
+  std::vector<int> moves;
+  for (int s = 1; s <= 100 && home == 0; ++s) {
+    const practice::Universe universe = practice::GenerateUniverse(kSectors, s);
+    for (int sector = 2; sector <= universe.size && home == 0; ++sector) {
+      const auto& planets = universe.At(sector).planets;
+      if (planets.size() != 2 || planets[0].owner != practice::Owner::kPlayer) continue;
+      std::vector<int> path = practice::ShortestPath(universe, 1, sector);
+      // Far enough for the autopilot both ways, near enough for a short test.
+      if (path.size() < 3 || path.size() > 8) continue;
+      if (universe.HasWarp(sector, 1)) continue;
+      seed = s;
+      home = sector;
+      planet = planets[0].number;
+      moves.assign(path.begin() + 1, path.end());
+    }
+  }
+  ASSERT_NE(home, 0) << "no universe for the test";
+  std::string keys;
+  for (const int sector : moves) keys += std::to_string(sector) + "{ENTER}{IDLE}";
+  keys += "{ALT-K}2{WAITFOR Blasting off from Terra}{WAITFOR <Q to abort> ?}" +
+          std::to_string(planet) +
+          "{ENTER}{WAITFOR production?}1{ENTER}{WAITFOR groups of Colonists.}{ESC}{IDLE}";
+  TempDir dir;
+  PracticeServerProcess server(
+      {"--sectors", std::to_string(kSectors), "--seed", std::to_string(seed)});
+  ASSERT_TRUE(server.running()) << server.error();
+  dir.Write("kzview.conf", "");
+  dir.Write("GAME.cfg", kConfig);
+  const ProgramRun run =
+      RunCommand(KzviewPath(),
+                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
+                  "--port", "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys",
+                  "{IDLE}{F3}game{ENTER}" + keys, "GAME"},
+                 dir.path(), 120);
+  const std::string log = dir.Read("game.LOG");
+  ASSERT_EQ(run.exit_status, 0) << run.err << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+  const size_t aboard = log.find("The Colonists file aboard your ship.");
+  ASSERT_NE(aboard, std::string::npos) << log;
+  const size_t home_again = log.find("Arriving sector :" + std::to_string(home), aboard);
+  ASSERT_NE(home_again, std::string::npos) << log;
+  EXPECT_NE(log.find("You unload 40 groups of Colonists.", home_again), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace kz::test
