@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "macro/macro_menu.h"
 #include "macro/macro_variables.h"
+#include "macro/run_macro.h"
 #include "macro/start_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -283,7 +284,7 @@ void HandleKey(Program& program, const std::string& key) {
       ToggleFlightRecorder(program);
       return;
     case KeyCommand::kDownload:
-      DownloadUniverse(program);
+      DownloadUniverse(program, StepScriptCommand);
       return;
     case KeyCommand::kResetMenu:
       ResetMenu(program);
