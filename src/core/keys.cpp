@@ -104,6 +104,9 @@ void FormatPortFileCommand(Program& program) {
 
 void ResetMenu(Program& program) {
   Display& display = program.machine.display;
+  // The reload prints the explored percentage in the console; the next
+  // character from the game still belongs where the terminal left off.
+  const SavedCursor cursor(display);
   const bool console = ConsoleShown(program);
   if (console) Press(program, kResetButton);
   GraphicsPrint(display, 0, kResetMenuText, 24, kStatusTextY, kYellow, kLightBlue, 8);
@@ -133,6 +136,7 @@ void ResetMenu(Program& program) {
     DrawExploredField(program, true);
     Release(program, kResetButton);
   }
+  cursor.Restore();
 }
 
 // --- F5 ---
@@ -200,6 +204,7 @@ void SectorMapCommand(Program& program) {
 
 void LevelOrProbeChoice(Program& program) {
   Display& display = program.machine.display;
+  const SavedCursor cursor(display);
   GraphicsPrint(display, 0, kLevelOrProbeText, 132, kStatusTextY, kYellow, kLightBlue, 8);
   GraphicsPrint(display, 0, "W", 243, kStatusTextY, kBlack, kLightBlue, 8);
   GraphicsPrint(display, 0, "P", 395, kStatusTextY, kBlack, kLightBlue, 8);
@@ -210,6 +215,7 @@ void LevelOrProbeChoice(Program& program) {
     LevelDiagramAction(program);
   else if (IsKey(key, 'P'))
     EtherProbeSearch(program);
+  cursor.Restore();
 }
 
 // --- F8 and the macro keys: framed by their console buttons ---
@@ -274,9 +280,23 @@ KeyCommand CommandOfKey(std::string_view key) {
   }
 }
 
+bool CommandBuilt(KeyCommand command) {
+  switch (command) {
+    case KeyCommand::kLevelOrProbe:
+    case KeyCommand::kMacroMenu:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void HandleKey(Program& program, const std::string& key) {
   if (key.size() != 1) return;
-  switch (CommandOfKey(key)) {
+  const KeyCommand command = CommandOfKey(key);
+  // A command key whose screen is not there yet does nothing at all; it is
+  // not passed on to the game either.
+  if (!CommandBuilt(command)) return;
+  switch (command) {
     case KeyCommand::kPrinterMenu:
       PrinterMenu(program);
       return;
@@ -302,6 +322,11 @@ void HandleKey(Program& program, const std::string& key) {
 }
 
 void HandleExtendedKey(Program& program, const std::string& key) {
+  if (key.size() != 2 || !CommandBuilt(CommandOfKey(key))) return;
+  RunExtendedKeyCommand(program, key);
+}
+
+void RunExtendedKeyCommand(Program& program, const std::string& key) {
   if (key.size() != 2) return;
   switch (CommandOfKey(key)) {
     case KeyCommand::kLibrary:

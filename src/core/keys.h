@@ -46,9 +46,16 @@ enum class KeyCommand {
 };
 KeyCommand CommandOfKey(std::string_view key);
 
+// False for the commands whose screens are not built yet: their keys do
+// nothing at all.
+bool CommandBuilt(KeyCommand command);
+
 // A one-byte key.
 void HandleKey(Program& program, const std::string& key);
 // A two-byte key: NUL and the scan code.
 void HandleExtendedKey(Program& program, const std::string& key);
+// The command of a two-byte key, built or not (the framing of the screens
+// still to come is kept ready, and tested, through this).
+void RunExtendedKeyCommand(Program& program, const std::string& key);
 
 }  // namespace kz

@@ -2,6 +2,7 @@
 
 #include "core/main_loop.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -39,6 +40,8 @@ constexpr int kIdleStepMs = 55;
 // animation takes about a second.
 constexpr int kAnimationStepMs = 40;
 constexpr int kExitEffect = 6;
+
+bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 
 // Waits ms milliseconds of the program's clock, keeping the window alive.
 void Pause(Machine& machine, int ms) {
@@ -290,8 +293,14 @@ bool MainLoopPass(Program& program) {
   CheckCarrier(program);
   if (program.terminal.TerminalRows == 24) ConsoleLights(program);
 
-  if (machine.host().close_requested()) return false;
-  if (key.size() == 1 && key[0] == keys::kCtrlX && !ExitPrompt(program, key)) return false;
+  if (machine.exit_requested()) return false;
+  // While a recording plays, a typed key would reach the off-line modem and
+  // its echo would land inside the replayed lines: only the recorder's own
+  // Ctrl-B (stop) and the exit key act.
+  const bool playing = program.capture.FlightMode == kFlightPlayback;
+  if (playing && !IsKey(key, keys::kCtrlB) && !IsKey(key, keys::kCtrlX)) key.clear();
+  if (IsKey(key, keys::kCtrlX) && !ExitPrompt(program, key)) return false;
+  if (playing && !IsKey(key, keys::kCtrlB)) key.clear();
 
   const bool had_key = !key.empty();
   if (key.size() == 2)
@@ -383,14 +392,41 @@ void ConsoleLights(Program& program) {
   DrawConsoleLight(program, life.light_counter);
 }
 
+std::string CrashMessage(int signal_number) {
+  const int code =
+      signal_number == SIGFPE ? error_code::kDivisionByZero : error_code::kUndetermined;
+  std::string text(kCrashWarning);
+  text += '\n';
+  text += kCrashNothingSaved;
+  text += "\n\n";
+  text += ErrorLineFor(code);
+  text += '\n';
+  return text;
+}
+
 int RunProgram(Program& program) {
+  Machine& machine = program.machine;
+  // A key script's {WAITFOR} looks at the terminal's current line too (a
+  // prompt has no line end yet).
+  machine.SetScriptTextProbe([&terminal = program.terminal](std::string_view text) {
+    return terminal.CurrentLine.find(text) != std::string::npos;
+  });
+  struct ProbeReset {
+    Machine& machine;
+    ~ProbeReset() { machine.SetScriptTextProbe({}); }
+  } probe_reset{machine};
   int error_code = 0;
+  bool script_failed = false;
   try {
     if (!StartUp(program)) return 1;
     MainLoop(program);
   } catch (const ScriptEnded&) {
     // The headless script is used up: the run ends as if the player had
     // confirmed the exit.
+  } catch (const ScriptFailed& failed) {
+    // The script cannot go on; what the run learnt is still saved.
+    WriteLines(stderr, {failed.what()});
+    script_failed = true;
   } catch (const DatabaseAbort& abort) {
     ShowDatabaseAbort(program, abort);
     return 1;
@@ -401,7 +437,8 @@ int RunProgram(Program& program) {
   } catch (...) {
     error_code = error_code::kUndetermined;
   }
-  return ShutDown(program, error_code);
+  const int status = ShutDown(program, error_code);
+  return script_failed ? 1 : status;
 }
 
 }  // namespace kz

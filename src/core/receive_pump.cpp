@@ -49,7 +49,8 @@ bool HeadlessInputEnded(Program& program) {
 }
 
 void IdleWhileWaiting(Program& program) {
-  if (HeadlessInputEnded(program)) throw ScriptEnded{};
+  // A signal to end stops a wait on the game as well (the orderly exit).
+  if (HeadlessInputEnded(program) || program.machine.exit_requested()) throw ScriptEnded{};
   program.machine.Idle(kIdleStepMs);
 }
 

@@ -60,6 +60,8 @@ void RunScript(Program& program, ScriptRun& run, const StepFunction& step,
   };
 
   do {
+    // A signal to end stops a script that never waits, too.
+    if (machine.exit_requested()) throw ScriptEnded{};
     run.waiting = false;
     if (rules.drop_key_before_command) machine.PollKey();
     step(program, run);

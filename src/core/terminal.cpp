@@ -197,6 +197,7 @@ void LongLineRule(Program& program) {
   const int r = display.cursor_row();
   const int c = display.cursor_column();
   TellClients(program, [&](TerminalClient& client) { client.CutLine(program, t.CurrentLine); });
+  program.machine.NoteLineShown(t.CurrentLine);
   t.CurrentLine.assign(1, ' ');
   ScrollWindow(program, 1, 1, r, kColumns, 1, 0);
   if (t.long_line_flag == 0) {
@@ -230,6 +231,7 @@ void LineFeed(Program& program) {
     t.line_row = t.TerminalRows;
     t.line_column = 1;
   }
+  program.machine.NoteLineShown(t.CurrentLine);
   t.CurrentLine.clear();
 }
 

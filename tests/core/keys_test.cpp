@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
     bool accepts_commands_offline;
     std::string key;
     std::string sent;
+    std::vector<std::string> typed = {};  // the keys the command reads
   };
   const Case cases[] = {
       {true, false, "a", "a"},
@@ -128,15 +130,17 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
       {false, true, "a", "a"},       // the modem takes commands without a carrier
       {true, false, Ctrl('Z'), ""},  // a command, not for the game
       {true, false, Ctrl('C'), ""},
-      {true, false, Ctrl('P'), ""},
+      {true, false, Ctrl('P'), "", {kEnter}},  // the printer menu, left at once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
     line_->TakeSent();
     line_->SetCarrier(c.carrier);
     line_->set_accepts_commands_offline(c.accepts_commands_offline);
+    Type(c.typed);
     HandleKey(program(), c.key);
     EXPECT_EQ(line_->Sent(), c.sent);
+    EXPECT_TRUE(Unread().empty());
   }
 }
 
@@ -283,7 +287,7 @@ TEST_F(KeysTest, DataMenuPutsThePictureBackAndRedrawsTheConsoleFields) {
 TEST_F(KeysTest, SectorMapNeedsTheSectorFile) {
   program().watch.PromptState = 1;
   display().SetCursor(7, 20);
-  HandleExtendedKey(program(), keys::FunctionKey(5));
+  RunExtendedKeyCommand(program(), keys::FunctionKey(5));
   EXPECT_EQ(display().cursor_row(), 7);
   EXPECT_EQ(display().cursor_column(), 20);
   // At the main prompt the game is asked to show the sector again anyway.
@@ -353,7 +357,7 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
 TEST_F(KeysTest, LevelOrProbeReadsOneKey) {
   for (const std::string& key : {std::string("w"), std::string("P"), std::string("q")}) {
     Type({key, "next"});
-    HandleExtendedKey(program(), keys::FunctionKey(6));
+    RunExtendedKeyCommand(program(), keys::FunctionKey(6));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
     EXPECT_EQ(display().Pixel(0, 140, 340), 9);  // the choice is cleared
   }
@@ -370,17 +374,73 @@ TEST_F(KeysTest, ConfigurationMenuOnF8KeepsTheCursorAndWritesTheFile) {
 }
 
 TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
-  HandleExtendedKey(program(), keys::FunctionKey(9));
+  Press(keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "\r");
   line_->SetCarrier(false);
-  HandleExtendedKey(program(), keys::FunctionKey(9));
+  Press(keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "");
+}
+
+TEST_F(KeysTest, AStoredCommandRunFromF10AsksTheGameForItsPrompt) {
+  dir_.Write("KZutil.FIL", "true\r\n");
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "\r");
+  // Nothing run: nothing sent.
+  Type({kEscape});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  // Run without a carrier: nothing sent either.
+  line_->SetCarrier(false);
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  EXPECT_TRUE(Unread().empty());
+}
+
+// The keys of screens still to come leave everything as it was: the screen
+// on both pages, the cursor, the line and the keys typed after them.
+TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
+  for (int page = 0; page < 2; ++page) {
+    display().SetDrawPage(page);
+    for (int y = 0; y < kScreenHeight; y += 7) display().FilledBox(0, y, 639, y + 2, 3 + page);
+  }
+  display().SetDrawPage(0);
+  display().SetCursor(9, 33);
+  const size_t page_size = kScreenWidth * kScreenHeight;
+  const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
+  const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
+  for (const std::string& key : {keys::FunctionKey(6), keys::FunctionKey(7)}) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    Type({"next"});
+    Press(key);
+    EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
+    EXPECT_EQ(line_->TakeSent(), "");
+    EXPECT_EQ(display().cursor_row(), 9);
+    EXPECT_EQ(display().cursor_column(), 33);
+    EXPECT_TRUE(std::equal(page0.begin(), page0.end(), display().PageData(0)));
+    EXPECT_TRUE(std::equal(page1.begin(), page1.end(), display().PageData(1)));
+  }
+}
+
+// Ctrl-C at the Computer prompt: the mode switch goes to the game; keys
+// typed meanwhile are taken by the script (one dropped before its command,
+// one read while the game answers); a key other than S, P or B at the
+// download's question leaves the game in interrogation.
+TEST_F(KeysTest, CtrlCStartsTheDownload) {
+  program().watch.PromptState = kComputerPrompt;
+  line_->Receive("\r\n:");
+  Type({"typed ahead", "read while the game answers", "x"});
+  Press(Ctrl('C'));
+  EXPECT_EQ(line_->TakeSent(), "\xC8\xC9\xCA\xCB\xCC\xCD");
+  EXPECT_TRUE(Unread().empty());
+  EXPECT_EQ(program().terminal.QuietMode, 0);
+  EXPECT_EQ(program().terminal.CurrentLine, ":");
 }
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(7), keys::FunctionKey(10),
-        keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
+       {keys::FunctionKey(7), keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
