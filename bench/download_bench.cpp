@@ -38,7 +38,8 @@ class AnsweringLine : public kz::SerialLine {
   }
   void Send(std::string_view bytes) override {
     auto reply = replies.find(std::string(bytes));
-    if (reply != replies.end()) incoming_.insert(incoming_.end(), reply->second.begin(), reply->second.end());
+    if (reply != replies.end())
+      incoming_.insert(incoming_.end(), reply->second.begin(), reply->second.end());
   }
   void Close() override {}
 

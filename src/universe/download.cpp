@@ -8,8 +8,8 @@
 #include <cctype>
 #include <sstream>
 
-#include "core/download_hooks.h"
 #include "core/display_mode.h"
+#include "core/download_hooks.h"
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/settings.h"
