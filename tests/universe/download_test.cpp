@@ -323,6 +323,18 @@ TEST_F(DownloadEscapeTest, DuringThePortReportThePartialFileIsLoaded) {
   EXPECT_EQ(ClassDigit(program.universe, 3), ' ');
 }
 
+TEST_F(DownloadEscapeTest, DuringThePortReportOfBBothNewFilesAreLoaded) {
+  game->replies["I"] = {"I\r\n", SectorLines(1, 30), ":"};
+  Keys("{WAIT 5}B{WAIT 20}{ESC}{WAIT 100}");
+  Download();
+  EXPECT_EQ(game->sent, (std::vector<std::string>{kSwitch, "I", "R", "Q"}));
+  EXPECT_EQ(File("GAME.SCT"), ":I\r\n" + SectorLines(1, 30));
+  EXPECT_EQ(File("GAME.PRT"), "R\r\n" + PortLines(20, 3));
+  EXPECT_TRUE(HasData(program.universe, 30));
+  EXPECT_EQ(ClassDigit(program.universe, 22), '3');
+  EXPECT_EQ(ClassDigit(program.universe, 3), ' ');
+}
+
 TEST_F(DownloadEscapeTest, ALostCarrierWaitsForEscape) {
   game->on_read = [&](const std::string& last, char c) {
     if (last == "I" && c == '9') game->carrier = false;
