@@ -11,13 +11,13 @@
 #include <map>
 #include <string>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
+#include "context/watch_state.h"
 #include "macro/run_macro.h"
 #include "platform/key_script.h"
 #include "universe/download.h"
 #include "universe/universe.h"
-#include "watch/watch_state.h"
 
 namespace {
 

@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "context/program.h"
+#include "context/settings.h"
+#include "context/watch_state.h"
 #include "core/display_mode.h"
-#include "core/program.h"
-#include "core/settings.h"
 #include "core/status_line_watch.h"
 #include "core/terminal.h"
-#include "core/text.h"
 #include "macro/run_macro.h"
 #include "platform/key_script.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
 #include "universe/universe_texts.h"
-#include "watch/watch_state.h"
 
 namespace kz {
 namespace {
