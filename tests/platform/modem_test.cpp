@@ -211,6 +211,17 @@ TEST(HayesParser, DialModifiers) {
       {"DPRACTICE", HayesOp::kDial, "RACTICE", "PRACTICE"},
       {"DL", HayesOp::kRedial, "", ""},
       {"DTL;", HayesOp::kRedial, "L", "TL"},
+      // T and P are modifiers only directly after D: a host name that begins
+      // with either letter keeps it.
+      {"D telnet.example.com", HayesOp::kDial, "telnet.example.com", "telnet.example.com"},
+      {"D pulse.example.com:2323", HayesOp::kDial, "pulse.example.com:2323",
+       "pulse.example.com:2323"},
+      {"D  Tp.example 23;", HayesOp::kDial, "Tp.example 23", "Tp.example 23"},
+      {"DT telnet.example.com", HayesOp::kDial, "telnet.example.com", "T telnet.example.com"},
+      {"DTtelnet.example.com", HayesOp::kDial, "telnet.example.com", "Ttelnet.example.com"},
+      {"DP pulse.example.com", HayesOp::kDial, "pulse.example.com", "P pulse.example.com"},
+      {"D TL", HayesOp::kDial, "TL", "TL"},
+      {"D L", HayesOp::kRedial, "", ""},
   };
   for (const DialCase& c : cases) {
     SCOPED_TRACE(c.line);
