@@ -101,6 +101,14 @@ void OpenLine(Program& program) {
   settings.handshaking = config.Handshaking;
   program.machine.serial().Open(settings);
   program.lifecycle.line_opened = true;
+  // A device that is not there leaves the port without a carrier; the
+  // player is told why, on the screen and where the program was started.
+  const std::string error = program.machine.serial().OpenError();
+  if (!error.empty()) {
+    const std::string message = std::string(kSerialOpenFailed) + error;
+    WriteLines(stderr, {"kzview: " + message});
+    StatusAlert(program, message, 1);
+  }
 }
 
 void AskForGameName(Program& program) {

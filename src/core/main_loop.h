@@ -48,6 +48,8 @@ inline constexpr std::string_view kNoCarrier = "NO CARRIER      Free Memory: ";
 inline constexpr std::string_view kFreeStringSpace = "   Free String Space: ";
 inline constexpr std::string_view kOpeningTune = "mb l32 o0 ccccccccc";
 inline constexpr std::string_view kOpeningSound = "kzopen.snd";
+// Followed by the device and the system's reason.
+inline constexpr std::string_view kSerialOpenFailed = "Cannot open the serial port ";
 
 // GameName from the command-line argument: upper case, a trailing "/M" sets
 // major_bbs_mode to 1, a leading "/" or "\" is dropped, at most 8 characters.

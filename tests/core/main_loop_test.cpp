@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"
+#include "status_line_watch.h"
 #include "support/temp_dir.h"
 #include "ui/picture_file.h"
 #include "universe/universe.h"
@@ -180,6 +181,31 @@ TEST_F(MainLoopTest, NoPortStartsWithTheCarrierPresentAndDropsWhatIsSent) {
   EXPECT_EQ(machine->serial().BytesWaiting(), 0);
   EXPECT_EQ(p.lifecycle.carrier_notice_flag, 0);  // no "NO CARRIER" line
   EXPECT_TRUE(machine->script_exhausted());
+}
+
+TEST_F(MainLoopTest, SerialDeviceThatCannotBeOpenedIsReportedAndHasNoCarrier) {
+  options.port = 1;
+  options.serial_device = "/no-such-dir/ttyKZ";
+  const std::string alert = "Cannot open the serial port " + options.serial_device +
+                            ": No such file or directory";
+  auto host = std::make_unique<test::WatchingHost>(std::vector<std::string>{alert},
+                                                   std::vector<int>{test::AlertX(alert)});
+  test::WatchingHost& watching = *host;
+  machine = std::make_unique<Machine>(std::make_unique<VirtualClock>(), std::move(host),
+                                      Dos(dir.path()));
+  machine->data_dir = dir.path();
+  Keys("abc");
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = nullptr;  // the program's own devices
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(p), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Cannot open the serial port " + options.serial_device), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+  EXPECT_EQ(watching.seen, std::vector<std::string>{alert});
+  EXPECT_EQ(machine->serial().CarrierLost(), 1);
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);  // the "NO CARRIER" line came
 }
 
 TEST_F(MainLoopTest, WithoutCarrierNothingIsSentAndTheNoticeComesOnce) {
