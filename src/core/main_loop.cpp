@@ -381,10 +381,10 @@ void NoCarrierNotice(Program& program) {
   text += FormatNumber(free_memory);
   text += kFreeStringSpace;
   text += FormatNumber(free_memory);
-  display.SetCursor(display.cursor_row() + 1, 1);
+  TerminalNewLine(program);
   // Cyan by exclusive-or, so it shows cyan on the black terminal.
   display.PrintText(text, 128 + kCyan);
-  display.NewLine();
+  TerminalNewLine(program);
   life.carrier_notice_flag = 99;
 }
 

@@ -212,6 +212,24 @@ void LongLineRule(Program& program) {
   display.SetCursor(std::max(r - 1, 1), c);
 }
 
+// The display's cursor becomes the terminal's; a cursor below the
+// terminal's last row scrolls the terminal up by one and goes to the start
+// of that row.
+void KeepCursorInTerminal(Program& program) {
+  TerminalState& t = program.terminal;
+  Display& display = program.machine.display;
+  t.line_row = display.cursor_row();
+  t.line_column = display.cursor_column();
+  if (t.line_row > t.TerminalRows) {
+    ScrollWindow(program, 1, 1, t.TerminalRows, kColumns, 1, 0);
+    // The freed row is the terminal's last one.
+    SprinkleStars(program, kScreenWidth, 8, 8 * (t.TerminalRows - 1), 5);
+    display.SetCursor(t.TerminalRows, 1);
+    t.line_row = t.TerminalRows;
+    t.line_column = 1;
+  }
+}
+
 void LineFeed(Program& program) {
   TerminalState& t = program.terminal;
   Display& display = program.machine.display;
@@ -237,16 +255,7 @@ void LineFeed(Program& program) {
     t.line_row = std::min(t.line_row, t.TerminalRows);
     display.SetCursor(t.line_row, t.line_column);
   }
-  t.line_row = display.cursor_row();
-  t.line_column = display.cursor_column();
-  if (t.line_row > t.TerminalRows) {
-    ScrollWindow(program, 1, 1, t.TerminalRows, kColumns, 1, 0);
-    // The freed row is the terminal's last one.
-    SprinkleStars(program, kScreenWidth, 8, 8 * (t.TerminalRows - 1), 5);
-    display.SetCursor(t.TerminalRows, 1);
-    t.line_row = t.TerminalRows;
-    t.line_column = 1;
-  }
+  KeepCursorInTerminal(program);
   t.CurrentLine.clear();
 }
 
@@ -316,6 +325,12 @@ void DrawTerminalChar(Program& program, uint8_t character, std::string& line, in
     column = 1;
     ++row;
   }
+}
+
+void TerminalNewLine(Program& program) {
+  Display& display = program.machine.display;
+  display.SetCursor(display.cursor_row() + 1, 1);
+  KeepCursorInTerminal(program);
 }
 
 void TerminalFeed(Program& program, std::string_view text) {

@@ -56,6 +56,11 @@ struct TerminalState {
 // given at once; received bytes come one per call.
 void TerminalFeed(Program& program, std::string_view text);
 
+// Moves the cursor to column 1 of the next row, scrolling the terminal as a
+// received line feed does when that row is below the terminal, so that a
+// line the program prints itself lands inside the terminal.
+void TerminalNewLine(Program& program);
+
 // Draws one received character into the terminal and adds it to line (a
 // backspace removes the last character instead). mode is QuietMode: any mode
 // other than 0 only collects. row and column are where the terminal's cursor

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/run_error.h"
 #include "status_line_watch.h"
 #include "support/temp_dir.h"
+#include "ui/graphics.h"
 #include "ui/picture_file.h"
 #include "universe/universe.h"
 
@@ -242,6 +244,42 @@ TEST_F(MainLoopTest, NoCarrierNoticeIsPrintedOnlyTheFirstTime) {
                              display.PageData(0) + kScreenWidth * kScreenHeight);
   EXPECT_EQ(before, after);
   EXPECT_EQ(display.cursor_row(), 7);
+}
+
+TEST_F(MainLoopTest, NoCarrierNoticeOnTheLastRowScrollsLikeAnyLine) {
+  Program& p = MakeProgram();
+  p.config.SpaceGraphics = 0;  // no stars among the colours counted
+  Display& display = machine->display;
+  for (int rows : {24, 40}) {
+    SCOPED_TRACE(rows);
+    p.lifecycle.carrier_notice_flag = 0;
+    p.terminal.TerminalRows = rows;
+    display.FilledBox(0, 0, kScreenWidth - 1, 8 * rows - 1, 0);
+    // A line of the game in white on the terminal's last row.
+    GraphicsPrint(display, 0, "Command [TL=00:00:00]", 0, 8 * (rows - 1), 15, 0, 8);
+    display.SetCursor(rows, 30);
+    const std::vector<uint8_t> before(display.PageData(0),
+                                      display.PageData(0) + kScreenWidth * kScreenHeight);
+    NoCarrierNotice(p);
+    auto count_in_row = [&](int row, int colour) {
+      int n = 0;
+      for (int y = 8 * (row - 1); y < 8 * row; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) n += display.Pixel(0, x, y) == colour;
+      return n;
+    };
+    // The notice and the line before it went up like received lines; the
+    // cursor waits at the start of the terminal's last row.
+    EXPECT_GT(count_in_row(rows - 1, 3), 0);
+    EXPECT_GT(count_in_row(rows - 2, 15), 0);
+    EXPECT_EQ(count_in_row(rows, 3), 0);
+    EXPECT_EQ(display.cursor_row(), rows);
+    EXPECT_EQ(display.cursor_column(), 1);
+    EXPECT_EQ(p.terminal.line_row, rows);
+    // Nothing below the terminal changed.
+    const size_t below = static_cast<size_t>(8 * rows) * kScreenWidth;
+    EXPECT_TRUE(std::equal(before.begin() + static_cast<std::ptrdiff_t>(below), before.end(),
+                           display.PageData(0) + below));
+  }
 }
 
 TEST_F(MainLoopTest, ReceivedBytesGoThroughTheTerminal) {
