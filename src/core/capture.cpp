@@ -2,6 +2,8 @@
 
 #include "core/capture.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -25,6 +27,9 @@ constexpr size_t kCaptureBaseLength = 8;
 constexpr int kOverwriteQuestionX = 95;
 
 constexpr char kLineFeed = '\n';
+// A received line that runs on without a line feed is written in pieces of
+// this size, so that it is not held in memory; playback joins the pieces.
+constexpr size_t kRecordPieceLength = 4096;
 constexpr std::string_view kLineEnd = "\r\n";
 
 void ShowButton(Program& program, int button, bool pressed) {
@@ -69,12 +74,27 @@ std::string RecordingName(const Program& program) {
   return program.GameName + std::string(kRecordingExtension);
 }
 
+// Closes the recording. The unfinished last line stays out of it, also the
+// pieces of it already written.
+void CloseRecording(CaptureState& capture) {
+  if (capture.recording_file && capture.pending_written) {
+    std::fflush(capture.recording_file.get());
+    // Should the cut fail, the pieces stay and a playback shows them as an
+    // unfinished line.
+    [[maybe_unused]] const int cut =
+        ::ftruncate(::fileno(capture.recording_file.get()), capture.complete_length);
+  }
+  capture.pending_written = false;
+  capture.complete_length = 0;
+  capture.recording_file.reset();
+  capture.pending.clear();
+}
+
 // Ends a recording or playback. A command that talks to the game itself may
 // have been cut short by it; its quiet mode ends too.
 void StopRecorder(Program& program) {
   CaptureState& capture = program.capture;
-  capture.recording_file.reset();
-  capture.pending.clear();
+  CloseRecording(capture);
   capture.playback.clear();
   capture.playback_position = 0;
   capture.FlightMode = kFlightNone;
@@ -177,6 +197,8 @@ void ToggleFlightRecorder(Program& program) {
     // An earlier recording of the game is replaced.
     capture.recording_file = OpenFile(program, name, "wb");
     capture.pending.clear();
+    capture.pending_written = false;
+    capture.complete_length = 0;
     capture.FlightMode = kFlightRecording;
     return;
   }
@@ -205,6 +227,11 @@ void RecordByte(Program& program, uint8_t byte) {
   if (!capture.recording_file) return;
   if (byte != kLineFeed) {
     capture.pending.push_back(static_cast<char>(byte));
+    if (capture.pending.size() >= kRecordPieceLength) {
+      WriteLine(capture.recording_file, capture.pending, RecordingName(program));
+      capture.pending.clear();
+      capture.pending_written = true;
+    }
     return;
   }
   // Each received line is stored as it came (its carriage returns included),
@@ -214,13 +241,14 @@ void RecordByte(Program& program, uint8_t byte) {
   if (!capture.pending.empty()) WriteLine(capture.recording_file, capture.pending, name);
   WriteLine(capture.recording_file, std::string(1, kLineFeed), name);
   capture.pending.clear();
+  capture.pending_written = false;
+  capture.complete_length = std::ftell(capture.recording_file.get());
 }
 
 void CloseCaptureFiles(Program& program) {
   CaptureState& capture = program.capture;
   capture.capture_file.reset();
-  capture.recording_file.reset();
-  capture.pending.clear();
+  CloseRecording(capture);
 }
 
 PlaybackLine ReadPlaybackLine(std::string_view data, size_t& position) {

@@ -11,8 +11,8 @@ struct Program;
 
 inline constexpr int kScrollBackSize = 120;
 
-// The last 120 completed lines as they were received (no length limit, no
-// colours). Entry 1 is the oldest kept line, entry ScrollBackCount() the
+// The last 120 completed lines as they were received (no colours), each at
+// most kLineLengthLimit characters. Entry 1 is the oldest kept line, entry ScrollBackCount() the
 // newest.
 struct ScrollBack {
   std::deque<std::string> entries;

@@ -311,7 +311,7 @@ void DrawTerminalChar(Program& program, uint8_t character, std::string& line, in
     GraphicsPrint(display, 0, std::string_view(&glyph, 1), 8 * (column - 1), 8 * (row - 1),
                   DrawColour(foreground), background, 8);
   } else {
-    line.push_back(static_cast<char>(character));
+    if (line.size() < kLineLengthLimit) line.push_back(static_cast<char>(character));
     if (mode == 0) {
       row = std::min(display.cursor_row(), program.terminal.TerminalRows);
       column = display.cursor_column();

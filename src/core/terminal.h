@@ -6,6 +6,7 @@
 // scroll-back, in that order, and a line that reaches eight characters is
 // shown to the prompt watcher before it is complete.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,10 +21,19 @@ inline constexpr int kQuietBuiltInMacro = 5;
 inline constexpr int kQuietScan = 6;
 inline constexpr int kQuietDownload = 12;
 
+// The most of one received line the terminal keeps. The game's lines are at
+// most a few hundred characters; the watchers read their beginnings, the
+// screen shows 80 columns and the long-line rule cuts the computer's wide
+// lines at 81. A line that runs on longer (a board that never sends a line
+// feed) is still drawn, but only its first bytes are kept for the watchers,
+// the capture and the scroll-back, so the memory it takes stays bounded.
+inline constexpr size_t kLineLengthLimit = 1024;
+
 struct TerminalState {
   // 24: the terminal above the console panel; 40: the full-height terminal.
   int TerminalRows = 24;
-  // The bytes received since the last line feed, carriage returns excluded.
+  // The bytes received since the last line feed, carriage returns excluded;
+  // at most kLineLengthLimit of them.
   std::string CurrentLine;
   // 0: bytes are drawn and lines are watched, captured and stored; any other
   // value: bytes are only collected (see the kQuiet constants).
