@@ -170,6 +170,8 @@ bool HeadlessRunFinished(Program& program) {
   Machine& machine = program.machine;
   if (!machine.host().headless()) return false;
   if (machine.has_script() && !machine.script_exhausted()) return false;
+  // A call being made may still bring the board's text.
+  if (machine.serial().Dialing()) return false;
   return program.capture.FlightMode != kFlightPlayback && machine.serial().BytesWaiting() == 0;
 }
 
@@ -288,7 +290,11 @@ bool StartUp(Program& program) {
   // otherwise be printed. With the line up (or no port at all) the game is
   // asked to repeat its prompt.
   display.SetCursor(1, 1);
-  if (machine.serial().CarrierLost() != 1) machine.serial().Send("\r");
+  // A call started with the line (--dial) may still be under way; the main
+  // loop sends the carriage return once it has connected.
+  program.lifecycle.opening_call = machine.serial().Dialing();
+  if (!program.lifecycle.opening_call && machine.serial().CarrierLost() != 1)
+    machine.serial().Send("\r");
   program.terminal.line_row = display.cursor_row();
   program.terminal.line_column = display.cursor_column();
   program.terminal.TextAttribute = 7;
@@ -299,7 +305,10 @@ bool MainLoopPass(Program& program) {
   Machine& machine = program.machine;
   std::string key = machine.PollKey();
 
-  if (machine.serial().CarrierLost() != 0) NoCarrierNotice(program);
+  // While the call of start-up is being made the missing carrier is no
+  // news; the notice waits for the call's outcome.
+  if (!program.lifecycle.opening_call && machine.serial().CarrierLost() != 0)
+    NoCarrierNotice(program);
   if (program.terminal.TerminalRows == 24) ConsoleLights(program);
 
   if (machine.host().close_requested()) return false;
@@ -328,6 +337,13 @@ bool MainLoopPass(Program& program) {
     if (++received % kBytesPerPump == 0) machine.Pump();
   }
   if (received > 0) machine.NoteLineActivity();
+
+  // The call of start-up is over, and the modem's answer has been shown:
+  // with a connection the game is asked to repeat its prompt.
+  if (program.lifecycle.opening_call && !machine.serial().Dialing()) {
+    program.lifecycle.opening_call = false;
+    if (machine.serial().CarrierLost() != 1) machine.serial().Send("\r");
+  }
 
   if (!had_key && !playing_back && received == 0) {
     if (HeadlessRunFinished(program)) return false;

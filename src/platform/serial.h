@@ -46,6 +46,9 @@ class SerialLine {
   // there is nothing to open). A device that could not be opened has no
   // carrier.
   virtual std::string OpenError() const { return {}; }
+  // True while a call is being made (the built-in modem dials in the
+  // background; any byte sent meanwhile abandons the call).
+  virtual bool Dialing() const { return false; }
 };
 
 // Port 0: nothing is opened, nothing arrives, sends are dropped, the carrier

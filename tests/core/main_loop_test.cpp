@@ -14,6 +14,7 @@
 #include "platform/run_error.h"
 #include "status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/unanswered_listener.h"
 #include "ui/graphics.h"
 #include "ui/picture_file.h"
 #include "universe/universe.h"
@@ -208,6 +209,38 @@ TEST_F(MainLoopTest, SerialDeviceThatCannotBeOpenedIsReportedAndHasNoCarrier) {
   EXPECT_EQ(watching.seen, std::vector<std::string>{alert});
   EXPECT_EQ(machine->serial().CarrierLost(), 1);
   EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);  // the "NO CARRIER" line came
+}
+
+TEST_F(MainLoopTest, StartUpDoesNotWaitForTheCallAndAKeyAbandonsIt) {
+  // The board never answers: the call would take the modem's whole
+  // connection wait.
+  test::UnansweredListener board;
+  ASSERT_TRUE(board.ok());
+  options.port = 1;
+  options.dial = board.address();
+  Keys("x");
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = nullptr;  // the built-in modem
+  std::vector<std::string> lines;
+  p.terminal.probe = [&](std::string_view event, const std::string& text) {
+    if (event == "line") lines.push_back(text);
+  };
+  ASSERT_TRUE(StartUp(p));
+  // Start-up is over and the window's loop runs while the call is made.
+  EXPECT_TRUE(machine->serial().Dialing());
+  EXPECT_TRUE(p.lifecycle.opening_call);
+  // The key typed meanwhile abandons the call, as on a real modem; the
+  // lost-carrier notice follows the modem's answer.
+  while (!machine->script_exhausted() || machine->serial().BytesWaiting() != 0)
+    ASSERT_TRUE(MainLoopPass(p));
+  EXPECT_FALSE(machine->serial().Dialing());
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "NO CARRIER"}));
+  EXPECT_FALSE(p.lifecycle.opening_call);
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 0);
+  // The notice, then nothing is left to do: the headless run ends.
+  EXPECT_FALSE(MainLoopPass(p));
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);
+  EXPECT_EQ(ShutDown(p, 0), 0);
 }
 
 TEST_F(MainLoopTest, WithoutCarrierNothingIsSentAndTheNoticeComesOnce) {
