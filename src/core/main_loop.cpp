@@ -266,6 +266,9 @@ bool StartUp(Program& program) {
   DrawGameName(program);
   machine.host().SetTitle("KZVIEW - " + program.GameName);
 
+  // Copies left by a save that was cut short (one may hold the ship
+  // password) go before anything is read.
+  machine.dos.RemoveStaleTemporaryFiles();
   LoadConfiguration(program);
   program.lifecycle.config_loaded = true;
 

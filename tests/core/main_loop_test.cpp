@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "core/config_file.h"
 #include "core/program.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"
@@ -241,6 +245,32 @@ TEST_F(MainLoopTest, StartUpDoesNotWaitForTheCallAndAKeyAbandonsIt) {
   EXPECT_FALSE(MainLoopPass(p));
   EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);
   EXPECT_EQ(ShutDown(p, 0), 0);
+}
+
+TEST_F(MainLoopTest, AFirstStartEndedInTheConfigurationMenuWritesTheFile) {
+  std::filesystem::remove(dir.path() / "TEST.cfg");
+  // Key 2 steps the COM port from 2 to 3; then the run ends in the menu.
+  Keys("2");
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(dir.Exists("TEST.cfg"));
+  Configuration config;
+  MacroVariables vars;
+  ParseConfigFile(dir.Read("TEST.cfg"), config, vars);
+  EXPECT_EQ(config.CommPort, 3);
+  EXPECT_EQ(std::filesystem::status(dir.path() / "TEST.cfg").permissions(),
+            std::filesystem::perms(0600));
+}
+
+TEST_F(MainLoopTest, StartUpRemovesTheCopiesOfASaveCutShort) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string copy = ".kzview-" + std::to_string(ended) + "-7-0.tmp";
+  dir.Write(copy, " 1  1 LPT1\r\n*             *             secret\r\n");
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / copy));
 }
 
 TEST_F(MainLoopTest, WithoutCarrierNothingIsSentAndTheNoticeComesOnce) {
