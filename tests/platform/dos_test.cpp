@@ -164,9 +164,10 @@ TEST_F(DosTest, StaleTemporaryFilesOfEndedProgramsAreRemoved) {
   fs::create_symlink(dir.path() / "game.tmp",
                      dir.path() / (".kzview-" + std::to_string(ended) + "-2-0.tmp"));
   EXPECT_EQ(dos.RemoveStaleTemporaryFiles(), 1);
-  EXPECT_EQ(Entries(dir.path()),
-            (std::vector<std::string>{".kzview-" + std::to_string(ended) + "-2-0.tmp",
-                                      ".kzview-notes", running, "game.tmp", "sub"}));
+  std::vector<std::string> kept = {".kzview-" + std::to_string(ended) + "-2-0.tmp",
+                                   ".kzview-notes", running, "game.tmp", "sub"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Entries(dir.path()), kept);
 }
 
 TEST_F(DosTest, FailedReplaceLeavesOldFileAndNoTemporary) {
