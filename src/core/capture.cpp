@@ -126,7 +126,15 @@ bool StartCapture(Program& program) {
     ClearStatusLine(machine.display);
     append = key == "N";
   }
-  capture.capture_file = OpenFile(program, name, append ? "ab" : "wb");
+  // A name the system cannot open (a directory, a file without write
+  // permission) leaves the capture off; the run goes on.
+  std::FILE* file = std::fopen(machine.dos.Resolve(name).string().c_str(), append ? "ab" : "wb");
+  if (file == nullptr) {
+    StatusAlert(program, std::string(kCaptureCannotOpen) + name + ": " + std::strerror(errno),
+                1);
+    return false;
+  }
+  capture.capture_file = FileHandle(file);
   capture.capture_name = name;
   const LocalTime now = machine.clock().Now();
   WriteLine(capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);

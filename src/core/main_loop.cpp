@@ -117,7 +117,13 @@ void AskForGameName(Program& program) {
   // The answer may use the whole screen while it is typed.
   terminal.TerminalRows = 41;
   std::string name;
-  while (name.empty()) StatusPrompt(program, kGameNamePrompt, name, 8, kYellow, 0, kLightBlue, 0);
+  while (name.empty()) {
+    StatusPrompt(program, kGameNamePrompt, name, 8, kYellow, 0, kLightBlue, 0);
+    if (!name.empty() && !GameNameFormsFileName(name)) {
+      StatusAlert(program, kGameNameUnusable, 1);
+      name.clear();
+    }
+  }
   terminal.TerminalRows = rows;
   program.GameName = UpperCase(name);
 }
@@ -223,6 +229,13 @@ std::string GameNameFromArgument(std::string_view argument, int& major_bbs_mode)
   return name;
 }
 
+bool GameNameFormsFileName(std::string_view name) {
+  if (name.empty() || name[0] == '.') return false;
+  for (unsigned char c : name)
+    if (c < ' ' || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?') return false;
+  return true;
+}
+
 bool StartUp(Program& program) {
   Machine& machine = program.machine;
   Display& display = machine.display;
@@ -262,6 +275,12 @@ bool StartUp(Program& program) {
   display.SetCursor(1, 1);
   DrawMainScreen(program);
 
+  // A name that would put the game's files elsewhere (or nowhere) is
+  // refused, and a usable one asked for.
+  if (!program.GameName.empty() && !GameNameFormsFileName(program.GameName)) {
+    StatusAlert(program, kGameNameUnusable, 1);
+    program.GameName.clear();
+  }
   if (program.GameName.empty()) AskForGameName(program);
   DrawGameName(program);
   machine.host().SetTitle("KZVIEW - " + program.GameName);

@@ -50,12 +50,19 @@ inline constexpr std::string_view kNoCarrier = "NO CARRIER      Free Memory: ";
 inline constexpr std::string_view kFreeStringSpace = "   Free String Space: ";
 inline constexpr std::string_view kOpeningTune = "mb l32 o0 ccccccccc";
 inline constexpr std::string_view kOpeningSound = "kzopen.snd";
+inline constexpr std::string_view kGameNameUnusable =
+    "That game name cannot name a file in this directory.  Please choose another.";
 // Followed by the device and the system's reason.
 inline constexpr std::string_view kSerialOpenFailed = "Cannot open the serial port ";
 
 // GameName from the command-line argument: upper case, a trailing "/M" sets
 // major_bbs_mode to 1, a leading "/" or "\" is dropped, at most 8 characters.
 std::string GameNameFromArgument(std::string_view argument, int& major_bbs_mode);
+
+// True when name + an extension names a file of the current directory: no
+// directory separator, drive colon or wildcard, no control character, and
+// no leading "." (which would make a hidden file, or "..").
+bool GameNameFormsFileName(std::string_view name);
 
 // Brings everything up, from the tables to the opening animation, and
 // sends one carriage return when the line is up. Returns false when the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/batch.h"
 #include "core/config_file.h"
 #include "core/program.h"
 #include "platform/key_script.h"
@@ -100,6 +101,13 @@ class MainLoopTest : public ::testing::Test {
   LineLog line;
   std::unique_ptr<Program> program;
 };
+
+TEST(GameNameTest, OnlyNamesOfThisDirectoryFormFileNames) {
+  for (const char* name : {"TRADE", "A", "MY GAME", "T-1_2"})
+    EXPECT_TRUE(GameNameFormsFileName(name)) << name;
+  for (const char* name : {"", "../X", "A/B", "A\\B", ".", "..", ".X", "C:X", "A*", "A?", "A\x01"})
+    EXPECT_FALSE(GameNameFormsFileName(name)) << name;
+}
 
 TEST(GameNameTest, FromTheCommandLineArgument) {
   struct Case {
@@ -459,6 +467,27 @@ TEST_F(MainLoopTest, MissingGameNameIsAskedForUntilGiven) {
   EXPECT_EQ(RunProgram(p), 0);
   EXPECT_EQ(p.GameName, "TRADE");
   EXPECT_EQ(p.terminal.TerminalRows, 24);
+}
+
+TEST_F(MainLoopTest, AGameNameThatCannotNameAFileHereIsAskedAgain) {
+  for (const char* argument : {"../evil", "a/b", "x\\y", ".hidden", "c:game", "a*"}) {
+    SCOPED_TRACE(argument);
+    options.game_argument = argument;
+    // The typed name is refused the same way before a usable one is taken.
+    Keys("../up{ENTER}trade{ENTER}");
+    Program& p = MakeProgram();
+    EXPECT_EQ(RunProgram(p), 0);
+    EXPECT_EQ(p.GameName, "TRADE");
+    EXPECT_TRUE(dir.Exists("TRADE.SCT") || dir.Exists("TRADE.cfg"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "EVIL.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "UP.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "A"));
+
+  options.batch = {"load", "../evil"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBatch(MakeProgram()), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot name a file"), std::string::npos);
 }
 
 TEST_F(MainLoopTest, MajorBbsArgumentSetsTheFlavour) {
