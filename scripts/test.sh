@@ -22,7 +22,7 @@ echo "== Fuzz build"
 fuzz=$root/build-fuzz
 cmake -S "$root" -B "$fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DKZ_FUZZ=ON -DKZ_BENCH=OFF >/dev/null
-cmake --build "$fuzz" -j"$jobs" --target logscan_fuzz terminal_fuzz
+cmake --build "$fuzz" -j"$jobs" --target logscan_fuzz terminal_fuzz macro_fuzz
 echo "== Fuzz runs"
 (cd "$fuzz" && ctest --output-on-failure -R '_fuzz$') || status=1
 exit $status

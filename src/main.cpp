@@ -2,16 +2,19 @@
 // (a window or headless, real or virtual clock, sound or none), then runs a
 // batch command, the display test pattern, or the program itself.
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "core/batch.h"
+#include "core/line_config.h"
 #include "core/main_loop.h"
 #include "core/options.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "platform/exit_signals.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_host.h"
@@ -28,6 +31,9 @@ int RunTestPattern(kz::Machine& machine) {
     while (machine.WaitKey() != std::string(1, kz::keys::kCtrlX)) {
     }
   } catch (const kz::ScriptEnded&) {
+  } catch (const kz::ScriptFailed& failed) {
+    std::cerr << failed.what() << "\n";
+    return 1;
   }
   return 0;
 }
@@ -53,7 +59,7 @@ std::filesystem::path ChooseDataDir(const kz::Options& options, const kz::Settin
 // program had ended. A scripted run is not held.
 void HoldFailureReport(kz::Machine& machine) {
   if (machine.host().headless() || machine.has_script() || !machine.display.text_mode()) return;
-  while (!machine.host().close_requested() && machine.PollKey().empty()) machine.Idle(100);
+  while (!machine.exit_requested() && machine.PollKey().empty()) machine.Idle(100);
 }
 
 }  // namespace
@@ -94,7 +100,10 @@ int main(int argc, char** argv) {
     }
   }
   std::unique_ptr<kz::Clock> clock;
-  if (options.virtual_clock.value_or(options.headless))
+  // Headless runs keep virtual time, so that replays and off-line runs are
+  // repeatable; on a live line the board keeps real time, and {WAIT n} must
+  // wait for it.
+  if (kz::UseVirtualClock(options, settings))
     // Virtual time starts at the real date and time, so files get today's
     // date; it then moves only while the program waits.
     clock = std::make_unique<kz::VirtualClock>(kz::MakeRealClock()->Now());
@@ -139,6 +148,11 @@ int main(int argc, char** argv) {
   } else {
     kz::Program program(machine, options);
     program.settings = settings;
+    // Ctrl-C, a kill or the terminal closing end the run through the orderly
+    // exit; a crash ends it at once, leaving the files as they were.
+    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
+      kz::ExitSignals::SetCrashMessage(crash, kz::CrashMessage(crash));
+    kz::ExitSignals signals;
     status = kz::RunProgram(program);
     if (status != 0) HoldFailureReport(machine);
   }

@@ -83,6 +83,12 @@ PathWindow TranswarpPathWindow(const UniverseTables& tables, int start, int end,
 // line), for the batch commands.
 std::vector<std::string> PathWindowLines(const PathWindow& window);
 
+// The rows of the path window, top to bottom: the route line, then the
+// second line broken between hops into rows of at most 65 characters, the
+// last of at most 52 so that it ends before "Number of warps:". Always at
+// least two rows; a long route gets more.
+std::vector<std::string> PathWindowRows(const PathWindow& window);
+
 // Menu choice 10: the standard-or-transwarp dialogue and its window.
 void PathMenuAction(Program& program);
 

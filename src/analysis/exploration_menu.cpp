@@ -1,11 +1,352 @@
+// The data menu's key loop and the items performed in the menu itself.
+
 #include "analysis/exploration_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "core/capture.h"
+#include "core/config_file.h"
+#include "core/display_mode.h"
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "logscan/logscan.h"
+#include "macro/macro_presets.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "sound/sound.h"
+#include "ui/data_menu_screen.h"
+#include "ui/graphics.h"
+#include "ui/ship_control_screen.h"
+#include "ui/status_prompt.h"
+#include "universe/data_merge.h"
+#include "universe/universe.h"
 
 namespace kz {
 
-// Not built yet (a later issue): until then every item of the data menu does
-// nothing and asks for no clearing.
-bool PerformDataFunction(Program& /*program*/, int /*choice*/, bool& /*file_list_shown*/) {
-  return false;
+namespace {
+
+namespace text = data_menu_text;
+
+constexpr int kPanelRows = 24;
+// While the menu runs, questions may use the whole screen.
+constexpr int kWholeScreenRows = 41;
+// The database is loaded without its progress display.
+constexpr int kFullRows = 40;
+
+constexpr int kChooseX = 244;
+constexpr int kTrackingX = 116;
+// The log scan hands the sector table back when memory is this short.
+constexpr int64_t kLogScanMemory = 45000;
+
+enum Choice {
+  kChangeGame = 1,
+  kMerge,
+  kScanLog,
+  kNearestPorts,
+  kPairedPorts,
+  kRobbingPorts,
+  kDeleteBusts,
+  kUnexplored,
+  kDeadEnds,
+  kPath,
+  kOneWayWarps,
+  kTraderScan,
+  kPurgeTraders,
+  kReminder,
+};
+
+bool ConsoleShown(const Program& program) { return program.terminal.TerminalRows == kPanelRows; }
+
+std::string FileName(const Program& program, std::string_view extension) {
+  return program.GameName + std::string(extension);
+}
+
+bool Exists(const Program& program, const std::string& name) {
+  return FileExists(program.machine.dos, name);
+}
+
+std::string Ask(Program& program, std::string_view prompt, int max_length, int sound_flag) {
+  std::string answer;
+  StatusPrompt(program, prompt, answer, max_length, kYellow, kBlack, kLightBlue, sound_flag);
+  return answer;
+}
+
+// The database as loaded, without the load's progress display on the
+// console the menu covers.
+void ReloadQuietly(Program& program) {
+  const int rows = program.terminal.TerminalRows;
+  program.terminal.TerminalRows = kFullRows;
+  LoadDatabase(program, false);
+  program.terminal.TerminalRows = rows;
+}
+
+// A game name must name files of the current directory.
+bool PlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+void ChangeGame(Program& program) {
+  if (program.machine.serial().CarrierLost() != 1) {
+    StatusAlert(program, text::kOffLineOnly, 1);
+    return;
+  }
+  WriteBustedList(program);
+  // What was learnt of the old game since its last save is kept.
+  SaveDatabase(program, 0);
+  std::string name;
+  int major_bbs_mode = 0;
+  while (!PlainFileName(name))
+    name = GameNameFromAnswer(Ask(program, text::kEnterGameName, 11, 1), major_bbs_mode);
+  program.GameName = name;
+  program.MajorBbsMode = major_bbs_mode;
+  program.machine.host().SetTitle("KZVIEW - " + program.GameName);
+  StoreMacroPresets(program.vars, program.MajorBbsMode);
+  LoadConfiguration(program);
+  ReloadQuietly(program);
+}
+
+void Merge(Program& program, bool& file_list_shown) {
+  Display& display = program.machine.display;
+  if (!file_list_shown) {
+    DrawBevelPanel(display, 0, 0, 640, 201, kWhite, kDarkGrey, kLightGrey);
+    DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, kWhite, kLightGrey, 0);
+    std::vector<std::string> names;
+    ShowFileList(program, names);
+    file_list_shown = true;
+  }
+  const std::string name = Trim(Ask(program, text::kMergeFileQuestion, 12, 0));
+  if (name.empty()) return;
+  if (!Exists(program, name)) {
+    StatusAlert(program, name + std::string(text::kNotInDirectory), 1);
+    return;
+  }
+  MergeDataFile(program, name);
+  WriteBustedList(program);
+  ReloadQuietly(program);
+}
+
+void ScanLog(Program& program) {
+  const std::string log = FileName(program, ".LOG");
+  if (!Exists(program, log)) {
+    StatusAlert(program,
+                std::string(text::kUnableToFind) + log + std::string(text::kInCurrentDirectory), 1);
+    return;
+  }
+  if (Dos::FreeMemoryBytes() < kLogScanMemory) {
+    SaveDatabase(program, 1);
+    ScanLogFile(program);
+    WriteBustedList(program);
+    ReloadQuietly(program);
+  } else {
+    ScanLogFile(program);
+  }
+}
+
+// The .DAT up to (not including) its busted section.
+std::string WithoutBustedSection(Program& program, const std::string& dat) {
+  std::string kept;
+  for (const std::string& line : ReadFileLines(program, dat)) {
+    if (EndsWith(line, "e Ports:")) break;
+    kept += line;
+    kept += "\r\n";
+  }
+  return kept;
+}
+
+void DeleteBusts(Program& program) {
+  const std::string answer = Trim(Ask(program, text::kBustQuestion, 4, 0));
+  const int sector = ParseInt(answer);
+  const bool has_digit = answer.find_first_of("0123456789") != std::string::npos;
+  if (!answer.empty() && (!has_digit || sector != 0)) {
+    const int size = EffectiveUniverseSize(program.config.UniverseSize);
+    // Only sectors of this universe can be busted; anything else, letters
+    // included, is refused rather than read as "remove all".
+    if (!has_digit || sector < 1 || sector > size) {
+      StatusAlert(program, answer + std::string(text::kNotASector), 1);
+      return;
+    }
+    SetBusted(program.universe, sector, 0);
+    return;
+  }
+  const std::string dat = FileName(program, ".DAT");
+  if (Exists(program, dat)) {
+    program.machine.dos.ReplaceFile(dat, WithoutBustedSection(program, dat));
+    StatusAlert(program, text::kAllDone, 0);
+  } else {
+    StatusAlert(program, dat + std::string(text::kDatNotFound), 1);
+  }
+  CreateBustedTable(program.universe, EffectiveUniverseSize(program.config.UniverseSize));
+}
+
+void TraderScan(Program& program) {
+  const std::string log = FileName(program, ".LOG");
+  if (Exists(program, log))
+    ScanTraders(program, log);
+  else
+    StatusAlert(program, log + std::string(text::kCannotBeFound), 1);
+}
+
+}  // namespace
+
+int DataMenuChoice(std::string_view key) {
+  if (key.size() != 1) return 0;
+  const size_t at = kDataMenuKeys.find(UpperChar(key[0]));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+std::string GameNameFromAnswer(std::string_view answer, int& major_bbs_mode) {
+  std::string name(answer);
+  size_t cut = name.find(" /M");
+  if (cut == std::string::npos) cut = name.find("/m");
+  major_bbs_mode = cut == std::string::npos ? 0 : 1;
+  if (cut != std::string::npos) name.resize(cut);
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) name.erase(0, 1);
+  if (name.size() > 8) name.resize(8);
+  return UpperCase(name);
+}
+
+bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
+  bool clear_terminal = false;
+  switch (choice) {
+    case kChangeGame:
+      ChangeGame(program);
+      break;
+    case kMerge:
+      Merge(program, file_list_shown);
+      clear_terminal = file_list_shown;
+      break;
+    case kScanLog:
+      ScanLog(program);
+      break;
+    case kNearestPorts:
+      NearbyPortsAction(program);
+      break;
+    case kPairedPorts:
+      PairedPortsAction(program);
+      break;
+    case kRobbingPorts:
+      RobbingPortsAction(program);
+      break;
+    case kDeleteBusts:
+      DeleteBusts(program);
+      break;
+    case kUnexplored:
+      UnexploredNearbyAction(program);
+      break;
+    case kDeadEnds:
+      DeadEndsAction(program);
+      break;
+    case kPath:
+      PathMenuAction(program);
+      break;
+    case kOneWayWarps:
+      OneWayWarpsAction(program);
+      break;
+    case kTraderScan:
+      TraderScan(program);
+      break;
+    case kPurgeTraders:
+      PurgeTraderLog(program);
+      break;
+    case kReminder:
+      ReminderAction(program);
+      break;
+    default:
+      return false;
+  }
+  ClearStatusLine(program.machine.display);
+  return clear_terminal;
+}
+
+void DataMenu(Program& program) {
+  Display& display = program.machine.display;
+  const int cursor_row = display.cursor_row();
+  const int cursor_column = display.cursor_column();
+  const bool console = ConsoleShown(program);
+  const bool capture_on = program.capture.CaptureOn == kCaptureOn;
+  if (capture_on && console)
+    PressButton(program, kCaptureButton, kButtonReleasedBorder, kButtonReleasedShadow);
+  ScreenBuffer saved;
+  saved.Save(display, 0, 128, kScreenWidth - 1, 329);
+  DrawDataMenu(program);
+  const int rows = program.terminal.TerminalRows;
+  program.terminal.TerminalRows = kWholeScreenRows;
+
+  bool clear_terminal = false;
+  bool file_list_shown = false;
+  for (;;) {
+    GraphicsPrint(display, 0, text::kChooseAnOption, kChooseX, kStatusTextY, kWhite, kLightBlue, 9);
+    std::string key = WaitKeyWithLights(program);
+    ClearStatusLine(display);
+    if (key == "\r" || key == "\x1b") break;
+    const int choice = DataMenuChoice(key);
+    if (choice != 0 && PerformDataFunction(program, choice, file_list_shown)) clear_terminal = true;
+  }
+
+  program.terminal.TerminalRows = rows;
+  if (clear_terminal) display.FilledBox(0, 0, kScreenWidth - 1, 128, kBlack);
+  saved.Restore(display, 0, 128);
+  if (console) {
+    DrawGameNameField(program);
+    DrawStardockField(program);
+    DrawExploredField(program, program.universe.ExploredPercent > 0);
+    if (capture_on)
+      PressButton(program, kCaptureButton, kButtonPressedBorder, kButtonPressedShadow);
+  }
+  if (clear_terminal) SprinkleStars(program, kScreenWidth, 128, 1, 66);
+  display.SetCursor(cursor_row, cursor_column);
+}
+
+std::vector<std::string> ShipDistances(const UniverseTables& tables, int start,
+                                       const std::vector<int>& ship_sectors, int& searches) {
+  std::vector<std::string> distances;
+  searches = 0;
+  int searched_sector = -1;
+  std::string searched_distance;
+  for (int sector : ship_sectors) {
+    if (sector == start) {
+      distances.emplace_back(" 0");
+      continue;
+    }
+    if (sector != searched_sector) {
+      const PathResult result = FindPath(tables, start, sector, kPathSearchLimit);
+      ++searches;
+      searched_sector = sector;
+      if (Mid(result.text, 18, 3) == "exp")
+        searched_distance = " ?";
+      else
+        searched_distance = FormatNumberBare(result.depth == kPathSearchLimit ? 0 : result.depth);
+    }
+    distances.push_back(searched_distance);
+  }
+  return distances;
+}
+
+void NearbyShips(Program& program, const std::vector<std::string>& ship_records) {
+  Display& display = program.machine.display;
+  DrawNearbyShipsButton(program, true);
+  const int size = EffectiveUniverseSize(program.config.UniverseSize);
+  int start = 0;
+  while (start < 1 || start > size) start = ParseInt(Ask(program, text::kSectorQuestion, 4, 1));
+  ClearStatusLine(display);
+  GraphicsPrint(display, 0, text::kTracking, kTrackingX, kStatusTextY, kYellow, kLightBlue, 8);
+
+  std::vector<int> sectors;
+  for (const std::string& record : ship_records) sectors.push_back(ParseInt(Mid(record, 6, 4)));
+  int searches = 0;
+  const std::vector<std::string> distances =
+      ShipDistances(program.universe, start, sectors, searches);
+  for (size_t i = 0; i < distances.size(); ++i)
+    GraphicsPrint(display, 0, distances[i], 518, 46 + 8 * static_cast<int>(i), kBlue, kLightGrey,
+                  8);
+  if (!distances.empty() && distances.back() == " ?")
+    StatusAlert(program, text::kStartUnexplored, 1);
+  ClearStatusLine(display);
+  DrawNearbyShipsButton(program, false);
 }
 
 }  // namespace kz

@@ -20,6 +20,9 @@ namespace text = analysis_text;
 
 constexpr size_t kRouteLineWidth = 65;
 constexpr std::string_view kHopBreak = "> ";
+// The last row of the path window, from column 7, ends before the
+// "Number of warps:" at column 60.
+constexpr size_t kLastRouteRowWidth = 52;
 
 // One partial path of the search: its last sector and the path it extends.
 // The nodes of a level follow those of the level before, in the order they
@@ -125,16 +128,37 @@ std::string FormatRoute(std::string_view path_line) {
   return route;
 }
 
-RouteLines SplitLongRoute(std::string_view route) {
-  if (route.size() <= kRouteLineWidth) return {std::string(route), {}};
-  size_t cut = kRouteLineWidth;
-  // Characters 64-65 should be "> " so that the line ends between hops;
-  // otherwise the break moves back behind the last "> " before them.
-  if (route.substr(kRouteLineWidth - 2, 2) != kHopBreak) {
-    size_t hop = route.rfind(kHopBreak, kRouteLineWidth - 3);
+namespace {
+
+// Breaks a route text after at most `width` characters, between hops.
+RouteLines SplitRouteAt(std::string_view route, size_t width) {
+  if (route.size() <= width) return {std::string(route), {}};
+  size_t cut = width;
+  // The last two characters should be "> " so that the line ends between
+  // hops; otherwise the break moves back behind the last "> " before them.
+  if (route.substr(width - 2, 2) != kHopBreak) {
+    size_t hop = route.rfind(kHopBreak, width - 3);
     if (hop != std::string_view::npos) cut = hop + kHopBreak.size();
   }
   return {std::string(route.substr(0, cut)), std::string(route.substr(cut))};
+}
+
+}  // namespace
+
+RouteLines SplitLongRoute(std::string_view route) { return SplitRouteAt(route, kRouteLineWidth); }
+
+std::vector<std::string> PathWindowRows(const PathWindow& window) {
+  std::vector<std::string> rows = {window.route_line};
+  std::string rest = window.second_line;
+  while (rest.size() > kLastRouteRowWidth) {
+    RouteLines lines =
+        SplitRouteAt(rest, rest.size() > kRouteLineWidth ? kRouteLineWidth : kLastRouteRowWidth);
+    if (lines.second.empty()) break;  // no hop to break at: shown as it is
+    rows.push_back(std::move(lines.first));
+    rest = std::move(lines.second);
+  }
+  rows.push_back(std::move(rest));
+  return rows;
 }
 
 int FifthOfUniverse(int universe_size) {

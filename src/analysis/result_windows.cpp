@@ -143,8 +143,16 @@ void PathMenuAction(Program& program) {
     window = StandardPathWindow(program.universe, start, end);
   }
 
-  PrintAt(display, 22, 7, window.route_line, kEntryColour);
-  PrintAt(display, 23, 7, window.second_line, kEntryColour);
+  // A route too long for the window's two rows gets more: the window grows
+  // upwards, one text row for each, and its last row stays row 23.
+  const std::vector<std::string> rows = PathWindowRows(window);
+  const int extra = static_cast<int>(rows.size()) - 2;
+  if (extra > 0) {
+    DrawFramedBox(display, 0, 150 - 8 * extra, 639, 50 + 8 * extra, 15, 8, 7, 0);
+    DrawFramedBox(display, 3, 153 - 8 * extra, 633, 44 + 8 * extra, 8, 15, 9, 0);
+  }
+  for (size_t i = 0; i < rows.size(); ++i)
+    PrintAt(display, 22 - extra + static_cast<int>(i), 7, rows[i], kEntryColour);
   PrintAt(display, 23, 60, text::kNumberOfWarps, kMarkedColour);
   display.PrintText(window.count, kCountColour);
   if (window.no_fighters) StatusAlert(program, text::kNoFighters, 0);

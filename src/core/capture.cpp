@@ -285,4 +285,23 @@ PlaybackLine NextPlaybackLine(Program& program) {
   return ReadPlaybackLine(capture.playback, capture.playback_position);
 }
 
+namespace {
+
+class CaptureClient : public TerminalClient {
+ public:
+  void CompletedLine(Program& program, const std::string& line) override { Write(program, line); }
+  void CutLine(Program& program, const std::string& line) override { Write(program, line); }
+
+ private:
+  static void Write(Program& program, const std::string& line) {
+    if (program.capture.CaptureOn != kCaptureOn) return;
+    NotifyTerminalProbe(program, "capture", line);
+    WriteCaptureLine(program, line);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<TerminalClient> MakeCaptureClient() { return std::make_shared<CaptureClient>(); }
+
 }  // namespace kz

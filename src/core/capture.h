@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/terminal_client.h"
+
 namespace kz {
 
 struct Program;
@@ -76,6 +78,9 @@ std::string CaptureHeader(int month, int day, int year);
 // Writes one completed line to the capture file (the terminal calls it only
 // while CaptureOn is "ON"; without an open file it does nothing).
 void WriteCaptureLine(Program& program, const std::string& line);
+// The capture file as a client of the terminal: completed and cut-off lines
+// are written while CaptureOn is "ON".
+std::shared_ptr<TerminalClient> MakeCaptureClient();
 
 // Starts or stops recording or playback (Ctrl-B, and the end of a playback):
 // with a carrier it records, without one it plays the recording back.

@@ -25,7 +25,9 @@ namespace {
 constexpr int kLabelRows[] = {43, 58, 73, 88, 103};
 constexpr int kLeftKeyX = 90;
 constexpr int kLeftLabelX = 110;
-constexpr int kLeftValueX = 258;
+// Two pixels left of the label's column so that an eight-character value
+// ("XON/XOFF") ends before the right-hand key digits at x 320.
+constexpr int kLeftValueX = 256;
 constexpr int kRightKeyX = 320;
 constexpr int kRightLabelX = 340;
 constexpr int kRightValueX = 488;
@@ -188,10 +190,10 @@ void SettingKey(Program& program, int n, MenuVisit& visit) {
       return;
   }
   // The value column of the key's side is blanked before the values are
-  // drawn again. On the right it starts behind the labels' colons.
+  // drawn again; it stops short of the labels and key digits around it.
   Display& display = program.machine.display;
-  if (n >= 1 && n <= 4)
-    display.FilledBox(257, 40, 321, 113, kLightGrey);
+  if (n >= 1 && n <= 5)
+    display.FilledBox(kLeftValueX, 40, kRightKeyX - 1, 113, kLightGrey);
   else
     display.FilledBox(kRightLabelX + kLabelWidth, 40, 545, 116, kLightGrey);
   DrawValues(program);
@@ -312,7 +314,12 @@ void ConfigurationMenu(Program& program) {
   }
   saved.Restore(display, 0, 0);
   WriteConfigFile(program);
-  if (visit.size_asked) LoadConfiguration(program);
+  if (visit.size_asked) {
+    LoadConfiguration(program);
+    // The sectors learned from now on must find their records at once, not
+    // only after the next start.
+    ResizeSectorTable(program.universe, EffectiveUniverseSize(program.config.UniverseSize));
+  }
 }
 
 }  // namespace kz

@@ -33,6 +33,30 @@ std::string PercentText(int percent) {
 
 }  // namespace
 
+void DrawGameNameField(Program& program) {
+  Display& display = program.machine.display;
+  display.FilledBox(128, 242, 218, 251, kCyan);
+  const double x = (92.0 - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 + 126.0;
+  GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(x)), 244, kBlue, kCyan, 8);
+}
+
+void DrawStardockField(Program& program) {
+  Display& display = program.machine.display;
+  display.FilledBox(231, 243, 271, 251, kCyan);
+  GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
+}
+
+void DrawExploredField(Program& program, bool with_percent) {
+  Display& display = program.machine.display;
+  display.FilledBox(127, 270, 167, 280, kCyan);
+  if (!with_percent) return;
+  const int row = display.cursor_row();
+  const int column = display.cursor_column();
+  display.SetCursor(35, 16);
+  display.PrintText(PercentText(program.universe.ExploredPercent), kPercentColourValue);
+  display.SetCursor(row, column);
+}
+
 void RedrawStatusFields(Program& program) {
   if (program.terminal.TerminalRows != kPanelRows) return;
   Display& display = program.machine.display;

@@ -14,4 +14,11 @@ void ToggleDisplayMode(Program& program);
 // nothing while the terminal has 40 rows.
 void RedrawStatusFields(Program& program);
 
+// Single value fields of the console, for the menus that cover part of it:
+// the game name centred in its box, the Stardock sector, and the explored
+// box with (when with_percent) the percentage. The text cursor is kept.
+void DrawGameNameField(Program& program);
+void DrawStardockField(Program& program);
+void DrawExploredField(Program& program, bool with_percent);
+
 }  // namespace kz

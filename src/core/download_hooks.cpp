@@ -87,4 +87,21 @@ void DownloadAnimation(Program& program) {
   }
 }
 
+namespace {
+
+class DownloadClient : public TerminalClient {
+ public:
+  void QuietLine(Program& program, int quiet_mode, const std::string& line) override {
+    if (quiet_mode != kQuietDownload) return;
+    NotifyTerminalProbe(program, "download", line);
+    WriteDownloadLine(program, line);
+    NotifyTerminalProbe(program, "animation", line);
+    DownloadAnimation(program);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<TerminalClient> MakeDownloadClient() { return std::make_shared<DownloadClient>(); }
+
 }  // namespace kz

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
+
+#include "core/terminal_client.h"
 
 namespace kz {
 
@@ -35,5 +38,9 @@ struct DownloadAnimationState {
 void WriteDownloadLine(Program& program, const std::string& line);
 // One step of the animation that shows the download's progress.
 void DownloadAnimation(Program& program);
+// The download capture as a client of the terminal: while a report is
+// captured (QuietMode kQuietDownload) each line is written and the
+// animation steps.
+std::shared_ptr<TerminalClient> MakeDownloadClient();
 
 }  // namespace kz

@@ -7,7 +7,6 @@
 #include "core/config_file.h"
 #include "core/config_menu.h"
 #include "core/display_mode.h"
-#include "core/line_viewer.h"
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/ship_control.h"
@@ -18,9 +17,9 @@
 #include "macro/start_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
-#include "ui/data_menu_screen.h"
 #include "ui/graphics.h"
 #include "ui/sector_map.h"
+#include "ui/ships_library.h"
 #include "ui/status_prompt.h"
 #include "universe/download.h"
 #include "universe/port_format.h"
@@ -39,18 +38,11 @@ constexpr char kCtrlY = 25;
 constexpr char kCtrlZ = 26;
 
 constexpr int kPanelRows = 24;
-// The menus that cover the whole screen let the input line use it all.
-constexpr int kWholeScreenRows = 41;
-
 constexpr int kMacroButton = 7;
 constexpr int kConfigurationButton = 8;
 constexpr int kResetButton = 11;
 
 constexpr int kAttentionEffect = 6;
-
-// The explored percentage of the console, as the status fields show it:
-// magenta by exclusive-or, which is yellow on the cyan box.
-constexpr int kPercentColourValue = 128 + 13;
 
 void Press(Program& program, int button) {
   PressButton(program, button, kButtonPressedBorder, kButtonPressedShadow);
@@ -80,35 +72,6 @@ struct SavedCursor {
   int row;
   int column;
 };
-
-// --- The console's value fields that the menus redraw ---
-
-void DrawGameNameField(Program& program) {
-  Display& display = program.machine.display;
-  display.FilledBox(128, 242, 218, 251, kCyan);
-  const double x = (92.0 - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 + 126.0;
-  GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(x)), 244, kBlue, kCyan, 8);
-}
-
-void DrawStardockField(Program& program) {
-  Display& display = program.machine.display;
-  display.FilledBox(231, 243, 271, 251, kCyan);
-  GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
-}
-
-void DrawExploredBox(Program& program) {
-  program.machine.display.FilledBox(127, 270, 167, 280, kCyan);
-}
-
-// "####%" at text row 35, column 16.
-void DrawExploredPercent(Program& program) {
-  Display& display = program.machine.display;
-  const SavedCursor cursor(display);
-  display.SetCursor(35, 16);
-  display.PrintText(RightAlign(std::to_string(program.universe.ExploredPercent), 4) + "%",
-                    kPercentColourValue);
-  cursor.Restore();
-}
 
 // --- Ctrl-Y ---
 
@@ -140,6 +103,9 @@ void FormatPortFileCommand(Program& program) {
 
 void ResetMenu(Program& program) {
   Display& display = program.machine.display;
+  // The reload prints the explored percentage in the console; the next
+  // character from the game still belongs where the terminal left off.
+  const SavedCursor cursor(display);
   const bool console = ConsoleShown(program);
   if (console) Press(program, kResetButton);
   GraphicsPrint(display, 0, kResetMenuText, 24, kStatusTextY, kYellow, kLightBlue, 8);
@@ -166,48 +132,9 @@ void ResetMenu(Program& program) {
   }
   if (console) {
     DrawStardockField(program);
-    DrawExploredBox(program);
-    DrawExploredPercent(program);
+    DrawExploredField(program, true);
     Release(program, kResetButton);
   }
-}
-
-// --- F4 ---
-
-void DataMenu(Program& program) {
-  Display& display = program.machine.display;
-  const SavedCursor cursor(display);
-  const bool console = ConsoleShown(program);
-  const bool capture_on = program.capture.CaptureOn == kCaptureOn;
-  if (capture_on && console) Release(program, kCaptureButton);
-  ScreenBuffer saved;
-  saved.Save(display, 0, 128, kScreenWidth - 1, 329);
-  DrawDataMenu(program);
-  const int rows = program.terminal.TerminalRows;
-  program.terminal.TerminalRows = kWholeScreenRows;
-
-  bool clear_terminal = false;
-  bool file_list_shown = false;
-  for (;;) {
-    GraphicsPrint(display, 0, kChooseAnOption, 244, kStatusTextY, kWhite, kLightBlue, 9);
-    const std::string key = UpperKey(program.machine.WaitKey());
-    ClearStatusLine(display);
-    if (IsKey(key, keys::kEnter) || IsKey(key, keys::kEscape)) break;
-    const int choice = DataMenuChoice(key);
-    if (choice != 0 && PerformDataFunction(program, choice, file_list_shown)) clear_terminal = true;
-  }
-
-  program.terminal.TerminalRows = rows;
-  if (clear_terminal) display.FilledBox(0, 0, kScreenWidth - 1, 128, kBlack);
-  saved.Restore(display, 0, 128);
-  if (console) {
-    DrawGameNameField(program);
-    DrawStardockField(program);
-    DrawExploredBox(program);
-    if (program.universe.ExploredPercent > 0) DrawExploredPercent(program);
-    if (capture_on) Press(program, kCaptureButton);
-  }
-  if (clear_terminal) SprinkleStars(program, kScreenWidth, 128, 1, 66);
   cursor.Restore();
 }
 
@@ -248,7 +175,10 @@ void SectorMapCommand(Program& program) {
     ScreenBuffer panel;
     panel.Save(display, 0, 200, kScreenWidth - 1, kScreenHeight - 1);
     ShowSectorMap(program);
+    // Back to the 8 x 8 grid on a blank screen, so no part of the map stays
+    // under the terminal.
     display.SetTextRows(43);
+    display.FilledBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, kBlack);
     if (console) {
       CopyPanel(display, 0, 1, &panel.image);
       display.CopyPage1ToPage0();
@@ -273,6 +203,7 @@ void SectorMapCommand(Program& program) {
 
 void LevelOrProbeChoice(Program& program) {
   Display& display = program.machine.display;
+  const SavedCursor cursor(display);
   GraphicsPrint(display, 0, kLevelOrProbeText, 132, kStatusTextY, kYellow, kLightBlue, 8);
   GraphicsPrint(display, 0, "W", 243, kStatusTextY, kBlack, kLightBlue, 8);
   GraphicsPrint(display, 0, "P", 395, kStatusTextY, kBlack, kLightBlue, 8);
@@ -283,6 +214,7 @@ void LevelOrProbeChoice(Program& program) {
     LevelDiagramAction(program);
   else if (IsKey(key, 'P'))
     EtherProbeSearch(program);
+  cursor.Restore();
 }
 
 // --- F8 and the macro keys: framed by their console buttons ---
@@ -347,15 +279,24 @@ KeyCommand CommandOfKey(std::string_view key) {
   }
 }
 
-int DataMenuChoice(std::string_view key) {
-  if (key.size() != 1) return 0;
-  const size_t at = kDataMenuKeys.find(UpperChar(key[0]));
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+bool CommandBuilt(KeyCommand command) {
+  switch (command) {
+    case KeyCommand::kDownload:
+    case KeyCommand::kLevelOrProbe:
+    case KeyCommand::kMacroMenu:
+      return false;
+    default:
+      return true;
+  }
 }
 
 void HandleKey(Program& program, const std::string& key) {
   if (key.size() != 1) return;
-  switch (CommandOfKey(key)) {
+  const KeyCommand command = CommandOfKey(key);
+  // A command key whose screen is not there yet does nothing at all; it is
+  // not passed on to the game either.
+  if (!CommandBuilt(command)) return;
+  switch (command) {
     case KeyCommand::kPrinterMenu:
       PrinterMenu(program);
       return;
@@ -381,12 +322,15 @@ void HandleKey(Program& program, const std::string& key) {
 }
 
 void HandleExtendedKey(Program& program, const std::string& key) {
+  if (key.size() != 2 || !CommandBuilt(CommandOfKey(key))) return;
+  RunExtendedKeyCommand(program, key);
+}
+
+void RunExtendedKeyCommand(Program& program, const std::string& key) {
   if (key.size() != 2) return;
   switch (CommandOfKey(key)) {
     case KeyCommand::kLibrary:
-      // Until the library's menu is built, F1 opens its scroll-back entry,
-      // so the recent game lines can be paged through.
-      ShowScrollBack(program);
+      ShipsLibrary(program);
       break;
     case KeyCommand::kShipControl:
       ShipControl(program);

@@ -3,8 +3,8 @@
 // few control keys and the function keys start the program's own commands,
 // and every other extended key runs the macro bound to it. The small
 // commands that live in the dispatcher itself are here too: the reset menu
-// (Ctrl-Y), the data menu's key loop (F4), the framing of the sector map
-// (F5) and the level/probe choice (F6).
+// (Ctrl-Y), the framing of the sector map (F5) and the level/probe choice
+// (F6). The data menu (F4) runs in analysis/.
 
 #include <string>
 #include <string_view>
@@ -19,12 +19,9 @@ inline constexpr std::string_view kResetMenuText =
 inline constexpr std::string_view kPortFormatQuestion =
     "Format for version L or version M of KZ 2.00? l/M";
 inline constexpr std::string_view kNoFormatNeeded = "Doesn't need it!";
-inline constexpr std::string_view kChooseAnOption = "Choose An Option...";
 inline constexpr std::string_view kNoSectorData = "Unable to map. No sector data found.";
 inline constexpr std::string_view kLevelOrProbeText =
     "Level Diagram Warps    Run Ether Probe Routines";
-// The data menu's keys: the item a key selects is its position here.
-inline constexpr std::string_view kDataMenuKeys = "CMSNPRDUEHWFOA";
 
 // What a key starts.
 enum class KeyCommand {
@@ -49,12 +46,16 @@ enum class KeyCommand {
 };
 KeyCommand CommandOfKey(std::string_view key);
 
-// The data menu item (1 to 14) a key selects, either case; 0 for none.
-int DataMenuChoice(std::string_view key);
+// False for the commands whose screens are not built yet: their keys do
+// nothing at all.
+bool CommandBuilt(KeyCommand command);
 
 // A one-byte key.
 void HandleKey(Program& program, const std::string& key);
 // A two-byte key: NUL and the scan code.
 void HandleExtendedKey(Program& program, const std::string& key);
+// The command of a two-byte key, built or not (the framing of the screens
+// still to come is kept ready, and tested, through this).
+void RunExtendedKeyCommand(Program& program, const std::string& key);
 
 }  // namespace kz

@@ -54,4 +54,19 @@ LineConfig LineConfigFromSettings(const Settings& settings) {
   return config;
 }
 
+bool StartsOnLiveLine(const Options& options, const Settings& settings) {
+  if (options.port == 0) return false;  // no port: nothing to dial or read
+  if (!options.dial.empty() || !options.serial_device.empty()) return true;
+  const LineConfig config = LineConfigFromSettings(settings);
+  for (int n = 1; n <= 4; ++n) {
+    if (options.port && *options.port != n) continue;
+    if (config.ports[static_cast<size_t>(n - 1)].device != kBuiltInModem) return true;
+  }
+  return false;
+}
+
+bool UseVirtualClock(const Options& options, const Settings& settings) {
+  return options.virtual_clock.value_or(options.headless && !StartsOnLiveLine(options, settings));
+}
+
 }  // namespace kz

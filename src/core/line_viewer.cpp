@@ -42,11 +42,13 @@ void Bell(Program& program, bool sound_on) {
 
 }  // namespace
 
-void ViewBuffer::Add(const std::string& text) {
-  std::string record = text.substr(0, kViewLineWidth);
+std::string ViewBuffer::Padded(std::string_view text) {
+  std::string record(text.substr(0, kViewLineWidth));
   record.resize(kViewLineWidth, ' ');
-  records.push_back(std::move(record));
+  return record;
 }
+
+void ViewBuffer::Add(const std::string& text) { records.push_back(Padded(text)); }
 
 std::string ViewBuffer::Record(int i) const {
   if (i < 1 || i > Count()) return std::string(kViewLineWidth, ' ');
@@ -117,6 +119,26 @@ void LineViewer(Program& program, const ViewBuffer& buffer, int& top, int& botto
   }
 }
 
+void ShowViewRecords(Program& program, const ViewBuffer& buffer, int top, int bottom, int count) {
+  Display& display = program.machine.display;
+  for (int record = top; record <= bottom; ++record)
+    DrawRecord(program, buffer, record, kFirstRecordY + 8 * (record - top));
+  ClearStatusLine(display);
+  GraphicsPrint(display, 0, kViewerHint, kHintX, kStatusTextY, kYellow, kLightBlue, 8);
+  LineViewer(program, buffer, top, bottom, count, program.config.SoundOn == 1);
+}
+
+ViewBuffer ScrollBackView(const Program& program) {
+  // Entry 1 of the scroll-back is the oldest line and the entries past its
+  // count are unused; the view puts the unused places first, so that the
+  // newest lines are on the first page shown.
+  ViewBuffer buffer;
+  const ScrollBack& scrollback = program.scrollback;
+  for (int i = scrollback.ScrollBackCount(); i < kScrollBackSize; ++i) buffer.Add("");
+  for (int i = 1; i <= scrollback.ScrollBackCount(); ++i) buffer.Add(scrollback.Entry(i));
+  return buffer;
+}
+
 void ShowScrollBack(Program& program) {
   Display& display = program.machine.display;
   const int row = display.cursor_row();
@@ -125,20 +147,11 @@ void ShowScrollBack(Program& program) {
   DrawBevelPanel(display, 0, 0, 640, 201, 15, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, 15, kLightGrey, 0);
 
-  // All 120 places are shown, the newest line last; places not yet filled
-  // are blank lines at the top.
-  ViewBuffer buffer;
-  const ScrollBack& scrollback = program.scrollback;
-  for (int i = scrollback.ScrollBackCount(); i < kScrollBackSize; ++i) buffer.Add("");
-  for (int i = 1; i <= scrollback.ScrollBackCount(); ++i) buffer.Add(scrollback.Entry(i));
-
-  int count = kScrollBackSize;
-  int bottom = count;
-  int top = bottom - (kViewPageLines - 1);
-  DrawPage(program, buffer, top);
-  ClearStatusLine(display);
-  GraphicsPrint(display, 0, kViewerHint, kHintX, kStatusTextY, kYellow, kLightBlue, 8);
-  LineViewer(program, buffer, top, bottom, count, program.config.SoundOn == 1);
+  const ViewBuffer buffer = ScrollBackView(program);
+  const int count = kScrollBackSize;
+  const int bottom = count;
+  const int top = bottom - (kViewPageLines - 1);
+  ShowViewRecords(program, buffer, top, bottom, count);
 
   display.FilledBox(0, 0, kScreenWidth - 1, 201, 0);
   program.screen_buffer.Restore(display, 0, 0);

@@ -19,6 +19,8 @@ struct ViewBuffer {
   std::vector<std::string> records;
 
   void Add(const std::string& text);
+  // The text as a record: padded with blanks or cut to 76 characters.
+  static std::string Padded(std::string_view text);
   int Count() const { return static_cast<int>(records.size()); }
   // Record i, 1 <= i; records past the end are blank.
   std::string Record(int i) const;
@@ -36,6 +38,15 @@ inline constexpr std::string_view kViewerHint =
 // top, bottom and count hold the final position, bottom = top + 21.
 void LineViewer(Program& program, const ViewBuffer& buffer, int& top, int& bottom, int& count,
                 bool sound_on);
+
+// Draws records top..bottom at the viewer's rows (one every 8 pixels from
+// y = 16) over what is there, puts the navigation hint on the status line
+// and runs the viewer. The caller has drawn the frame.
+void ShowViewRecords(Program& program, const ViewBuffer& buffer, int top, int bottom, int count);
+
+// The scroll-back as the viewer shows it: all 120 places, the newest line
+// last; places not yet filled are blank records at the top.
+ViewBuffer ScrollBackView(const Program& program);
 
 // Shows the scroll-back in the line viewer, newest lines at the bottom, and
 // restores the screen afterwards.

@@ -2,6 +2,7 @@
 
 #include "core/main_loop.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/keys.h"
 #include "core/line_config.h"
 #include "core/program.h"
+#include "core/receive_pump.h"
 #include "core/terminal.h"
 #include "core/text.h"
 #include "macro/macro_presets.h"
@@ -31,16 +33,15 @@ namespace kz {
 
 namespace {
 
-// The main loop sleeps this long when nothing happens: one step of the
+// A key wait sleeps this long when nothing happens: one step of the
 // console lights.
 constexpr int kIdleStepMs = 55;
 // Each of the 24 steps of the opening animation lasts this long, so the
 // animation takes about a second.
 constexpr int kAnimationStepMs = 40;
-// While a long stream arrives the window is still kept alive.
-constexpr int kBytesPerPump = 4096;
-
 constexpr int kExitEffect = 6;
+
+bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 
 // Waits ms milliseconds of the program's clock, keeping the window alive.
 void Pause(Machine& machine, int ms) {
@@ -173,12 +174,8 @@ bool ExitPrompt(Program& program, std::string& key) {
 }
 
 bool HeadlessRunFinished(Program& program) {
-  Machine& machine = program.machine;
-  if (!machine.host().headless()) return false;
-  if (machine.has_script() && !machine.script_exhausted()) return false;
-  // A call being made may still bring the board's text.
-  if (machine.serial().Dialing()) return false;
-  return program.capture.FlightMode != kFlightPlayback && machine.serial().BytesWaiting() == 0;
+  return program.machine.host().headless() && program.capture.FlightMode != kFlightPlayback &&
+         HeadlessInputEnded(program);
 }
 
 void ShowDatabaseAbort(Program& program, const DatabaseAbort& abort) {
@@ -327,14 +324,17 @@ bool MainLoopPass(Program& program) {
   Machine& machine = program.machine;
   std::string key = machine.PollKey();
 
-  // While the call of start-up is being made the missing carrier is no
-  // news; the notice waits for the call's outcome.
-  if (!program.lifecycle.opening_call && machine.serial().CarrierLost() != 0)
-    NoCarrierNotice(program);
+  CheckCarrier(program);
   if (program.terminal.TerminalRows == 24) ConsoleLights(program);
 
-  if (machine.host().close_requested()) return false;
-  if (key.size() == 1 && key[0] == keys::kCtrlX && !ExitPrompt(program, key)) return false;
+  if (machine.exit_requested()) return false;
+  // While a recording plays, a typed key would reach the off-line modem and
+  // its echo would land inside the replayed lines: only the recorder's own
+  // Ctrl-B (stop) and the exit key act.
+  const bool playing = program.capture.FlightMode == kFlightPlayback;
+  if (playing && !IsKey(key, keys::kCtrlB) && !IsKey(key, keys::kCtrlX)) key.clear();
+  if (IsKey(key, keys::kCtrlX) && !ExitPrompt(program, key)) return false;
+  if (playing && !IsKey(key, keys::kCtrlB)) key.clear();
 
   const bool had_key = !key.empty();
   if (key.size() == 2)
@@ -350,15 +350,7 @@ bool MainLoopPass(Program& program) {
     TerminalFeed(program, line.text);
   }
 
-  int received = 0;
-  while (machine.serial().BytesWaiting() != 0) {
-    const uint8_t byte = machine.serial().ReadByte();
-    if (program.capture.FlightMode == kFlightRecording) RecordByte(program, byte);
-    const char text = static_cast<char>(byte);
-    TerminalFeed(program, std::string_view(&text, 1));
-    if (++received % kBytesPerPump == 0) machine.Pump();
-  }
-  if (received > 0) machine.NoteLineActivity();
+  const DrainResult drained = DrainLine(program);
 
   // The call of start-up is over, and the modem's answer has been shown:
   // with a connection the game is asked to repeat its prompt.
@@ -367,7 +359,7 @@ bool MainLoopPass(Program& program) {
     if (machine.serial().CarrierLost() != 1) machine.serial().Send("\r");
   }
 
-  if (!had_key && !playing_back && received == 0) {
+  if (!had_key && !playing_back && drained.received == 0) {
     if (HeadlessRunFinished(program)) return false;
     machine.Idle(kIdleStepMs);
   }
@@ -427,18 +419,11 @@ void NoCarrierNotice(Program& program) {
 }
 
 std::string WaitKeyWithLights(Program& program) {
-  Machine& machine = program.machine;
-  for (;;) {
-    if (program.terminal.TerminalRows == 24) ConsoleLights(program);
-    std::string key = machine.PollKey();
-    if (!key.empty()) return key;
-    // Without a window only the key script types; once it is used up no
-    // key will come. A closed window types nothing more either.
-    if (machine.host().headless() && (!machine.has_script() || machine.script_exhausted()))
-      throw ScriptEnded{};
-    if (machine.host().close_requested()) throw ScriptEnded{};
-    machine.Idle(kIdleStepMs);
-  }
+  return program.machine.WaitKey(
+      [&program] {
+        if (program.terminal.TerminalRows == 24) ConsoleLights(program);
+      },
+      kIdleStepMs);
 }
 
 void ConsoleLights(Program& program) {
@@ -448,14 +433,41 @@ void ConsoleLights(Program& program) {
   DrawConsoleLight(program, life.light_counter);
 }
 
+std::string CrashMessage(int signal_number) {
+  const int code =
+      signal_number == SIGFPE ? error_code::kDivisionByZero : error_code::kUndetermined;
+  std::string text(kCrashWarning);
+  text += '\n';
+  text += kCrashNothingSaved;
+  text += "\n\n";
+  text += ErrorLineFor(code);
+  text += '\n';
+  return text;
+}
+
 int RunProgram(Program& program) {
+  Machine& machine = program.machine;
+  // A key script's {WAITFOR} looks at the terminal's current line too (a
+  // prompt has no line end yet).
+  machine.SetScriptTextProbe([&terminal = program.terminal](std::string_view text) {
+    return terminal.CurrentLine.find(text) != std::string::npos;
+  });
+  struct ProbeReset {
+    Machine& machine;
+    ~ProbeReset() { machine.SetScriptTextProbe({}); }
+  } probe_reset{machine};
   int error_code = 0;
+  bool script_failed = false;
   try {
     if (!StartUp(program)) return 1;
     MainLoop(program);
   } catch (const ScriptEnded&) {
     // The headless script is used up: the run ends as if the player had
     // confirmed the exit.
+  } catch (const ScriptFailed& failed) {
+    // The script cannot go on; what the run learnt is still saved.
+    WriteLines(stderr, {failed.what()});
+    script_failed = true;
   } catch (const DatabaseAbort& abort) {
     ShowDatabaseAbort(program, abort);
     return 1;
@@ -466,7 +478,8 @@ int RunProgram(Program& program) {
   } catch (...) {
     error_code = error_code::kUndetermined;
   }
-  return ShutDown(program, error_code);
+  const int status = ShutDown(program, error_code);
+  return script_failed ? 1 : status;
 }
 
 }  // namespace kz

@@ -54,6 +54,10 @@ inline constexpr std::string_view kGameNameUnusable =
     "That game name cannot name a file in this directory.  Please choose another.";
 // Followed by the device and the system's reason.
 inline constexpr std::string_view kSerialOpenFailed = "Cannot open the serial port ";
+inline constexpr std::string_view kCrashWarning = "WARNING!";
+inline constexpr std::string_view kCrashNothingSaved =
+    "KZVIEW has crashed and was stopped at once. No data file was written: they\n"
+    "hold what the last save wrote, and the changes of this session are lost.";
 
 // GameName from the command-line argument: upper case, a trailing "/M" sets
 // major_bbs_mode to 1, a leading "/" or "\" is dropped, at most 8 characters.
@@ -91,6 +95,10 @@ void ConsoleLights(Program& program);
 // shown, as every menu and question does. Throws ScriptEnded when a
 // headless run has no more keys to come or the window has been closed.
 std::string WaitKeyWithLights(Program& program);
+
+// What a crash signal writes to standard error: the warning, that nothing
+// was saved, and the line of the emergency report for the fault.
+std::string CrashMessage(int signal_number);
 
 // Runs StartUp and MainLoop with every run-time error trapped and sent to
 // ShutDown; returns the exit status (0 after a normal exit).

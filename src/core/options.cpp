@@ -129,6 +129,9 @@ Options:
   --batch COMMAND ...    run a batch command without a window and exit
 
 In headless runs the program ends by itself when the key script is used up.
+The settings file also names the printers: "lpt1 = lp" (the default print
+queue), "lpt2 = QUEUE" (that queue, printed with lp -d QUEUE) or
+"lpt1 = file:PATH" (added to the end of a file).
 PrintScreen or F12 saves the screen as kzview-NNN.png in the current directory.
 )";
 }

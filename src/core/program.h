@@ -14,6 +14,7 @@
 #include "core/scrollback.h"
 #include "core/settings.h"
 #include "core/terminal.h"
+#include "macro/macro_state.h"
 #include "macro/macro_variables.h"
 #include "platform/machine.h"
 #include "sound/sound_state.h"
@@ -25,7 +26,10 @@
 namespace kz {
 
 struct Program {
-  Program(Machine& machine, Options options) : machine(machine), options(std::move(options)) {}
+  // Installs the terminal's clients (the watchers, the capture file, the
+  // scroll-back and the download capture). Defined with the program's
+  // start-up, the one place that sees every subsystem.
+  Program(Machine& machine, Options options);
 
   Machine& machine;
   Options options;
@@ -42,6 +46,7 @@ struct Program {
   std::string GameName;   // at most 8 characters, upper case
   int MajorBbsMode = 0;   // 1 when the game runs under MajorBBS ("/M")
   MacroVariables vars;    // %0 .. %34
+  MacroState macro;       // the macro run, the player's macro table
   UniverseTables universe;  // sector, busted and special-port tables
   UiState ui;               // stroke pen, console sprites, planet picture
   SoundState sound;         // sound driver found, tune settings

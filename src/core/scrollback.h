@@ -3,7 +3,10 @@
 // and for the watchers that look back at earlier lines.
 
 #include <deque>
+#include <memory>
 #include <string>
+
+#include "core/terminal_client.h"
 
 namespace kz {
 
@@ -25,5 +28,8 @@ struct ScrollBack {
 // Appends one completed line (called by the terminal); the 121st line drops
 // the oldest.
 void StoreScrollBack(Program& program, const std::string& line);
+// The scroll-back as a client of the terminal: completed and cut-off lines
+// are stored.
+std::shared_ptr<TerminalClient> MakeScrollBackClient();
 
 }  // namespace kz

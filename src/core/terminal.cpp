@@ -5,14 +5,9 @@
 
 #include <algorithm>
 
-#include "core/capture.h"
-#include "core/download_hooks.h"
 #include "core/program.h"
-#include "core/scrollback.h"
 #include "core/text.h"
 #include "ui/graphics.h"
-#include "watch/line_watcher.h"
-#include "watch/prompt_watcher.h"
 
 namespace kz {
 
@@ -40,8 +35,12 @@ constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kBrightBit = 8;
 constexpr int kBlinkBit = 16;
 
-void Notify(Program& program, std::string_view event, const std::string& text) {
-  if (program.terminal.probe) program.terminal.probe(event, text);
+// Each client is told in turn; a copy of the list is walked, so a client may
+// not pull the list from under the loop.
+template <typename Event>
+void TellClients(Program& program, Event event) {
+  const auto clients = program.terminal.clients;
+  for (const std::shared_ptr<TerminalClient>& client : clients) event(*client);
 }
 
 // Characters are drawn steady: the blink bit is kept in TextAttribute but
@@ -197,12 +196,8 @@ void LongLineRule(Program& program) {
   Display& display = program.machine.display;
   const int r = display.cursor_row();
   const int c = display.cursor_column();
-  if (program.capture.CaptureOn == kCaptureOn) {
-    Notify(program, "capture", t.CurrentLine);
-    WriteCaptureLine(program, t.CurrentLine);
-  }
-  Notify(program, "scrollback", t.CurrentLine);
-  StoreScrollBack(program, t.CurrentLine);
+  TellClients(program, [&](TerminalClient& client) { client.CutLine(program, t.CurrentLine); });
+  program.machine.NoteLineShown(t.CurrentLine);
   t.CurrentLine.assign(1, ' ');
   ScrollWindow(program, 1, 1, r, kColumns, 1, 0);
   if (t.long_line_flag == 0) {
@@ -235,31 +230,25 @@ void LineFeed(Program& program) {
   Display& display = program.machine.display;
   if (t.QuietMode == 0) {
     display.SetCursor(display.cursor_row() + 1, 1);
-    // The watcher runs before the line is stored, so that looking back
-    // through the scroll-back it finds the lines before this one.
-    Notify(program, "line", t.CurrentLine);
-    LineWatcher(program, t.CurrentLine);
-    if (program.capture.CaptureOn == kCaptureOn) {
-      Notify(program, "capture", t.CurrentLine);
-      WriteCaptureLine(program, t.CurrentLine);
-    }
-    Notify(program, "scrollback", t.CurrentLine);
-    StoreScrollBack(program, t.CurrentLine);
+    TellClients(program,
+                [&](TerminalClient& client) { client.CompletedLine(program, t.CurrentLine); });
   } else {
-    if (t.QuietMode == kQuietDownload) {
-      Notify(program, "download", t.CurrentLine);
-      WriteDownloadLine(program, t.CurrentLine);
-      Notify(program, "animation", t.CurrentLine);
-      DownloadAnimation(program);
-    }
+    TellClients(program, [&](TerminalClient& client) {
+      client.QuietLine(program, t.QuietMode, t.CurrentLine);
+    });
     t.line_row = std::min(t.line_row, t.TerminalRows);
     display.SetCursor(t.line_row, t.line_column);
   }
   KeepCursorInTerminal(program);
+  program.machine.NoteLineShown(t.CurrentLine);
   t.CurrentLine.clear();
 }
 
 }  // namespace
+
+void NotifyTerminalProbe(Program& program, std::string_view event, const std::string& text) {
+  if (program.terminal.probe) program.terminal.probe(event, text);
+}
 
 int StarColour(int c) {
   switch (c) {
@@ -362,8 +351,9 @@ void TerminalFeed(Program& program, std::string_view text) {
       DrawTerminalChar(program, b, t.CurrentLine, t.TextAttribute, t.BackColour, t.QuietMode,
                        t.line_row, t.line_column);
       if (t.QuietMode == 0 && t.CurrentLine.size() == 8) {
-        Notify(program, "prompt", t.CurrentLine);
-        PromptWatcher(program);
+        TellClients(program, [&](TerminalClient& client) {
+          client.EighthCharacter(program, t.CurrentLine);
+        });
       }
       display.SetCursor(t.line_row, t.line_column);
     }

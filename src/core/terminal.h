@@ -2,15 +2,19 @@
 // The terminal: what the game sends, shown in the upper part of the graphics
 // screen. TerminalFeed interprets the few ANSI sequences the game and the
 // board use, draws the characters and assembles the received line; each
-// completed line goes to the line watcher, the capture file and the
-// scroll-back, in that order, and a line that reaches eight characters is
-// shown to the prompt watcher before it is complete.
+// completed line, and a line that reaches eight characters before it is
+// complete, is reported to the installed TerminalClients (the watchers, the
+// capture file, the scroll-back and the download capture, in that order).
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/terminal_client.h"
 
 namespace kz {
 
@@ -54,6 +58,10 @@ struct TerminalState {
   int saved_column = 0;
   // 1 once an overlong computer-prompt line has scrolled the terminal twice.
   int long_line_flag = 0;
+
+  // The listeners, told of every completed line in this order; installed
+  // when the Program is built.
+  std::vector<std::shared_ptr<TerminalClient>> clients;
 
   // Optional observer of the terminal's outgoing calls, for tests and
   // diagnostics: called just before each call with the event name

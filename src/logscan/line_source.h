@@ -1,7 +1,7 @@
 #pragma once
 // Where the scanners take their lines from: a file through the program's
 // LineReader, or text already in memory (tests, the fuzzer). Both cut lines
-// the same way: at each carriage return, skipping the line feed after it;
+// the same way: at CR LF, a lone CR or a lone LF;
 // the last piece counts as a line when it is not empty, without a trailing
 // end-of-file mark (code 26).
 

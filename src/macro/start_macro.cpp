@@ -1,8 +1,50 @@
 #include "macro/start_macro.h"
 
+#include "core/program.h"
+#include "macro/macro_numbers.h"
+#include "macro/macro_table.h"
+#include "macro/run_macro.h"
+
 namespace kz {
 
-// Not built yet (a later issue): until then no key has a macro.
-void StartMacro(Program& /*program*/, const std::string& /*key*/) {}
+namespace {
+
+// Palette register 9 takes another tint while a macro runs on the
+// full-height terminal, so the player sees that the program is typing.
+constexpr int kMacroPaletteRegister = 9;
+constexpr int kMacroRunningColour = 21;
+constexpr int kMacroIdleColour = 57;
+
+float Fraction(const std::string& percent) {
+  return static_cast<float>(NumericValue(percent)) / 100.0f;
+}
+
+}  // namespace
+
+void StartMacro(Program& program, const std::string& key) {
+  if (key.size() != 2) return;
+  if (program.machine.serial().CarrierLost() != 0) return;
+  Display& display = program.machine.display;
+  MacroState& macro = program.macro;
+  const bool tinted = program.terminal.TerminalRows != 24;
+  if (tinted) display.SetPaletteRegister(kMacroPaletteRegister, kMacroRunningColour);
+
+  macro.sell_fraction = Fraction(program.vars[kSellPercentVar]);
+  macro.buy_fraction = Fraction(program.vars[kBuyPercentVar]);
+  macro.step_fraction = Fraction(program.vars[kStepPercentVar]);
+  // The key that started the macro is the last key read.
+  macro.abort_key = key;
+  macro.stop_after_run = false;
+
+  const int slot = UserMacroSlot(static_cast<uint8_t>(key[1]));
+  if (slot != 0) {
+    const std::string script = GetUserMacro(program, slot);
+    if (!script.empty()) RunMacroScript(program, script);
+  }
+  // The built-in macros take the keys the player's table does not hold;
+  // they come with their own issue.
+
+  if (tinted) display.SetPaletteRegister(kMacroPaletteRegister, kMacroIdleColour);
+}
 
 }  // namespace kz

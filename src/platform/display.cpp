@@ -42,8 +42,19 @@ constexpr uint64_t kLanes = 0x0101010101010101ULL;
 // that are not the border colour. A visited map rather than the pixel colours
 // decides what is done, so a fill ends even when it paints the border colour
 // or the colour it started on.
+// The rectangle (inclusive) a fill may paint in; the whole screen by default.
+struct FillBounds {
+  int x1 = 0, y1 = 0, x2 = kScreenWidth - 1, y2 = kScreenHeight - 1;
+};
+
 template <typename ColourAt>
-void ScanFill(uint8_t* page, int x0, int y0, uint8_t border, ColourAt colour_at) {
+void ScanFill(uint8_t* page, int x0, int y0, uint8_t border, ColourAt colour_at,
+              FillBounds bounds = {}) {
+  bounds.x1 = std::max(bounds.x1, 0);
+  bounds.y1 = std::max(bounds.y1, 0);
+  bounds.x2 = std::min(bounds.x2, kScreenWidth - 1);
+  bounds.y2 = std::min(bounds.y2, kScreenHeight - 1);
+  if (x0 < bounds.x1 || x0 > bounds.x2 || y0 < bounds.y1 || y0 > bounds.y2) return;
   if (!OnScreen(x0, y0) || page[y0 * kScreenWidth + x0] == border) return;
   std::vector<uint8_t> visited(kPagePixels, 0);
   std::vector<std::pair<int, int>> seeds;
@@ -55,9 +66,9 @@ void ScanFill(uint8_t* page, int x0, int y0, uint8_t border, ColourAt colour_at)
     uint8_t* seen = visited.data() + y * kScreenWidth;
     if (seen[x] || row[x] == border) continue;
     int left = x;
-    while (left > 0 && !seen[left - 1] && row[left - 1] != border) --left;
+    while (left > bounds.x1 && !seen[left - 1] && row[left - 1] != border) --left;
     int right = x;
-    while (right < kScreenWidth - 1 && !seen[right + 1] && row[right + 1] != border) ++right;
+    while (right < bounds.x2 && !seen[right + 1] && row[right + 1] != border) ++right;
     for (int i = left; i <= right; ++i) {
       seen[i] = 1;
       row[i] = colour_at(i, y);
@@ -65,7 +76,7 @@ void ScanFill(uint8_t* page, int x0, int y0, uint8_t border, ColourAt colour_at)
     // Unvisited pixels still hold their original colours, so the border test
     // on the neighbouring rows is not confused by what this span painted.
     for (int ny : {y - 1, y + 1}) {
-      if (ny < 0 || ny >= kScreenHeight) continue;
+      if (ny < bounds.y1 || ny > bounds.y2) continue;
       const uint8_t* next_row = page + ny * kScreenWidth;
       const uint8_t* next_seen = visited.data() + ny * kScreenWidth;
       bool in_run = false;
@@ -224,6 +235,15 @@ void Display::FloodFill(int x, int y, int fill, int border) {
   const uint8_t c = static_cast<uint8_t>(fill & 15);
   ScanFill(pages_[draw_page_].data(), x, y, static_cast<uint8_t>(border & 15),
            [c](int, int) { return c; });
+  ++version_;
+}
+
+void Display::FloodFillWithin(int x, int y, int fill, int border, int x1, int y1, int x2,
+                              int y2) {
+  const uint8_t c = static_cast<uint8_t>(fill & 15);
+  ScanFill(
+      pages_[draw_page_].data(), x, y, static_cast<uint8_t>(border & 15),
+      [c](int, int) { return c; }, FillBounds{x1, y1, x2, y2});
   ++version_;
 }
 

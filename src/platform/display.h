@@ -78,6 +78,9 @@ class Display {
   void FilledBox(int x1, int y1, int x2, int y2, int colour);
   // Fills the area around (x, y) bounded by pixels of the border colour.
   void FloodFill(int x, int y, int fill, int border);
+  // The same, painting only inside the rectangle x1..x2, y1..y2 (inclusive):
+  // a border that is missing there cannot let the fill out.
+  void FloodFillWithin(int x, int y, int fill, int border, int x1, int y1, int x2, int y2);
   void FloodFillPattern(int x, int y, const PatternTile& tile, int border);
   // A circle of the given radius (in x pixels), squashed vertically for the
   // 350-line screen's tall pixels.

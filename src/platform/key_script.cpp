@@ -91,6 +91,23 @@ ScriptStep ParseToken(std::string_view token) {
     step.kind = ScriptStep::Kind::kIdle;
     return step;
   }
+  if (name == "F11") return KeyStep(keys::Extended(keys::kF11));
+  if (name == "F12" || name == "PRTSC") {
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::kScreenshot;
+    return step;
+  }
+  if (name == "WAITFOR" || Argument(name, "WAITFOR")) {
+    // The text keeps its case and its inner blanks: it is looked for as the
+    // game prints it.
+    const std::string_view rest = token.substr(first + 7, last + 1 - (first + 7));
+    const size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) Fail(token, "WAITFOR takes the text to wait for");
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::kWaitFor;
+    step.text = std::string(rest.substr(start));
+    return step;
+  }
   if (name.size() == 6 && name.substr(0, 5) == "CTRL-" && name[5] >= 'A' && name[5] <= 'Z') {
     return KeyStep(std::string(1, static_cast<char>(name[5] - 'A' + 1)));
   }

@@ -22,6 +22,7 @@ inline constexpr char kCtrlX = 24;
 // Scan codes of extended keys.
 inline constexpr uint8_t kF1 = 59;    // F1..F10 = 59..68
 inline constexpr uint8_t kAltF1 = 104;  // ALT-F1..F10 = 104..113
+inline constexpr uint8_t kF11 = 133;
 inline constexpr uint8_t kHome = 71;
 inline constexpr uint8_t kUp = 72;
 inline constexpr uint8_t kPageUp = 73;

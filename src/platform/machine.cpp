@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/exit_signals.h"
 #include "platform/screenshot.h"
 
 namespace kz {
@@ -13,6 +14,9 @@ namespace {
 
 // {IDLE} waits until the line has been quiet this long.
 constexpr int64_t kLineQuietMs = 300;
+// A {WAITFOR} gives up after this long: a guard against a board that never
+// sends the text, not a pace for the script.
+constexpr int64_t kWaitForLimitMs = 30000;
 
 // A script pause of n ticks lasts as long as n ticks of the timer.
 int64_t TicksToMs(int ticks) {
@@ -34,7 +38,9 @@ Machine::Machine(std::unique_ptr<Clock> clock, std::unique_ptr<Host> host, Dos d
       host_(std::move(host)),
       speaker_(std::make_unique<SilentSpeaker>()),
       sound_(std::make_unique<NoSoundDriver>()),
-      serial_(std::make_unique<NoPortLine>()) {}
+      serial_(std::make_unique<NoPortLine>()),
+      line_quiet_ms_(kLineQuietMs),
+      wait_for_limit_ms_(kWaitForLimitMs) {}
 
 Machine::~Machine() = default;
 
@@ -95,11 +101,32 @@ void Machine::FeedScript() {
       case ScriptStep::Kind::kIdle: {
         int64_t now = RealMs();
         if (script.idle_since_ms < 0) script.idle_since_ms = now;
-        if (now - std::max(script.idle_since_ms, last_line_activity_ms_) < kLineQuietMs) return;
+        if (now - std::max(script.idle_since_ms, last_line_activity_ms_) < line_quiet_ms_) return;
+        // Bytes still waiting have arrived but are not shown yet: the line
+        // is quiet only once the program has taken them all.
+        if (serial().BytesWaiting() != 0) return;
         script.idle_since_ms = -1;
         ++script.next;
         break;
       }
+      case ScriptStep::Kind::kWaitFor: {
+        int64_t now = RealMs();
+        if (script.wait_for_since_ms < 0) script.wait_for_since_ms = now;
+        if (!script.wait_for_seen && (!script_text_probe_ || !script_text_probe_(step.text))) {
+          if (now - script.wait_for_since_ms < wait_for_limit_ms_) return;
+          throw ScriptFailed("key script: {WAITFOR " + step.text + "}: the text did not come within " +
+                             std::to_string(wait_for_limit_ms_ / 1000) + " seconds");
+        }
+        script.wait_for_since_ms = -1;
+        script.wait_for_seen = false;
+        ++script.next;
+        break;
+      }
+      case ScriptStep::Kind::kScreenshot:
+        // The screenshot key is the window's own: the program never sees it.
+        SaveNumberedScreenshot();
+        ++script.next;
+        break;
     }
   }
 }
@@ -127,7 +154,7 @@ void Machine::Idle(int max_ms) {
     if (left <= 0) return;
     host().WaitEvent(static_cast<int>(left));
     Pump();
-    if (!keyboard.empty() || serial().BytesWaiting() != 0 || host().close_requested()) return;
+    if (!keyboard.empty() || serial().BytesWaiting() != 0 || exit_requested()) return;
   }
 }
 
@@ -141,21 +168,39 @@ std::string Machine::PollKey() {
   return keyboard.Pop().value_or(std::string());
 }
 
-std::string Machine::WaitKey() {
+std::string Machine::WaitKey(const std::function<void()>& each_turn, int idle_ms) {
   for (;;) {
+    if (each_turn) each_turn();
     Pump();
     if (auto key = keyboard.Pop()) return *key;
-    // Without a window nothing but the script can type, so once the script
-    // is used up (or when there is none) no key will ever come.
-    if (host().headless() && (!has_script() || script_exhausted())) throw ScriptEnded{};
-    // Closing the window in the middle of a menu or a question ends the run
-    // the same way, so the data is saved.
-    if (host().close_requested()) throw ScriptEnded{};
-    Idle(20);
+    // A signal to end, in the middle of a menu or a question, ends the run
+    // as a confirmed exit too, so the data is saved.
+    if (InputEnded() || exit_requested()) throw ScriptEnded{};
+    Idle(idle_ms);
   }
 }
 
+bool Machine::InputEnded() {
+  // Without a window nothing but the script can type, so once the script is
+  // used up (or when there is none) no key will ever come. Closing the
+  // window in the middle of a menu or a question ends the run the same way,
+  // so the data is saved.
+  if (host().headless() && (!has_script() || script_exhausted())) return true;
+  return host().close_requested();
+}
+
+bool Machine::exit_requested() { return host().close_requested() || ExitSignalReceived(); }
+
 void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
+
+void Machine::NoteLineShown(std::string_view line) {
+  // Lines shown before the keys ahead of the {WAITFOR} were read answer
+  // those keys' predecessors, not the wait.
+  if (!script_ || script_->next >= script_->steps.size() || !keyboard.empty()) return;
+  const ScriptStep& step = script_->steps[script_->next];
+  if (step.kind == ScriptStep::Kind::kWaitFor && line.find(step.text) != std::string_view::npos)
+    script_->wait_for_seen = true;
+}
 
 std::optional<std::filesystem::path> Machine::FindResource(std::string_view name) const {
   std::error_code ec;

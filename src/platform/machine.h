@@ -4,8 +4,10 @@
 // device through one Machine; tests build one with a virtual clock, no
 // window and recording devices.
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ namespace kz {
 // Thrown by a wait for a key when a headless key script has run out: the
 // run ends as if the player had confirmed the exit prompt.
 struct ScriptEnded {};
+
+// Thrown when a key script cannot go on: a {WAITFOR} whose text did not come.
+struct ScriptFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class Machine {
  public:
@@ -51,6 +58,10 @@ class Machine {
   bool has_script() const { return script_.has_value(); }
   // True once a script was given and every step has been delivered and read.
   bool script_exhausted() const;
+  // True when no key can come any more: a headless run whose key script is
+  // used up (or that has none), or a window the player has closed. Every
+  // wait for a key or for the line ends the run then, as a confirmed exit.
+  bool InputEnded();
 
   // Keeps the front end alive: pumps window events and feeds due script keys.
   void Pump();
@@ -61,11 +72,32 @@ class Machine {
   std::string PollKey();
   // Waits for a key, sleeping while none comes. Throws ScriptEnded when the
   // run is headless and the key script is used up (or there is none, as then
-  // no key can ever come), and when the player has closed the window.
-  std::string WaitKey();
+  // no key can ever come), when the player has closed the window, and once a
+  // signal asked the program to end (exit_requested).
+  // each_turn runs before every look at the keyboard (the console lights);
+  // a turn without a key sleeps idle_ms.
+  std::string WaitKey(const std::function<void()>& each_turn = {}, int idle_ms = 20);
+
+  // True once the player closed the window or a signal (SIGINT, SIGTERM,
+  // SIGHUP) asked the program to end: every wait then leaves for the
+  // orderly exit.
+  bool exit_requested();
 
   // Notes that the line received data (for {IDLE}).
   void NoteLineActivity();
+  // Every whole line the terminal has shown: a {WAITFOR} under way ends on
+  // one that holds its text, even when later lines followed before the
+  // script's next look.
+  void NoteLineShown(std::string_view line);
+  // What {WAITFOR text} also looks at: true when the terminal's current
+  // line (one without its line end yet, such as a prompt) holds the text.
+  void SetScriptTextProbe(std::function<bool(std::string_view)> probe) {
+    script_text_probe_ = std::move(probe);
+  }
+  // How long the line must be quiet for {IDLE}, and how long a {WAITFOR}
+  // may take, in real milliseconds (tests shorten them).
+  void set_line_quiet_ms(int64_t ms) { line_quiet_ms_ = ms; }
+  void set_wait_for_limit_ms(int64_t ms) { wait_for_limit_ms_ = ms; }
 
   // Writes the shown screen as kzview-NNN.png (the first free number) in
   // the current directory; returns the path, or "" when it failed.
@@ -93,10 +125,15 @@ class Machine {
     size_t next = 0;
     int64_t wait_until_ms = -1;  // a pause in progress
     int64_t idle_since_ms = 0;
+    int64_t wait_for_since_ms = -1;  // real time a {WAITFOR} began
+    bool wait_for_seen = false;      // a line shown since held its text
   };
   std::optional<Script> script_;
   int64_t last_line_activity_ms_ = 0;
   uint64_t last_received_count_ = 0;  // the line's count at the last look
+  std::function<bool(std::string_view)> script_text_probe_;
+  int64_t line_quiet_ms_;
+  int64_t wait_for_limit_ms_;
 };
 
 // A machine for tests: virtual clock, no window, silent devices, no port, the

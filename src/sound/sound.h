@@ -56,6 +56,7 @@ void StatusAlert(Program& program, std::string_view text, int mode);
 // control-key buttons) pressed (border 8, shadow 15: the face moves one
 // pixel down) or released (border 15, shadow 8: back up), with the click.
 // Buttons by number: 1-10 the function keys, 11-14 the control-key block.
+inline constexpr int kLibraryButton = 1;
 inline constexpr int kCaptureButton = 3;
 inline constexpr int kRecorderButton = 14;
 inline constexpr int kButtonPressedBorder = 8;

@@ -1,9 +1,15 @@
 #pragma once
-// The "DATA MENU" screen of the data menu (F4).
+// The "DATA MENU" screen of the data menu (F4), over the console area.
+
+#include <string_view>
 
 namespace kz {
 
 struct Program;
+
+// The menu's sixteen places, two columns of eight: the key letter of each
+// (a blank for the two empty places).
+inline constexpr std::string_view kDataMenuLetters = "CMS NPRDUHEW FOA";
 
 void DrawDataMenu(Program& program);
 

@@ -33,6 +33,12 @@ ImageBlock ReadPicture(const Machine& machine) {
   return DecodePictureFile(bytes, ScreenBuffer::kCapacityBytes).value_or(ImageBlock{});
 }
 
+// A fill of the picture's art stays inside the sprite it colours, whatever
+// the picture file holds (a short or home-made file may lack its border).
+void FillInside(Display& display, int x, int y, int fill, int border, const SpriteRect& rect) {
+  display.FloodFillWithin(x, y, fill, border, rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
 }  // namespace
 
 void LoadGraphics(Program& program) {
@@ -92,7 +98,7 @@ void LoadGraphics(Program& program) {
   s.IconExit = Cut(display, r::kExit);
 
   // 7.
-  display.FloodFill(f::kPrinterX, f::kPrinterY, kDarkGrey, kBlack);
+  FillInside(display, f::kPrinterX, f::kPrinterY, kDarkGrey, kBlack, r::kPrinter);
   s.IconPrinter = Cut(display, r::kPrinter);
   display.Place(20, 269, s.IconPrinter, PlaceMode::kReplace);
 
@@ -103,7 +109,7 @@ void LoadGraphics(Program& program) {
   display.Place(27, 304, s.IconLibrary, PlaceMode::kReplace);
 
   // 9. Capture A File: the page turns white and gets its lines of text.
-  display.FloodFill(f::kCaptureFileX, f::kCaptureFileY, kWhite, kBrown);
+  FillInside(display, f::kCaptureFileX, f::kCaptureFileY, kWhite, kBrown, r::kCaptureFile);
   display.Line(192, 21, 197, 20, kBlack);
   display.Line(191, 24, 195, 24, kBlack);
   display.Line(191, 27, 193, 28, kBlack);
@@ -127,13 +133,13 @@ void LoadGraphics(Program& program) {
   display.Place(298, 303, s.IconExplore, PlaceMode::kReplace);
 
   // 13.
-  display.FloodFill(f::kMacroX, f::kMacroY, kYellow, kRed);
+  FillInside(display, f::kMacroX, f::kMacroY, kYellow, kRed, r::kMacro);
   s.IconMacro = Cut(display, r::kMacro);
   display.Place(355, 303, s.IconMacro, PlaceMode::kReplace);
 
   // 14. Configuration Menu: a light blue panel in a blue frame.
   display.Box(106, 13, 124, 34, kBlue);
-  display.FloodFill(f::kConfigX, f::kConfigY, kLightBlue, kBlue);
+  FillInside(display, f::kConfigX, f::kConfigY, kLightBlue, kBlue, r::kConfig);
   s.IconConfig = Cut(display, r::kConfig);
   display.Place(414, 304, s.IconConfig, PlaceMode::kReplace);
 

@@ -29,7 +29,7 @@ void ClearField(Display& display, int clear_from_x) {
 }  // namespace
 
 std::string EditField(Program& program, int max_length, int row, int column, int colour_value,
-                      int clear_from_x) {
+                      int clear_from_x, bool masked) {
   Display& display = program.machine.display;
   display.SetCursor(row, column);
   std::string text;
@@ -52,14 +52,16 @@ std::string EditField(Program& program, int max_length, int row, int column, int
     display.SetCursor(row, column);
     // A blank after the text covers the removed character where the field
     // is not cleared under it.
-    display.PrintText(erased ? text + " " : text, colour_value);
+    const std::string shown = masked ? std::string(text.size(), '*') : text;
+    display.PrintText(erased ? shown + " " : shown, colour_value);
     display.SetCursor(row, column + static_cast<int>(text.size()));
   }
   return text;
 }
 
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
-                  int prompt_colour, int text_colour, int background_colour, int sound_flag) {
+                  int prompt_colour, int text_colour, int background_colour, int sound_flag,
+                  bool masked) {
   if (sound_flag == 1) PlayEffect(program, kAttentionEffect);
   Display& display = program.machine.display;
   const int saved_row = display.cursor_row();
@@ -73,7 +75,8 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
   GraphicsPrint(display, 0, prompt, x, kStatusTextY, prompt_colour, kLightBlue, 8);
   const int field_x = x + prompt_width;
   const int field_column = static_cast<int>(RoundEven((field_x + 24) / 8.0));
-  target = EditField(program, max_length, kPromptRow, field_column, colour_value, field_x);
+  target =
+      EditField(program, max_length, kPromptRow, field_column, colour_value, field_x, masked);
   ClearStatusLine(display);
   display.SetCursor(saved_row, saved_column);
 }

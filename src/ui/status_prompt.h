@@ -15,9 +15,10 @@ struct Program;
 // drawn in prompt_colour on light blue; typed text appears in text_colour
 // when the field's background is background_colour. sound_flag 1 plays the
 // attention sound first. Any answer is accepted, the empty one included;
-// Escape only beeps.
+// Escape only beeps. A masked field echoes "*" for every character (secrets).
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
-                  int prompt_colour, int text_colour, int background_colour, int sound_flag);
+                  int prompt_colour, int text_colour, int background_colour, int sound_flag,
+                  bool masked = false);
 
 // Reads a line of at most max_length printable characters at the text cell
 // (row, column), starting empty, echoing in colour_value (128 + c draws by
@@ -27,6 +28,6 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
 // clear_from_x of 456 the field inside the console panel. The console lights
 // keep running while the console is shown.
 std::string EditField(Program& program, int max_length, int row, int column, int colour_value,
-                      int clear_from_x);
+                      int clear_from_x, bool masked = false);
 
 }  // namespace kz

@@ -175,18 +175,13 @@ template <typename Fn> void ForEachBustedEntry(std::string_view line, Fn fn) {
   }
 }
 
-bool AnyBusted(const UniverseTables &tables) {
-  return std::find(tables.BustedTable.begin(), tables.BustedTable.end(), 1) !=
-         tables.BustedTable.end();
-}
-
-std::string BustedSection(const UniverseTables &tables) {
+// The section's lines after its header: an empty line, then three entries
+// a line.
+std::string BustedSection(const std::vector<int> &sectors) {
   std::string out(kLineEnd);
   int on_line = 0;
-  for (size_t sector = 1; sector < tables.BustedTable.size(); ++sector) {
-    if (tables.BustedTable[sector] != 1)
-      continue;
-    out += "      " + Sector4(static_cast<int>(sector));
+  for (int sector : sectors) {
+    out += "      " + Sector4(sector);
     if (++on_line == 3) {
       out += kLineEnd;
       on_line = 0;
@@ -234,12 +229,17 @@ void ReadDatSections(Program &program) {
   if (!reader.Open(program.machine.dos, FileName(program, ".DAT")))
     return;
   int class_zero_count = 0;
+  bool in_busted = false;
   while (auto line = reader.Next()) {
     if (Mid(*line, text::kSpecialPortsMarkColumn,
             text::kSpecialPortsMark.size()) == text::kSpecialPortsMark) {
       while (auto entry = reader.Next()) {
         if (EndsWith(*entry, text::kSectionEnd))
           break;
+        if (IsBustedHeader(*entry)) {
+          in_busted = true;
+          break;
+        }
         if (Mid(*entry, text::kStardockMarkColumn,
                 text::kStardockMark.size()) == text::kStardockMark) {
           program.vars[kStardockSectorVar] = std::string(Mid(*entry, 1, 4));
@@ -257,13 +257,21 @@ void ReadDatSections(Program &program) {
           ++class_zero_count;
         }
       }
-    } else if (IsBustedHeader(*line)) {
+      // A section without its "---" end line ends at the busted header,
+      // which is never a port line; else the busts would not be read and
+      // the next write would lose them.
+      if (!in_busted)
+        continue;
+    }
+    if (in_busted || IsBustedHeader(*line)) {
       while (auto entry = reader.Next()) {
         ForEachBustedEntry(*entry,
                            [&](int sector) { SetBusted(tables, sector, 1); });
       }
     }
   }
+  // The table now holds what the file says.
+  tables.busted_changed = false;
 }
 
 void LoadDatabase(Program &program) {
@@ -324,14 +332,17 @@ void SaveDatabase(Program &program, int mode) {
 }
 
 void WriteBustedList(Program &program) {
-  const UniverseTables &tables = program.universe;
+  UniverseTables &tables = program.universe;
+  if (!tables.busted_changed)
+    return;
   const Dos &dos = program.machine.dos;
   std::string dat_name = FileName(program, ".DAT");
-  bool any_busted = AnyBusted(tables);
+  const int table_size = static_cast<int>(tables.BustedTable.size()) - 1;
 
   std::string out;
   bool has_header = false;
-  std::string old_section; // the old lines after the header, blank-separated
+  // Entries of the old section for sectors the table cannot hold: kept.
+  std::vector<int> sectors;
   LineReader reader;
   if (dos.FileExists(dat_name)) {
     // A file that is there but cannot be read is left alone rather than
@@ -340,8 +351,10 @@ void WriteBustedList(Program &program) {
       return;
     while (auto line = reader.Next()) {
       if (has_header) {
-        old_section += *line;
-        old_section += ' ';
+        ForEachBustedEntry(*line, [&](int sector) {
+          if (sector > table_size)
+            sectors.push_back(sector);
+        });
         continue;
       }
       out += *line;
@@ -349,25 +362,22 @@ void WriteBustedList(Program &program) {
       has_header = IsBustedHeader(*line);
     }
   }
-  std::string section = BustedSection(tables);
-  if (!any_busted) {
-    // Nothing busted: a section that still names sectors (busts cleared one
-    // by one) is emptied, so they do not come back at the next load;
-    // otherwise the file stays as it is.
-    if (!has_header)
-      return;
-    bool names_sector = false;
-    ForEachBustedEntry(old_section,
-                       [&](int sector) { names_sector |= sector > 0; });
-    if (!names_sector)
-      return;
+  for (int sector = 1; sector <= table_size; ++sector)
+    if (tables.BustedTable[static_cast<size_t>(sector)] == 1)
+      sectors.push_back(sector);
+  std::sort(sectors.begin(), sectors.end());
+  sectors.erase(std::unique(sectors.begin(), sectors.end()), sectors.end());
+  if (sectors.empty() && !has_header) {
+    tables.busted_changed = false;
+    return;
   }
   if (!has_header) {
     out += text::kBustedHeader;
     out += kLineEnd;
   }
-  out += section;
+  out += BustedSection(sectors);
   dos.ReplaceFile(dat_name, out);
+  tables.busted_changed = false;
 }
 
 } // namespace kz

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -93,20 +94,26 @@ std::optional<std::string_view> LineReader::Next() {
       ++begin_;
     skip_line_feed_ = false;
   }
-  size_t searched = begin_; // bytes before this are known to hold no CR
+  size_t searched = begin_; // bytes before this hold no line end
   for (;;) {
     const char *start = buffer_.data();
-    auto *cr = static_cast<const char *>(
-        std::memchr(start + searched, kCarriageReturn, end_ - searched));
-    if (cr != nullptr) {
-      size_t at = static_cast<size_t>(cr - start);
+    const char *end = start + end_;
+    const char *found = std::find_if(start + searched, end, [](char c) {
+      return c == kCarriageReturn || c == kLineFeed;
+    });
+    if (found != end) {
+      size_t at = static_cast<size_t>(found - start);
       std::string_view line(start + begin_, at - begin_);
       begin_ = at + 1;
-      if (begin_ < end_) {
-        if (buffer_[begin_] == kLineFeed)
-          ++begin_;
-      } else {
-        skip_line_feed_ = true;
+      // CR LF is one line end; a lone CR or a lone LF (files from other
+      // systems and editors) ends a line too.
+      if (*found == kCarriageReturn) {
+        if (begin_ < end_) {
+          if (buffer_[begin_] == kLineFeed)
+            ++begin_;
+        } else {
+          skip_line_feed_ = true;
+        }
       }
       last_ended_with_cr_ = true;
       return line;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's reader of text files: reads 4096-byte blocks and cuts lines
-// in memory at each carriage return (the line feed after it is skipped).
+// in memory at each line end: CR LF, and also a lone CR or a lone LF, as
+// files from other systems or editors have them.
 // Every data file, listing and capture log is read through it.
 //
 //   LineReader reader;
@@ -67,7 +68,7 @@ private:
   size_t end_ = 0;   // end of the bytes read into buffer_
   bool at_eof_ = false;
   bool skip_line_feed_ = false; // the last line ended on a CR at a block end
-  bool last_ended_with_cr_ = false;
+  bool last_ended_with_cr_ = false; // the last line had a line end
 };
 
 } // namespace kz

@@ -58,6 +58,20 @@ void CreateScratchTable(UniverseTables &tables, int size) {
 
 void CreateBustedTable(UniverseTables &tables, int size) {
   tables.BustedTable.assign(static_cast<size_t>(std::max(size, 0)) + 1, 0);
+  tables.busted_changed = false;
+}
+
+void ResizeSectorTable(UniverseTables &tables, int size) {
+  if (!tables.holds_database)
+    return;
+  int keep = std::max(size, 0);
+  for (int sector = SectorTableSize(tables); sector > keep; --sector) {
+    if (HasData(tables, sector)) {
+      keep = sector;
+      break;
+    }
+  }
+  tables.SectorTable.resize(static_cast<size_t>(keep) + 1, NoDataRecord());
 }
 
 void ShrinkSectorTable(UniverseTables &tables) {
@@ -170,10 +184,16 @@ bool Busted(const UniverseTables &tables, int sector) {
 void SetBusted(UniverseTables &tables, int sector, int value) {
   if (sector < 1 || sector >= static_cast<int>(tables.BustedTable.size()))
     return;
-  tables.BustedTable[static_cast<size_t>(sector)] = static_cast<int16_t>(value);
+  int16_t &entry = tables.BustedTable[static_cast<size_t>(sector)];
+  if (entry != value)
+    tables.busted_changed = true;
+  entry = static_cast<int16_t>(value);
 }
 
 void ClearAllBusted(UniverseTables &tables) {
+  if (std::find(tables.BustedTable.begin(), tables.BustedTable.end(), 1) !=
+      tables.BustedTable.end())
+    tables.busted_changed = true;
   std::fill(tables.BustedTable.begin(), tables.BustedTable.end(), 0);
 }
 

@@ -44,6 +44,10 @@ struct UniverseTables {
   std::vector<SectorRecord> SectorTable;
   // Index = sector number, 1 = busted at this sector's port.
   std::vector<int16_t> BustedTable;
+  // True once a bust was added or removed since the busted table was last
+  // read from or written to the .DAT file; only then is its section
+  // rewritten.
+  bool busted_changed = false;
   // The first three class 0 ports of the .DAT file, 0 = none.
   std::array<int, 3> ClassZeroPorts{};
   // Explored sectors (lines read from the .SCT file) in percent of the
@@ -76,6 +80,11 @@ void CreateSectorTable(UniverseTables &tables, int size);
 void CreateScratchTable(UniverseTables &tables, int size);
 // Re-creates the busted table with `size` entries, all 0.
 void CreateBustedTable(UniverseTables &tables, int size);
+// The universe size changed while the database is loaded: the table grows
+// to `size` records (new ones without data) or shrinks to it, though never
+// below its highest explored sector, so no learned sector is dropped. A
+// table that is not the database is left alone.
+void ResizeSectorTable(UniverseTables &tables, int size);
 // Keeps only the first two records (memory hand-back); the table must not be
 // read again before the next load.
 void ShrinkSectorTable(UniverseTables &tables);
@@ -141,7 +150,8 @@ void ReadDatSections(Program &program);
 // A failed write throws RunError (61 for a full disk); the old file stays.
 void SaveDatabase(Program &program, int mode = 0);
 // Rewrites the busted section at the end of GameName + ".DAT" from the
-// busted table; does nothing when no sector is busted.
+// busted table, when busts were added or removed since it was read; entries
+// of the old section that the table cannot hold (above its size) are kept.
 void WriteBustedList(Program &program);
 
 // `--batch load GAME`, with args the words after "load": loads the game's

@@ -31,4 +31,13 @@ inline constexpr std::string_view kBustedMark = "e Ports:";
 inline constexpr std::string_view kBustedHeader =
     "** You Have Been Busted At These Ports:";
 
+// The merge and the port-file formatter.
+inline constexpr std::string_view kMerging =
+    "Data Now Being Merged - Please wait...";
+inline constexpr std::string_view kNeedExtension =
+    "Need to specify a .SCT, .PRT, or .WRP file extension";
+inline constexpr std::string_view kCorruptedFiles = "Corrupted Data Files";
+inline constexpr std::string_view kFormatting =
+    ".PRT Now Being Formatted - Please wait...";
+
 } // namespace kz::universe_text

@@ -1,8 +1,72 @@
 #include "util/printer_menu.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "core/program.h"
+#include "sound/sound.h"
+#include "ui/graphics.h"
+#include "ui/status_prompt.h"
+#include "util/printer.h"
+#include "util/util_texts.h"
+
 namespace kz {
 
-// Not built yet (a later issue): until then Ctrl-P does nothing.
-void PrinterMenu(Program& /*program*/) {}
+namespace {
+
+constexpr int kPrinterButton = 13;
+constexpr int kConsoleRows = 24;
+constexpr int kLongestName = 12;
+
+}  // namespace
+
+void PrinterMenu(Program& program) {
+  Display& display = program.machine.display;
+  const bool console = program.terminal.TerminalRows == kConsoleRows;
+  if (console) PressButton(program, kPrinterButton, kButtonPressedBorder, kButtonPressedShadow);
+  const int cursor_row = display.cursor_row();
+  const int cursor_column = display.cursor_column();
+  ScreenBuffer saved;
+  saved.Save(display, 0, 0, kScreenWidth - 1, 200);
+  DrawBevelPanel(display, 0, 0, 640, 201, kWhite, kDarkGrey, kLightGrey);
+  DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, kWhite, kLightGrey, 0);
+
+  std::vector<std::string> file_list;
+  ShowFileList(program, file_list);
+  GraphicsPrint(display, 0, util_text::kFileListCaption, 176, 182, kRed, kLightGrey, 8);
+
+  // The screen comes back however the menu ends (the end of a headless
+  // run's keys, a closed window).
+  auto restore = [&] {
+    display.FilledBox(0, 0, kScreenWidth - 1, 201, kBlack);
+    saved.Restore(display, 0, 0);
+    if (console)
+      PressButton(program, kPrinterButton, kButtonReleasedBorder, kButtonReleasedShadow);
+    display.SetCursor(cursor_row, cursor_column);
+  };
+  try {
+    for (;;) {
+      std::string name;
+      StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName, kYellow, kBlack,
+                   kLightBlue, 0);
+      if (name.empty()) break;
+      const std::optional<std::string> contents =
+          FileExists(program.machine.dos, name) ? program.machine.dos.ReadFile(name)
+                                                : std::nullopt;
+      if (!contents) {
+        StatusAlert(program, util_text::kFileNotFound, 1);
+      } else if (!PrinterReady(program) || !SendToPrinter(program, PrintedText(*contents))) {
+        // Nothing is sent unless the destination can take it now.
+        StatusAlert(program, util_text::kPrinterNotReady, 1);
+      }
+    }
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
 
 }  // namespace kz

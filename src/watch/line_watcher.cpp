@@ -22,7 +22,6 @@ namespace {
 
 namespace t = watch_texts;
 
-
 // White drawn by exclusive-or: on the yellow box the letters show blue.
 constexpr int kBustedTextColour = 128 + kWhite;
 
@@ -155,7 +154,11 @@ void PortLine(const WatchedLine& w) {
   const int header = NewestEntry(scroll_back, t::kSectorHeader);
   if (header != 0) {
     const int64_t n = WideNumber(SectorHeaderField(scroll_back.Entry(header)));
+    const std::string older = header > 2 ? scroll_back.Entry(header - 2) : std::string();
+    const bool not_our_move = StartsWith(older, t::kProbeReport) ||
+                              StartsWith(older, t::kReDisplay) || program.watch.ScanInProgress == 1;
     if (n > UniverseSize(program)) {
+      if (!not_our_move) program.watch.current_sector_above_universe = true;
       StatusAlert(program, t::kUniverseTooSmall, 1);
       return;
     }
@@ -169,11 +172,8 @@ void PortLine(const WatchedLine& w) {
         StorePortClass(program.universe, sector, digit);
       if (Busted(program.universe, sector)) ShowBusted(w);
 
-      const std::string older = header > 2 ? scroll_back.Entry(header - 2) : std::string();
-      const bool not_our_move = StartsWith(older, t::kProbeReport) ||
-                                StartsWith(older, t::kReDisplay) ||
-                                program.watch.ScanInProgress == 1;
       if (!not_our_move) {
+        program.watch.current_sector_above_universe = false;
         const std::string sector_text = Sector4(sector);
         vars[kLastMoveVar] = vars[kCurrentSectorVar] + std::string(t::kMoveArrow) + sector_text;
         vars[kCurrentSectorVar] = sector_text;
@@ -219,11 +219,21 @@ void Ships(const WatchedLine& w) {
   for (int hz = 500; hz <= 2000; hz += 250) PlayTone(w.program, hz, 1);
 }
 
+// The player is in a sector above the universe size, which %18 cannot name:
+// what the game reports about the sector is not filed under the sector
+// before it. The player is told to enlarge the universe instead.
+bool SectorUnknown(const WatchedLine& w) {
+  if (!w.program.watch.current_sector_above_universe) return false;
+  StatusAlert(w.program, t::kUniverseTooSmall, 1);
+  return true;
+}
+
 // "For robbing ...", "For stealing ...", "For blowing up ...".
 void ForLine(const WatchedLine& w) {
   const std::string_view word =
       w.line.substr(std::min(kForWordStart, w.line.size()), kForWordLength);
   if (word == t::kRobbing || word == t::kStealing) {
+    if (SectorUnknown(w)) return;
     MacroVariables& vars = w.program.vars;
     vars[kLastTheftVar] = vars[kCurrentSectorVar];
     ShowInTheftBox(w, vars[kLastTheftVar]);
@@ -249,6 +259,7 @@ void Disruptor(const WatchedLine& w) {
 
 void PortBust(const WatchedLine& w) {
   Program& program = w.program;
+  if (SectorUnknown(w)) return;
   const std::string& current = program.vars[kCurrentSectorVar];
   const int64_t n = WideNumber(current);
   if (n >= 1 && n <= UniverseSize(program)) SetBusted(program.universe, static_cast<int>(n), 1);

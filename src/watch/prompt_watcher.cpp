@@ -100,10 +100,9 @@ PromptTransition FromRow(const TableRow& row, int state) {
   return result;
 }
 
-// The current sector was last taken from a header that belongs to an ether
-// probe's report or to a long-range scan, not to the player's own move.
-bool ForeignDisplay(const Program& program, int header) {
-  if (program.watch.ScanInProgress == 1) return true;
+// The sector header belongs to an ether probe's report, not to the
+// player's own move.
+bool ProbeDisplay(const Program& program, int header) {
   return header > 2 && StartsWith(program.scrollback.Entry(header - 2), t::kProbeReport);
 }
 
@@ -144,17 +143,11 @@ std::string WarpFields(Program& program, std::string_view list) {
   return fields;
 }
 
-// At the main prompt: a long-range scan is over, and a sector entered since
-// the last prompt learns its warps if the table has none for it yet.
-void MainPromptWork(Program& program) {
-  WatchState& watch = program.watch;
-  watch.ScanInProgress = 0;
-  if (watch.WarpsPending != -1) return;
-  watch.WarpsPending = 0;
-  const int64_t sector = WideNumber(program.vars[kCurrentSectorVar]);
+// The newest complete warps line becomes the warps of `sector` when the
+// table has none for it yet.
+void StoreNewestWarpsLine(Program& program, int sector) {
   if (sector < 1 || sector > UniverseSize(program)) return;
-  const int s = static_cast<int>(sector);
-  if (HasData(program.universe, s)) return;
+  if (HasData(program.universe, sector)) return;
   const int entry = NewestEntry(program.scrollback, t::kWarpsLine);
   if (entry == 0) return;
   const std::string& line = program.scrollback.Entry(entry);
@@ -163,7 +156,31 @@ void MainPromptWork(Program& program) {
   const std::string fields = WarpFields(program, list);
   // A warps line without a sector number leaves the sector unexplored.
   if (fields.empty()) return;
-  StoreWarps(program.universe, s, fields);
+  StoreWarps(program.universe, sector, fields);
+}
+
+// A display whose warps line is complete by now learns its warps: the
+// player's own sector (WarpsPending) and a sector a probe displayed.
+void StorePendingWarps(Program& program) {
+  WatchState& watch = program.watch;
+  if (watch.WarpsPending == -1) {
+    watch.WarpsPending = 0;
+    const int64_t sector = WideNumber(program.vars[kCurrentSectorVar]);
+    if (sector >= 1 && sector <= UniverseSize(program))
+      StoreNewestWarpsLine(program, static_cast<int>(sector));
+  }
+  if (watch.probe_warps_sector != 0) {
+    const int sector = watch.probe_warps_sector;
+    watch.probe_warps_sector = 0;
+    StoreNewestWarpsLine(program, sector);
+  }
+}
+
+// At the main prompt: a long-range scan is over, and a sector displayed
+// since the last prompt learns its warps if the table has none for it yet.
+void MainPromptWork(Program& program) {
+  program.watch.ScanInProgress = 0;
+  StorePendingWarps(program);
 }
 
 void DrawLastMove(Program& program) {
@@ -173,9 +190,14 @@ void DrawLastMove(Program& program) {
 }
 
 // At a "Warps to" line: the sector of the newest sector header is where the
-// player is now, and its warps are stored at the next main prompt.
+// player is now, and its warps are stored at the next main prompt. A
+// probe's display leaves the player where he is, but its sector's warps are
+// stored all the same.
 void SectorFromHeader(Program& program) {
   MacroVariables& vars = program.vars;
+  WatchState& watch = program.watch;
+  // The warps line of the display before this one is complete now.
+  StorePendingWarps(program);
   std::string& current = vars[kCurrentSectorVar];
   if (!current.empty() && current.back() == ' ') {
     current = TrimRight(current);
@@ -183,14 +205,20 @@ void SectorFromHeader(Program& program) {
     return;
   }
   const int header = NewestEntry(program.scrollback, t::kSectorHeader);
-  if (header != 0 && !ForeignDisplay(program, header)) {
+  if (header != 0) {
     const int64_t n = WideNumber(SectorHeaderField(program.scrollback.Entry(header)));
-    if (n >= 1 && n <= UniverseSize(program)) {
-      program.watch.WarpsPending = -1;
-      const std::string sector = Sector4(static_cast<int>(n));
-      if (sector != current) {
-        vars[kLastMoveVar] = current + std::string(t::kMoveArrow) + sector;
-        current = sector;
+    const bool in_universe = n >= 1 && n <= UniverseSize(program);
+    if (ProbeDisplay(program, header)) {
+      if (in_universe) watch.probe_warps_sector = static_cast<int>(n);
+    } else if (watch.ScanInProgress != 1) {
+      watch.current_sector_above_universe = n > UniverseSize(program);
+      if (in_universe) {
+        watch.WarpsPending = -1;
+        const std::string sector = Sector4(static_cast<int>(n));
+        if (sector != current) {
+          vars[kLastMoveVar] = current + std::string(t::kMoveArrow) + sector;
+          current = sector;
+        }
       }
     }
   }

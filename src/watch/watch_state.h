@@ -24,6 +24,14 @@ struct WatchState {
   // -1 once the current sector has been taken from a sector header at its
   // "Warps to" line; the next main prompt stores that sector's warps.
   int WarpsPending = 0;
+  // A sector an ether probe displayed, whose warps line is stored once it is
+  // complete: at the next display's "Warps to" or at the next main prompt,
+  // so a probe that passes several sectors teaches each of them. 0 = none.
+  int probe_warps_sector = 0;
+  // True while the player's own sector, as last displayed, lies above the
+  // universe size: %18 still names the sector before it, so nothing the
+  // game reports about "this" sector (a bust, a theft) may be filed there.
+  bool current_sector_above_universe = false;
   // The background colour of the "blow" flicker, 0..10, carried from one
   // flicker to the next.
   int flicker_colour = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,75 @@ TEST_F(MenuActionTest, TranswarpPathWithTheFighterList) {
   Type({"T", "1", kEnter, "5", kEnter});
   PathMenuAction(program_);
   ExpectRows(PathWindowOf("1> (Transwarp) > 10>  5", "", " 2 "), 150, 200);
+}
+
+// The text a row of the screen shows in the path window's route colour
+// (colour 6 by exclusive-or on its light blue); a cell that is not such a
+// character reads as a blank.
+std::string ReadRouteRow(const Display& screen, int row) {
+  static const std::map<std::vector<uint8_t>, char> glyphs = [] {
+    std::map<std::vector<uint8_t>, char> map;
+    Display probe;
+    for (int c = 33; c < 127; ++c) {
+      probe.FilledBox(0, 0, 7, 7, 9);
+      probe.SetCursor(1, 1);
+      probe.PrintText(std::string(1, static_cast<char>(c)), 134);
+      std::vector<uint8_t> cell;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) cell.push_back(probe.Pixel(0, x, y));
+      map.emplace(cell, static_cast<char>(c));
+    }
+    return map;
+  }();
+  std::string text;
+  for (int column = 1; column <= 80; ++column) {
+    std::vector<uint8_t> cell;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        cell.push_back(screen.Pixel(0, 8 * (column - 1) + x, 8 * (row - 1) + y));
+    auto found = glyphs.find(cell);
+    text += found == glyphs.end() ? ' ' : found->second;
+  }
+  return text;
+}
+
+// The words of a text, blanks dropped.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A route of any length can be read whole from the window, top row first,
+// and leaves the count and its label untouched; the window grows upwards.
+TEST_F(MenuActionTest, ALongRouteIsShownWholeInsideItsWindow) {
+  for (const int hops : {5, 19, 30, 60, 99}) {
+    SCOPED_TRACE(hops);
+    program_.config.UniverseSize = 5000;
+    TestUniverse u(5000);
+    std::string route;
+    for (int i = 0; i < hops; ++i) u.Warps(4000 + i, {4000 + i + 1});
+    for (int i = 0; i <= hops; ++i) route += std::to_string(4000 + i) + (i < hops ? ">" : "");
+    Use(u);
+    display().FilledBox(0, 0, 639, 349, 0);
+    Type({"s", "4000", kEnter, std::to_string(4000 + hops), kEnter});
+    PathMenuAction(program_);
+    std::string shown;
+    for (int row = 1; row <= 23; ++row) shown += ReadRouteRow(display(), row) + " ";
+    std::string expected_route = FormatRoute(route);
+    EXPECT_EQ(Words(shown), Words(expected_route));
+    // Row 23 from column 60: the label and the count as drawn on a window
+    // of their own.
+    Display expected;
+    DrawFramedBox(expected, 3, 153, 633, 44, 8, 15, 9, 0);
+    expected.SetCursor(23, 60);
+    expected.PrintText("Number of warps:", 135);
+    expected.PrintText(" " + std::to_string(hops) + " ", 137);
+    for (int y = 176; y < 184; ++y)
+      for (int x = 8 * 59 - 8; x < 633; ++x)
+        ASSERT_EQ(display().Pixel(0, x, y), expected.Pixel(0, x, y)) << x << "," << y;
+  }
 }
 
 TEST_F(MenuActionTest, NearbyPortsPageAfterNineteen) {

@@ -191,16 +191,51 @@ TEST_F(ConfigMenuTest, ShowsTheValuesAsTheyChange) {
   // The snapshot of the wait for the second key shows the values after "0".
   RunMenu({"0", kEscape});
   EXPECT_TRUE(Shows("GAME    ", 464, 16, 0, 7));
-  EXPECT_TRUE(Shows("LPT1", 258, 43, 1, 7));
-  EXPECT_TRUE(Shows(" 2 ", 258, 58, 1, 7));
-  EXPECT_TRUE(Shows("NONE", 258, 73, 1, 7));
-  EXPECT_TRUE(Shows(" 2400 ", 258, 103, 1, 7));
+  EXPECT_TRUE(Shows("LPT1", 256, 43, 1, 7));
+  EXPECT_TRUE(Shows(" 2 ", 256, 58, 1, 7));
+  EXPECT_TRUE(Shows("NONE", 256, 73, 1, 7));
+  EXPECT_TRUE(Shows(" 2400 ", 256, 103, 1, 7));
   EXPECT_TRUE(Shows(" 1000 ", 488, 43, 1, 7));
   EXPECT_TRUE(Shows("Class 9", 488, 73, 1, 7));
   EXPECT_TRUE(Shows("  OFF", 488, 88, 1, 7));
   EXPECT_TRUE(Shows("  OFF", 488, 103, 1, 7));
   EXPECT_TRUE(Shows("6", 320, 43, 4, 7));  // the key digits in red
   EXPECT_TRUE(Shows(") ..Universe Size:", 340, 43, 0, 7));
+}
+
+// After any setting key every key digit and label is still whole, and so is
+// the value it changed.
+TEST_F(ConfigMenuTest, KeyDigitsAndLabelsStayWholeAsValuesChange) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string value;
+    int x;
+    int y;
+  };
+  const Case cases[] = {
+      {{"1"}, "LPT2", 256, 43},          {{"2"}, " 3 ", 256, 58},
+      {{"3"}, "XON/XOFF", 256, 73},      {{"3", "3"}, "CTS/RTS", 256, 73},
+      {{"3", "3", "3"}, "ALL", 256, 73}, {{"4"}, " 4 ", 256, 88},
+      {{"5"}, " 9600 ", 256, 103},       {{"7"}, "Class 1", 488, 58},
+      {{"8"}, "Class 0", 488, 73},       {{"9"}, "  OFF", 488, 88},
+      {{"0"}, "  OFF", 488, 103},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    config() = Configuration{};
+    RunMenu(c.keys);
+    EXPECT_TRUE(Shows(c.value, c.x, c.y, 1, 7));
+    for (int i = 0; i < 5; ++i) {
+      const int y = 43 + 15 * i;
+      EXPECT_TRUE(Shows(std::string(1, static_cast<char>('1' + i)), 90, y, 4, 7)) << i;
+      EXPECT_TRUE(Shows(std::string(1, static_cast<char>('0' + (6 + i) % 10)), 320, y, 4, 7)) << i;
+    }
+    EXPECT_TRUE(Shows(") ...Printer Port:", 110, 43, 0, 7));
+    EXPECT_TRUE(Shows(") ....Handshaking:", 110, 73, 0, 7));
+    EXPECT_TRUE(Shows(") ...........Baud:", 110, 103, 0, 7));
+    EXPECT_TRUE(Shows(") ...Port Alert 1:", 340, 58, 0, 7));
+    EXPECT_TRUE(Shows(") .Space Graphics:", 340, 103, 0, 7));
+  }
 }
 
 TEST_F(ConfigMenuTest, UniverseSizeAnswers) {

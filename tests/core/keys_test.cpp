@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "analysis/exploration_menu.h"
 #include "core/program.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_variables.h"
@@ -118,6 +120,7 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
     bool accepts_commands_offline;
     std::string key;
     std::string sent;
+    std::vector<std::string> typed = {};  // the keys the command reads
   };
   const Case cases[] = {
       {true, false, "a", "a"},
@@ -127,15 +130,17 @@ TEST_F(KeysTest, OrdinaryKeysGoToTheGameOnlyWithACarrierOrACommandModeLine) {
       {false, true, "a", "a"},       // the modem takes commands without a carrier
       {true, false, Ctrl('Z'), ""},  // a command, not for the game
       {true, false, Ctrl('C'), ""},
-      {true, false, Ctrl('P'), ""},
+      {true, false, Ctrl('P'), "", {kEnter}},  // the printer menu, left at once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
     line_->TakeSent();
     line_->SetCarrier(c.carrier);
     line_->set_accepts_commands_offline(c.accepts_commands_offline);
+    Type(c.typed);
     HandleKey(program(), c.key);
     EXPECT_EQ(line_->Sent(), c.sent);
+    EXPECT_TRUE(Unread().empty());
   }
 }
 
@@ -236,7 +241,8 @@ TEST_F(KeysTest, FormatPortFileAsksOnlyInTheMajorBbsGame) {
 TEST_F(KeysTest, DataMenuRunsUntilEnterOrEscape) {
   for (const std::string& leave : {kEnter, kEscape}) {
     SCOPED_TRACE(testing::PrintToString(leave));
-    Type({"c", "Z", "h", keys::FunctionKey(2), leave, "next"});
+    // "h" asks for the kind of path and the two sectors.
+    Type({"c", "Z", "h", "x", "1", kEnter, "2", kEnter, keys::FunctionKey(2), leave, "next"});
     display().SetCursor(9, 33);
     HandleExtendedKey(program(), keys::FunctionKey(4));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
@@ -281,7 +287,7 @@ TEST_F(KeysTest, DataMenuPutsThePictureBackAndRedrawsTheConsoleFields) {
 TEST_F(KeysTest, SectorMapNeedsTheSectorFile) {
   program().watch.PromptState = 1;
   display().SetCursor(7, 20);
-  HandleExtendedKey(program(), keys::FunctionKey(5));
+  RunExtendedKeyCommand(program(), keys::FunctionKey(5));
   EXPECT_EQ(display().cursor_row(), 7);
   EXPECT_EQ(display().cursor_column(), 20);
   // At the main prompt the game is asked to show the sector again anyway.
@@ -300,6 +306,7 @@ TEST_F(KeysTest, SectorMapAsksForTheSectorOnlyAtTheMainPromptWithACarrier) {
     SCOPED_TRACE(c.prompt_state);
     program().watch.PromptState = c.prompt_state;
     line_->SetCarrier(c.carrier);
+    Type({"L"});  // leaves the map
     HandleExtendedKey(program(), keys::FunctionKey(5));
     EXPECT_EQ(line_->TakeSent(), c.sent);
   }
@@ -312,7 +319,9 @@ TEST_F(KeysTest, SectorMapWithTheConsoleLeavesAStarFieldAndTheConsoleAsItWas) {
   display().FilledBox(300, 250, 400, 260, 2);
   const std::vector<uint8_t> console(display().PageData(0) + kScreenWidth * 200,
                                      display().PageData(0) + kScreenWidth * kScreenHeight);
+  Type({"1", kEnter, "L"});  // a map, then leave
   HandleExtendedKey(program(), keys::FunctionKey(5));
+  EXPECT_EQ(display().text_rows(), 43);
   const std::vector<uint8_t> after(display().PageData(0) + kScreenWidth * 200,
                                    display().PageData(0) + kScreenWidth * kScreenHeight);
   EXPECT_EQ(after, console);
@@ -333,6 +342,7 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
   display().FilledBox(0, 200, 639, 349, 6);  // the console kept on page 1
   display().SetDrawPage(0);
   display().FilledBox(0, 0, 639, 349, 15);  // the terminal over it all
+  Type({"L"});
   HandleExtendedKey(program(), keys::FunctionKey(5));
   EXPECT_EQ(display().Pixel(1, 320, 300), 6);  // page 1's console is kept
   // The status bar: raised, with a sunken frame around the light blue band.
@@ -347,7 +357,7 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
 TEST_F(KeysTest, LevelOrProbeReadsOneKey) {
   for (const std::string& key : {std::string("w"), std::string("P"), std::string("q")}) {
     Type({key, "next"});
-    HandleExtendedKey(program(), keys::FunctionKey(6));
+    RunExtendedKeyCommand(program(), keys::FunctionKey(6));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
     EXPECT_EQ(display().Pixel(0, 140, 340), 9);  // the choice is cleared
   }
@@ -364,17 +374,59 @@ TEST_F(KeysTest, ConfigurationMenuOnF8KeepsTheCursorAndWritesTheFile) {
 }
 
 TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
-  HandleExtendedKey(program(), keys::FunctionKey(9));
+  Press(keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "\r");
   line_->SetCarrier(false);
-  HandleExtendedKey(program(), keys::FunctionKey(9));
+  Press(keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "");
+}
+
+TEST_F(KeysTest, AStoredCommandRunFromF10AsksTheGameForItsPrompt) {
+  dir_.Write("KZutil.FIL", "true\r\n");
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "\r");
+  // Nothing run: nothing sent.
+  Type({kEscape});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  // Run without a carrier: nothing sent either.
+  line_->SetCarrier(false);
+  Type({"A", "R"});
+  Press(keys::FunctionKey(10));
+  EXPECT_EQ(line_->TakeSent(), "");
+  EXPECT_TRUE(Unread().empty());
+}
+
+// The keys of screens still to come leave everything as it was: the screen
+// on both pages, the cursor, the line and the keys typed after them.
+TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
+  for (int page = 0; page < 2; ++page) {
+    display().SetDrawPage(page);
+    for (int y = 0; y < kScreenHeight; y += 7) display().FilledBox(0, y, 639, y + 2, 3 + page);
+  }
+  display().SetDrawPage(0);
+  display().SetCursor(9, 33);
+  const size_t page_size = kScreenWidth * kScreenHeight;
+  const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
+  const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
+  for (const std::string& key :
+       {Ctrl('C'), keys::FunctionKey(6), keys::FunctionKey(7)}) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    Type({"next"});
+    Press(key);
+    EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
+    EXPECT_EQ(line_->TakeSent(), "");
+    EXPECT_EQ(display().cursor_row(), 9);
+    EXPECT_EQ(display().cursor_column(), 33);
+    EXPECT_TRUE(std::equal(page0.begin(), page0.end(), display().PageData(0)));
+    EXPECT_TRUE(std::equal(page1.begin(), page1.end(), display().PageData(1)));
+  }
 }
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(2), keys::FunctionKey(7), keys::FunctionKey(10),
-        keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
+       {keys::FunctionKey(7), keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);

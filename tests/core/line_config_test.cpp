@@ -64,5 +64,44 @@ TEST(LineConfig, UnreadableValuesKeepTheDefaults) {
   EXPECT_FALSE(config.telnet_enter_crlf);
 }
 
+// A headless run keeps virtual time off-line (replays, scripts against the
+// modem's command mode) and real time on a live line, where {WAIT n} must
+// wait for the board; --virtual-clock and --real-clock decide outright.
+TEST(LineConfig, TheClockOfARun) {
+  struct Case {
+    const char* name;
+    bool headless;
+    std::optional<bool> virtual_clock;
+    std::optional<int> port;
+    const char* dial;
+    const char* serial;
+    const char* settings;
+    bool is_virtual;
+  };
+  const Case cases[] = {
+      {"headless off-line", true, {}, {}, "", "", "", true},
+      {"window", false, {}, {}, "", "", "", false},
+      {"headless dialed", true, {}, {}, "bbs.example.net", "", "", false},
+      {"dialed, virtual asked", true, true, {}, "bbs.example.net", "", "", true},
+      {"off-line, real asked", true, false, {}, "", "", "", false},
+      {"window, virtual asked", false, true, {}, "", "", "", true},
+      {"headless serial", true, {}, {}, "", "/dev/ttyUSB0", "", false},
+      {"settings device", true, {}, {}, "", "", "com2 = /dev/ttyUSB0\n", false},
+      {"settings device, its port", true, {}, 2, "", "", "com2 = serial\n", false},
+      {"settings device, other port", true, {}, 1, "", "", "com2 = serial\n", true},
+      {"no port at all", true, {}, 0, "bbs.example.net", "", "com2 = serial\n", true},
+      {"modem only", true, {}, 2, "", "", "com2 = modem\n", true},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    options.headless = c.headless;
+    options.virtual_clock = c.virtual_clock;
+    options.port = c.port;
+    options.dial = c.dial;
+    options.serial_device = c.serial;
+    EXPECT_EQ(UseVirtualClock(options, ParseSettings(c.settings)), c.is_virtual) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kz

@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/batch.h"
 #include "core/config_file.h"
 #include "core/program.h"
+#include "platform/exit_signals.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"
 #include "status_line_watch.h"
@@ -36,6 +39,9 @@ struct LineLog {
   int carrier_lost = 0;
   std::deque<uint8_t> incoming;
   std::string sent;
+  // Called whenever the machine looks at the line, which it does on every
+  // turn of every wait.
+  std::function<void()> on_look;
 };
 
 class FakeLine : public SerialLine {
@@ -54,6 +60,10 @@ class FakeLine : public SerialLine {
   }
   void Send(std::string_view bytes) override { log_.sent += bytes; }
   void Close() override { log_.closed = true; }
+  uint64_t ReceivedCount() const override {
+    if (log_.on_look) log_.on_look();
+    return 0;
+  }
 
  private:
   LineLog& log_;
@@ -516,6 +526,175 @@ TEST_F(MainLoopTest, StartUpLeavesTheConsoleOnTheSecondPageAndTheTerminalReady) 
   EXPECT_EQ(line.sent, "\r");
   // The opening animation took about a second of the program's clock.
   EXPECT_GE(machine->clock().MonotonicMs(), 900);
+}
+
+// What the game shows when the player moves to sector 274.
+std::string MoveTo274() {
+  return "Command [TL=00:00:00]:[12] (?=Help)? M\r\n"
+         "Sector  : 274 in The Void\r\n"
+         "Warps to Sector(s) :  12 - 455\r\n\r\n"
+         "Command [TL=00:00:00]:[274] (?=Help)? ";
+}
+
+// Ctrl-C in the starting terminal, a kill or the terminal closing: the run
+// takes the confirmed exit, so the sector learned in the session is saved.
+TEST_F(MainLoopTest, ASignalToEndTakesTheOrderlyExit) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    std::filesystem::remove(dir.path() / "TEST.SCT");
+    machine = MakeTestMachine(dir.path());
+    line = LineLog{};
+    ClearExitSignal();
+    const ExitSignals signals;
+    for (char c : MoveTo274()) line.incoming.push_back(static_cast<uint8_t>(c));
+    // A run that would otherwise go on for a long time.
+    Keys("{WAIT 5000}x");
+    Program& p = MakeProgram();
+    // The signal comes as the second main prompt is recognised.
+    int prompts = 0;
+    p.terminal.probe = [&](std::string_view event, const std::string& text) {
+      if (event == "prompt" && text == "Command " && ++prompts == 2) std::raise(signal_number);
+    };
+    EXPECT_EQ(RunProgram(p), 0);
+    EXPECT_EQ(ExitSignalNumber(), signal_number);
+    EXPECT_TRUE(line.closed);
+    EXPECT_EQ(line.sent, "\r");  // the key script's "x" was never typed
+    EXPECT_EQ(dir.Read("TEST.SCT"), " 274   12  455\r\n");
+    EXPECT_FALSE(machine->display.text_mode() && TextRow(text_screen(), 1) == "WARNING!");
+  }
+  ClearExitSignal();
+}
+
+// The same inside a menu or a question: their key waits end the run the
+// same way.
+TEST_F(MainLoopTest, ASignalInAMenuOrAQuestionTakesTheOrderlyExit) {
+  struct Case {
+    const char* keys;
+    std::function<bool(const Display&)> shown;  // the menu or question is up
+  };
+  auto status_line_text = [](const Display& display) {
+    for (int x = 20; x < 600; ++x)
+      if (display.Pixel(0, x, 340) == kYellow) return true;
+    return false;
+  };
+  auto configuration_menu = [](const Display& display) {
+    return display.Pixel(0, 80, 136) == kLightGrey && display.Pixel(0, 560, 136) == kLightGrey;
+  };
+  const Case cases[] = {
+      {"{WAIT 40}{CTRL-X}{WAIT 5000}n", status_line_text},  // the exit question
+      {"{WAIT 40}{CTRL-Y}{WAIT 5000}d", status_line_text},  // the reset menu
+      {"{WAIT 40}{F8}{WAIT 5000}{ENTER}", configuration_menu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::filesystem::remove(dir.path() / "TEST.SCT");
+    machine = MakeTestMachine(dir.path());
+    line = LineLog{};
+    ClearExitSignal();
+    const ExitSignals signals;
+    for (char ch : MoveTo274()) line.incoming.push_back(static_cast<uint8_t>(ch));
+    // The key comes after start-up and after the line has been read.
+    Keys(c.keys);
+    Program& p = MakeProgram();
+    line.on_look = [&] {
+      if (p.lifecycle.database_loaded && HasData(p.universe, 274) && !ExitSignalReceived() &&
+          c.shown(machine->display))
+        std::raise(SIGTERM);
+    };
+    EXPECT_EQ(RunProgram(p), 0);
+    EXPECT_TRUE(ExitSignalReceived());
+    EXPECT_TRUE(line.closed);
+    EXPECT_EQ(dir.Read("TEST.SCT"), " 274   12  455\r\n");
+  }
+  ClearExitSignal();
+}
+
+// A crash signal: the message on standard error, a non-zero status, and no
+// data file touched (the tables in memory cannot be trusted any more).
+TEST_F(MainLoopTest, ACrashSignalLeavesTheFilesAsTheyWere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string sct = "  12  274\r\n";
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+    SCOPED_TRACE(signal_number);
+    dir.Write("TEST.SCT", sct);
+    for (char c : MoveTo274()) line.incoming.push_back(static_cast<uint8_t>(c));
+    Keys("{WAIT 5000}x");
+    auto crash = [&] {
+      ExitSignals::SetCrashMessage(signal_number, CrashMessage(signal_number));
+      const ExitSignals signals;
+      Program& p = MakeProgram();
+      int prompts = 0;
+      p.terminal.probe = [&](std::string_view event, const std::string& text) {
+        if (event == "prompt" && text == "Command " && ++prompts == 2) std::raise(signal_number);
+      };
+      RunProgram(p);
+      std::exit(0);
+    };
+    EXPECT_EXIT(
+        crash(), [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; },
+        "WARNING!\nKZVIEW has crashed and was stopped at once. No data file was written");
+    EXPECT_EQ(dir.Read("TEST.SCT"), sct);
+    EXPECT_FALSE(dir.Exists("TEST.DAT"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+// Runs main-loop passes until the key script is used up and the line read.
+void RunUntilScriptDone(Machine& machine, Program& p, LineLog& line) {
+  for (int pass = 0; pass < 10000 && !(machine.script_exhausted() && line.incoming.empty()); ++pass)
+    ASSERT_TRUE(MainLoopPass(p));
+}
+
+void Arrive(LineLog& line, std::string_view bytes) {
+  for (char c : bytes) line.incoming.push_back(static_cast<uint8_t>(c));
+}
+
+// Every menu, question and reload puts the terminal's cursor back: the next
+// character from the game is drawn where the terminal left off.
+TEST_F(MainLoopTest, CommandsPutTheTerminalCursorBack) {
+  const char* scripts[] = {"{CTRL-Y}d",    "{CTRL-Y}p",       "{CTRL-Y}{ESC}", "{F1}{ESC}",
+                           "{F3}{ENTER}",  "{F4}{ESC}",       "{F6}{ESC}",     "{F8}{ENTER}",
+                           "{F8}9{ENTER}", "{CTRL-B}{CTRL-B}"};
+  dir.Write("TEST.SCT", "   1    2\r\n   2    1\r\n");
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    machine = MakeTestMachine(dir.path());
+    line = LineLog{};
+    Program& p = MakeProgram();
+    ASSERT_TRUE(StartUp(p));
+    Arrive(line, "Hello\r\nabc");
+    ASSERT_TRUE(MainLoopPass(p));
+    const int row = machine->display.cursor_row();
+    ASSERT_EQ(machine->display.cursor_column(), 4);
+    Keys(script);
+    RunUntilScriptDone(*machine, p, line);
+    EXPECT_EQ(machine->display.cursor_row(), row);
+    EXPECT_EQ(machine->display.cursor_column(), 4);
+    Arrive(line, "d");
+    ASSERT_TRUE(MainLoopPass(p));
+    EXPECT_EQ(machine->display.cursor_row(), row);
+    EXPECT_EQ(machine->display.cursor_column(), 5);
+  }
+}
+
+// F8 raises the universe size: a sector above the old size that the player
+// then visits is learned at once and saved at the exit.
+TEST_F(MainLoopTest, AUniverseMadeLargerTakesItsNewSectorsAtOnce) {
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  Arrive(line, "Command [TL=00:00:00]:[12] (?=Help)? ");
+  Keys("{F8}61500{ENTER}{ENTER}");
+  RunUntilScriptDone(*machine, p, line);
+  EXPECT_EQ(p.config.UniverseSize, 1500);
+  Arrive(line,
+         "M\r\nSector  : 1400 in The Void\r\nPorts   : Far Out, Class 3 (SBB)\r\n"
+         "Warps to Sector(s) :  12 - 1499\r\n\r\nCommand [TL=00:00:00]:[1400] (?=Help)? ");
+  ASSERT_TRUE(MainLoopPass(p));
+  EXPECT_EQ(p.vars[kCurrentSectorVar], "1400");
+  EXPECT_EQ(RecordText(p.universe, 1400), "  12 1499                     P3");
+  EXPECT_EQ(ShutDown(p, 0), 0);
+  EXPECT_EQ(dir.Read("TEST.SCT"), "1400   12 1499\r\n");
 }
 
 TEST_F(MainLoopTest, IdlePassSleepsInsteadOfSpinning) {

@@ -236,7 +236,7 @@ TEST(ShowScrollBackTest, FirstPageEndsWithTheNewestLine) {
   EXPECT_TRUE(RecordShown(shown, "line 130" + std::string(68, ' '), 16 + 8 * 21));
 }
 
-// The player reaches the scroll-back with F1 and pages it with the keys.
+// The player reaches the scroll-back with F1 and S and pages it with the keys.
 TEST(ShowScrollBackTest, F1PagesThroughTheGameLinesJustReceived) {
   test::TempDir dir;
   const std::string hint(kViewerHint);
@@ -248,7 +248,8 @@ TEST(ShowScrollBackTest, F1PagesThroughTheGameLinesJustReceived) {
       TerminalFeed(program, std::string_view(&c, 1));
   ASSERT_EQ(program.scrollback.ScrollBackCount(), 60);
 
-  machine->SetKeyScript(ParseKeyScript("{WAIT 1}{PGUP}{UP}{ESC}"));
+  // F1 opens the library; S is its scroll-back entry.
+  machine->SetKeyScript(ParseKeyScript("{WAIT 1}s{PGUP}{UP}{ESC}{ESC}"));
   HandleExtendedKey(program, keys::FunctionKey(1));
   ASSERT_FALSE(host->screen.empty()) << "the viewer's hint was shown";
   Display shown;
@@ -261,7 +262,7 @@ TEST(ShowScrollBackTest, F1PagesThroughTheGameLinesJustReceived) {
   };
   EXPECT_TRUE(RecordShown(shown, record(17), 16));
   EXPECT_TRUE(RecordShown(shown, record(38), 16 + 8 * 21));
-  EXPECT_TRUE(machine->script_exhausted()) << "Escape closed the viewer";
+  EXPECT_TRUE(machine->script_exhausted()) << "Escape closed the viewer, then the library";
 }
 
 }  // namespace

@@ -30,6 +30,23 @@ TEST(LogscanBatch, ScanlogWritesTheStatisticsFileAndAssetListing) {
   for (int sector : {5, 12, 880}) EXPECT_TRUE(Busted(game.program.universe, sector));
 }
 
+// A log and a statistics file with LF-only line ends (from another system
+// or an editor) scan to the same files as the originals.
+TEST(LogscanBatch, LineFeedOnlyFilesScanLikeTheOriginals) {
+  auto lf_only = [](std::string text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+  };
+  GameDir game;
+  game.dir.Write("VOYAGE.LOG", lf_only(Fixture("VOYAGE.LOG")));
+  game.dir.Write("VOYAGE.DAT", lf_only(Fixture("previous.DAT")));
+  ASSERT_EQ(RunLogscanBatch(game.program, {"scanlog", "voyage"}), 0);
+  EXPECT_EQ(game.dir.Read("VOYAGE.DAT"), Fixture("VOYAGE.DAT"));
+  EXPECT_EQ(game.dir.Read("VOYAGE.AST"), Fixture("VOYAGE.AST"));
+}
+
 TEST(LogscanBatch, ScanningTwiceGivesTheSameFiles) {
   GameDir game;
   game.dir.Write("VOYAGE.LOG", Fixture("VOYAGE.LOG"));

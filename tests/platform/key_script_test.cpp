@@ -30,6 +30,12 @@ std::string Describe(const std::vector<ScriptStep>& steps) {
       case ScriptStep::Kind::kIdle:
         out += "IDLE";
         break;
+      case ScriptStep::Kind::kWaitFor:
+        out += "FOR[" + step.text + "]";
+        break;
+      case ScriptStep::Kind::kScreenshot:
+        out += "SHOT";
+        break;
     }
   }
   return out;
@@ -51,6 +57,9 @@ TEST(ParseKeyScript, Notation) {
        "0+72 0+80 0+75 0+77 0+71 0+79 0+73 0+81 0+82 0+83"},
       {"{CHR 65}{chr 0}{CHR 255}{SCAN 59}{scan 0}", "65 0 255 0+59 0+0"},
       {"{WAIT 18}{wait 0}{IDLE}{ Wait  5 }", "W18 W0 IDLE W5"},
+      {"{F11}{f11}{F12}{PRTSC}{prtsc}", "0+133 0+133 SHOT SHOT SHOT"},
+      {"{WAITFOR Command [TL=}{waitfor  (?=Help)? : }{WAITFOR x}{WAITFOR a  b}",
+       "FOR[Command [TL=] FOR[(?=Help)? :] FOR[x] FOR[a  b]"},
       {"a\nb\r\n{ENTER}\n", "97 98 13"},
       {"x} ", "120 125 32"},
       {"", ""},
@@ -68,7 +77,10 @@ TEST(ParseKeyScript, BadTokensAreNamed) {
       {"ab{F1", "{F1"},
       {"{a{b}", "{a"},
       {"{}", "{}"},
-      {"{F11}", "F11"},
+      {"{F13}", "F13"},
+      {"{WAITFOR}", "WAITFOR"},
+      {"{WAITFOR   }", "WAITFOR"},
+      {"{WAITFORx}", "WAITFORx"},
       {"{F0}", "F0"},
       {"{CHR 256}", "CHR 256"},
       {"{CHR -1}", "CHR -1"},

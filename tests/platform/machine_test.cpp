@@ -91,6 +91,66 @@ TEST_F(ScriptedMachine, IdleWaitsInRealTimeWithTheClockStill) {
   EXPECT_FALSE(machine->script_exhausted());
 }
 
+// {IDLE} ends only once the program has taken every byte that arrived, so
+// the key after it meets a screen that shows them.
+TEST_F(ScriptedMachine, IdleWaitsForTheArrivedBytesToBeRead) {
+  auto owned = std::make_unique<TestLine>();
+  TestLine& line = *owned;
+  machine->SetSerial(std::move(owned));
+  machine->set_line_quiet_ms(0);
+  Script("{IDLE}k");
+  line.Receive("abc");
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
+  line.ReadByte();
+  line.ReadByte();
+  ASSERT_EQ(machine->PollKey(), "");
+  line.ReadByte();
+  EXPECT_EQ(machine->PollKey(), "k");
+}
+
+// {WAITFOR} asks the terminal whether it shows the text, again on every
+// pump, and fails with its text named once the time allowed has run out.
+TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
+  std::string shown;
+  std::vector<std::string> asked;
+  machine->SetScriptTextProbe([&](std::string_view text) {
+    asked.emplace_back(text);
+    return shown.find(text) != std::string::npos;
+  });
+  Script("{WAITFOR Command [TL=}k{WAITFOR Warps}w{WAITFOR never}z");
+  shown = "Command [TL";
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
+  EXPECT_EQ(asked.size(), 5u);
+  EXPECT_EQ(asked.back(), "Command [TL=");
+  shown = "Command [TL=00:00:00]:[1] (?=Help)? : ";
+  machine->NoteLineShown("Warps to Sector(s) : 12 - 455");  // before its wait began
+  EXPECT_EQ(machine->PollKey(), "k");
+  ASSERT_EQ(machine->PollKey(), "");
+  // A whole line shown counts although the current line has moved on.
+  machine->NoteLineShown("Sector  : 274 in The Void");
+  ASSERT_EQ(machine->PollKey(), "");
+  machine->NoteLineShown("Warps to Sector(s) : 12 - 455");
+  shown = "Command [TL=00:00:00]:[274]";
+  EXPECT_EQ(machine->PollKey(), "w");
+  machine->set_wait_for_limit_ms(0);
+  try {
+    machine->PollKey();
+    ADD_FAILURE() << "the script went on";
+  } catch (const ScriptFailed& failed) {
+    EXPECT_NE(std::string(failed.what()).find("{WAITFOR never}"), std::string::npos) << failed.what();
+  }
+}
+
+TEST_F(ScriptedMachine, TheScreenshotKeysSaveTheScreenAndReachNoOne) {
+  Script("a{F12}{PRTSC}b{F11}");
+  EXPECT_EQ(machine->WaitKey(), "a");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "kzview-000.png"));
+  EXPECT_EQ(machine->WaitKey(), "b");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "kzview-000.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "kzview-001.png"));
+  EXPECT_EQ(machine->WaitKey(), keys::Extended(keys::kF11));
+}
+
 TEST_F(ScriptedMachine, IdleMovesTheVirtualClock) {
   int64_t start = machine->clock().MonotonicMs();
   machine->Idle(500);

@@ -18,6 +18,7 @@
 
 #include "platform/hayes.h"
 #include "platform/modem.h"
+#include "platform/telnet_session.h"
 #include "support/line_waiter.h"
 #include "support/telnet_peer.h"
 #include "support/unanswered_listener.h"
@@ -676,26 +677,55 @@ TEST(Modem, MegabyteWaitsInOrderWhileTheProgramIsBusy) {
   EXPECT_TRUE(rig.line->text() == pattern);
 }
 
-TEST(Modem, GarbageFromTheBoardNeverCrashes) {
+// Random bytes with telnet commands cut short among them. A compression
+// start (IAC SB 86) is left out: the modem rightly hangs up on one it never
+// agreed to (UnagreedCompressionHangsUp), and the garbage after it would then
+// meet a closed socket or not depending on how far the modem had read.
+std::string TelnetGarbage(size_t size) {
   std::mt19937 random(2024);
   const std::string cuts[] = {
       "\xff",     "\xff\xfa",          "\xff\xfa\x18", "\xff\xfd", "\xff\xfb\x01",
       "\xff\xf0", "\xff\xfa\x1f\x00"s, "\r",           "\n"};
-  Rig rig;
-  ASSERT_TRUE(rig.Dial());
-  rig.line->Take();
   std::string garbage;
-  while (garbage.size() < (1u << 20)) {
+  while (garbage.size() < size) {
     if (random() % 8 == 0)
       garbage += cuts[random() % std::size(cuts)];
     else
       garbage.push_back(static_cast<char>(random() & 255));
   }
+  for (size_t i = 2; i < garbage.size(); ++i)
+    if (garbage[i - 2] == '\xff' && garbage[i - 1] == '\xfa' && garbage[i] == '\x56')
+      garbage[i] = '\x57';
+  return garbage;
+}
+
+TEST(Modem, TheGarbageHoldsNothingThatEndsTheSession) {
+  const std::string garbage = TelnetGarbage(1u << 20);
+  TelnetSession session(TelnetOptions{});
+  session.Start();
+  std::string data, replies;
+  for (size_t at = 0; at < garbage.size(); at += 4096) {
+    session.Decode(std::string_view(garbage).substr(at, 4096), data, replies);
+    ASSERT_FALSE(session.failed()) << "near byte " << at;
+  }
+  EXPECT_GT(data.size(), garbage.size() / 3);  // most of it is text
+}
+
+TEST(Modem, GarbageFromTheBoardNeverCrashes) {
+  Rig rig;
+  ASSERT_TRUE(rig.Dial());
+  rig.line->Take();
+  const std::string garbage = TelnetGarbage(1u << 20);
   ASSERT_TRUE(rig.peer.Send(garbage, 20000));
+  // Whatever command the garbage broke off in ends here; the text after it
+  // shows that the modem read everything and kept the call.
+  ASSERT_TRUE(rig.peer.Send("x\xff\xf0\xff\xf0\xff\xf0\r\nEND OF THE GARBAGE\r\n"));
+  ASSERT_TRUE(rig.line->WaitFor("END OF THE GARBAGE\r\n", 20000));
+  EXPECT_EQ(rig.modem->CarrierLost(), 0);
   rig.peer.Send("\xff");  // a command cut off by the hang-up
   rig.peer.CloseClient();
   ASSERT_TRUE(rig.line->WaitFor("\r\nNO CARRIER\r\n", 20000));
-  EXPECT_LE(rig.line->text().size(), garbage.size() + 14);
+  EXPECT_LE(rig.line->text().size(), garbage.size() + 40);
   EXPECT_EQ(rig.modem->CarrierLost(), 1);
   rig.line->Take();
   rig.Type("AT\r");

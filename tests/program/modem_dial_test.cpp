@@ -53,7 +53,8 @@ TEST(ModemDialTest, AtdtTypedAtTheTerminalReachesTheBoardAndBack) {
   const ProgramRun run =
       RunCommand(KzviewPath(),
                  {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
-                  "--keys", "{WAIT 2}atdt board{ENTER}{IDLE}{WAIT 2}{IDLE}Picard{ENTER}{IDLE}",
+                  "--keys", "{WAIT 2}atdt board{ENTER}{WAITFOR Your name?}Picard{ENTER}"
+                  "{WAITFOR NO CARRIER}",
                   "--screenshot", shot, "DIAL"},
                  dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;

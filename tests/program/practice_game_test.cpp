@@ -256,24 +256,33 @@ Plan PlanGame(const practice::Universe& universe) {
 }
 
 // The keys a player types for the plan. Every step waits until the game has
-// finished answering.
+// finished answering: for the text that ends the answer where it is known
+// and cannot be an older line still on the terminal, else until the line is
+// quiet. The game reads keys typed ahead in order, so a quiet spell that
+// ends too soon delays nothing but the program's view; the last step waits
+// for the main prompt itself, so the run ends only after everything came.
 std::string KeyScript(const Plan& plan) {
+  // The main prompt for a sector ("Command [TL=150]:[274] (?=Help) : ").
+  auto prompt_at = [](int sector) {
+    return "{WAITFOR ]:[" + std::to_string(sector) + "] (?=Help)}";
+  };
   // The first display comes before any prompt, so the start sector is shown
   // again to be learned.
-  std::string keys = "{IDLE}D{IDLE}";
+  std::string keys = "{WAITFOR (?=Help)}D{WAITFOR Warps to Sector(s)}{WAITFOR (?=Help)}";
   for (const int sector : plan.route) {
-    keys += std::to_string(sector) + "{ENTER}{IDLE}";
+    keys += std::to_string(sector) + "{ENTER}" + prompt_at(sector);
     if (sector == plan.port) {
       // Dock, trade, buy a full load, accept the port's price.
-      keys += "P{IDLE}T{IDLE}" + std::to_string(kHolds) + "{ENTER}{IDLE}{ENTER}{IDLE}";
+      keys += "P{WAITFOR Enter your choice [T]}T{WAITFOR do you want to buy [}" +
+              std::to_string(kHolds) + "{ENTER}{WAITFOR Your offer [}{ENTER}" + prompt_at(sector);
     }
   }
   // The computer, its interrogation mode, the sector and port reports, and
   // back to the main prompt.
-  keys += "C{IDLE}";
+  keys += "C{WAITFOR Computer command [}";
   for (const char c : std::string(kModeSwitch))
     keys += "{CHR " + std::to_string(static_cast<unsigned char>(c)) + "}";
-  keys += "{IDLE}I{IDLE}R{IDLE}Q{IDLE}Q{IDLE}";
+  keys += "{IDLE}I{IDLE}R{IDLE}Q{WAITFOR Computer command [}Q{WAITFOR Command [TL=}{IDLE}";
   return keys;
 }
 

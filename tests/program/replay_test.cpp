@@ -84,6 +84,27 @@ TEST(ScriptedReplayTest, CtrlBReplaysTheRecordingHeadlessAndLeaves) {
   EXPECT_EQ(ComparePngsOutsideLights(Golden("replay_screen.png", shot), shot), "");
 }
 
+// Keys typed while the recording plays are not taken by the off-line modem,
+// whose echo would land inside the replayed lines: the capture holds exactly
+// what was recorded.
+TEST(ScriptedReplayTest, KeysTypedDuringThePlaybackAreDropped) {
+  TempDir dir;
+  PrepareGame(dir, Session(), true);
+  const std::string shot = (dir.path() / "typed.png").string();
+  ProgramRun run = RunCommand(
+      KzviewPath(), Args(dir, "{F3}typed{ENTER}{CTRL-B}xyz{F1}at{ENTER}{IDLE}", shot), dir.path(),
+      120);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string log = dir.Read("typed.LOG");
+  ASSERT_NE(log, "<missing>");
+  std::string expected =
+      "Sector  : 274 in The Void\r\nPorts   : Alpha Outpost, Class 3 (SBB)\r\n"
+      "Warps to Sector(s) :  12 - 455\r\n\r\n";
+  for (int i = 1; i <= 30; ++i) expected += "Scrolling line " + std::to_string(i) + "\r\n";
+  expected += "Command [TL=00:00:00]:[274] (?=Help)? : \r\n";
+  EXPECT_EQ(log.substr(log.find("\r\n") + 2), expected);
+}
+
 TEST(ScriptedReplayTest, WithoutARecordingTheRunSaysSoAndLeaves) {
   TempDir dir;
   PrepareGame(dir, "", false);

@@ -107,7 +107,7 @@ TEST(TerminalScreenTest, ShowsTheGameScreenAndSendsTheKeys) {
       RunCommand(KzviewPath(),
                  {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
                   "--port", "1", "--dial", "127.0.0.1:" + std::to_string(peer.port()), "--keys",
-                  "{IDLE}m{IDLE}", "--screenshot", shot, "test"},
+                  "{WAITFOR (?=Help)? :}m{IDLE}", "--screenshot", shot, "test"},
                  dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   // The carriage return of start-up, then the typed key.

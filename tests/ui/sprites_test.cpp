@@ -204,5 +204,31 @@ TEST(LoadGraphicsTest, WithoutThePictureTheIconsAreCutAnyway) {
   EXPECT_EQ(PixelOf(l.sprites().IconExit, 1, 1), 9);
 }
 
+// With a picture file cut short, a home-made one without the borders the
+// fills stop at, or none at all, every fill stays inside its sprite: the
+// rest of the screen keeps the colours it had.
+TEST(LoadGraphicsTest, FillsStayInsideTheirSpritesWhateverThePictureHolds) {
+  const std::string installed = ReadBytes(kInstalledPicture);
+  ASSERT_FALSE(installed.empty());
+  ImageBlock blank = *DecodePictureFile(installed, ScreenBuffer::kCapacityBytes);
+  std::fill(blank.begin() + 4, blank.end(), 0);  // same size, nothing drawn
+  const std::string cases[] = {installed.substr(0, installed.size() / 3),
+                               EncodePictureFile(blank), ""};
+  // Places that none of the icons, their copies or the drawn figures cover.
+  const std::pair<int, int> untouched[] = {{2, 2},     {400, 100}, {620, 180}, {320, 195},
+                                           {5, 300},   {630, 340}, {250, 240}, {600, 270},
+                                           {110, 100}, {60, 5}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    test::TempDir dir;
+    if (!cases[i].empty()) dir.Write(kPictureFileName, cases[i]);
+    auto machine = MakeTestMachine(dir.path());
+    Program program{*machine, Options{}};
+    LoadGraphics(program);
+    for (const auto& [x, y] : untouched)
+      EXPECT_EQ(machine->display.Pixel(0, x, y), 0) << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace kz

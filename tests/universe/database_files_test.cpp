@@ -325,6 +325,80 @@ INSTANTIATE_TEST_SUITE_P(
                    "** Stats\r\n" + kHeader + "\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The busted section is rewritten only when a bust was added or removed in
+// this run, and then keeps the entries the table cannot hold: a section the
+// load could not reach or with sectors above the universe size is never
+// emptied by an exit.
+TEST_F(Database, BustedSectionKeepsWhatMemoryCannotHold) {
+  struct Case {
+    const char *name;
+    std::string dat;
+    std::set<int> loaded;
+    int new_bust; // 0: none in this run
+    std::string after; // empty: the file stays as it was
+  };
+  const std::string unended = "** You Found These Planets And Ports:\r\n"
+                              "  55   Stardock, Class 9 (Special)\r\n" +
+                              kHeader + "\r\n        12       345\r\n";
+  const std::string above = "** Stats\r\n" + kHeader + "\r\n        12      2500\r\n";
+  const std::string only_above = "** Stats\r\n" + kHeader + "\r\n      2500      4999\r\n";
+  const Case cases[] = {
+      {"special_ports_without_end_line", unended, {12, 345}, 0, ""},
+      {"special_ports_without_end_line_new_bust", unended, {12, 345}, 7,
+       "** You Found These Planets And Ports:\r\n"
+       "  55   Stardock, Class 9 (Special)\r\n" +
+           kHeader + "\r\n         7        12       345\r\n"},
+      {"entries_above_the_universe", above, {12}, 0, ""},
+      {"entries_above_the_universe_new_bust", above, {12}, 999,
+       "** Stats\r\n" + kHeader + "\r\n        12       999      2500\r\n"},
+      {"only_entries_above_the_universe", only_above, {}, 0, ""},
+      {"only_entries_above_the_universe_new_bust", only_above, {}, 3,
+       "** Stats\r\n" + kHeader + "\r\n         3      2500      4999\r\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.Write("GAME.DAT", c.dat);
+    LoadDatabase(program_);
+    EXPECT_EQ(BustedSectors(), c.loaded);
+    if (c.loaded.count(12) != 0) {
+      EXPECT_EQ(program_.vars[kStardockSectorVar],
+                c.dat == unended ? "  55" : program_.vars[kStardockSectorVar]);
+    }
+    if (c.new_bust != 0)
+      SetBusted(program_.universe, c.new_bust, 1);
+    WriteBustedList(program_);
+    EXPECT_EQ(dir_.Read("GAME.DAT"), c.after.empty() ? c.dat : c.after);
+  }
+}
+
+// Files from another system or an editor: LF-only or CR-only line ends are
+// line ends, and what the save writes back has CR LF.
+TEST_F(Database, LineFeedOnlyAndCarriageReturnOnlyFilesLoad) {
+  for (const char *end : {"\n", "\r"}) {
+    SCOPED_TRACE(end[0] == '\n' ? "LF" : "CR");
+    auto lines = [&](std::vector<std::string> list) {
+      std::string text;
+      for (const std::string &line : list)
+        text += line + end;
+      return text;
+    };
+    dir_.Write("GAME.SCT", lines({"   1    2    3", "   2    1", "   3    1    2"}));
+    dir_.Write("GAME.PRT", lines({"   2 - 2250 100%   3110 100% - 1370 100% "}));
+    dir_.Write("GAME.DAT",
+               lines({"** You Found These Planets And Ports:",
+                      "   3   Stardock, Class 9 (Special)", "------",
+                      kBustedHeader, "", "         2"}));
+    LoadDatabase(program_);
+    EXPECT_EQ(Record(1), Rec("   2    3", "P0"));
+    EXPECT_EQ(Record(2), Rec("   1", "P2"));
+    EXPECT_EQ(Record(3), Rec("   1    2"));
+    EXPECT_EQ(program_.vars[kStardockSectorVar], "   3");
+    EXPECT_EQ(BustedSectors(), std::set<int>{2});
+    SaveDatabase(program_, 1);
+    EXPECT_EQ(dir_.Read("GAME.SCT"), "   1    2    3\r\n   2    1\r\n   3    1    2\r\n");
+  }
+}
+
 TEST_F(Database, ReadDatSectionsFillsTheBustedTableForTheConfiguredSize) {
   dir_.Write("GAME.DAT", kHeader + "\r\n        12      2500\r\n");
   program_.config.UniverseSize = 3000;

@@ -45,7 +45,13 @@ std::vector<ReaderCase> ReaderCases() {
       {"eof_mark_inside_a_line_kept", "x\x1ay\r\n", {"x\x1ay"}},
       {"empty_file", "", {}},
       {"empty_lines", "\r\n\r\n", {"", ""}},
-      {"line_feed_alone_is_text", "A\nB\r\n", {"A\nB"}},
+      // Files from other systems or editors: a lone LF or a lone CR ends a
+      // line as CR LF does; LF CR is two line ends.
+      {"line_feed_alone_ends_a_line", "A\nB\r\n", {"A", "B"}},
+      {"line_feed_only_file", "   1    2\n   2    1\n", {"   1    2", "   2    1"}},
+      {"carriage_return_only_file", "A\rB\r", {"A", "B"}},
+      {"lf_cr_is_two_line_ends", "A\n\rB", {"A", "", "B"}},
+      {"lf_at_block_end", cr_at_block_end + "\nnext\n", {cr_at_block_end, "next"}},
       {"carriage_return_alone_ends_a_line", "A\rB\r\n", {"A", "B"}},
       {"crlf_ending_on_the_last_byte", "A\r", {"A"}},
       {"line_across_the_block_boundary",
@@ -78,12 +84,12 @@ std::vector<std::string> ModelLines(const std::string &s) {
   std::vector<std::string> lines;
   size_t pos = 0;
   for (;;) {
-    size_t cr = s.find('\r', pos);
-    if (cr == std::string::npos)
+    size_t end = s.find_first_of("\r\n", pos);
+    if (end == std::string::npos)
       break;
-    lines.push_back(s.substr(pos, cr - pos));
-    pos = cr + 1;
-    if (pos < s.size() && s[pos] == '\n')
+    lines.push_back(s.substr(pos, end - pos));
+    pos = end + 1;
+    if (s[end] == '\r' && pos < s.size() && s[pos] == '\n')
       ++pos;
   }
   std::string rest = pos < s.size() ? s.substr(pos) : "";

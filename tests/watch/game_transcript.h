@@ -7,8 +7,9 @@
 namespace kz::test {
 
 // Moves through sectors 2, 3 (Stardock) and back to 2, a Stardock visit, the
-// computer, an ether probe's report of sector 4, a long-range scan of sector
-// 5, and a bust at sector 2's port.
+// computer, an ether probe's report of sector 4 (which teaches its warps but
+// does not move the player), a long-range scan of sector 5, and a bust at
+// sector 2's port.
 constexpr std::string_view kTranscript =
     "\x1b[2J\x1b[1;33mCommand [TL=00:00:00]:[1] (?=Help)? \x1b[0mM\r\n"
     "<Move>\r\n"
@@ -77,6 +78,7 @@ inline constexpr std::string_view kTranscriptDump =
     "class-zero-ports 0 0 0\n"
     "record 2 [   1    3    4                P5]\n"
     "record 3 [   2    5                     P9]\n"
+    "record 4 [   3    5                     P2]\n"
     "port 1 P0\n"
     "port 2 P5\n"
     "port 3 P9\n"

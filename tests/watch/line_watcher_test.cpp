@@ -515,5 +515,56 @@ TEST_F(LineWatcherTest, WhatTheBoardSendsCannotHurt) {
     }
 }
 
+// The player moves into a sector above the universe size: %18 cannot name
+// it and still holds the sector before. A bust or a theft reported there
+// must not be filed under that previous sector; the reconfigure alert is
+// shown instead. The next move inside the universe files them again.
+TEST_F(LineWatcherTest, NothingIsFiledUnderTheSectorBeforeOneBeyondTheUniverse) {
+  struct Case {
+    const char* display;
+    const char* report;
+  };
+  const std::string with_port = std::string("Sector  : 1200 in uncharted space.\r\n") +
+                                kPortClass3 + "\r\nWarps to Sector(s) :  12 - 13\r\n\r\n";
+  const std::string without_port =
+      "Sector  : 1200 in uncharted space.\r\nWarps to Sector(s) :  12 - 13\r\n\r\n";
+  const Case cases[] = {
+      {with_port.c_str(), "The port Guards catch you in the act!"},
+      {without_port.c_str(), "The port Guards catch you in the act!"},
+      {with_port.c_str(), "For robbing this port you receive 300 experience"},
+      {without_port.c_str(), "For stealing from this port you receive 30 experience"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display) + c.report);
+    CreateBustedTable(program().universe, 1000);
+    program().watch.PromptState = kMainPrompt;
+    program().watch.current_sector_above_universe = false;
+    var(18) = "  12";
+    var(29) = "";
+    display().FilledBox(580, 306, 614, 314, 0);
+    MoveToRow(5);
+    Feed(c.display);
+    Feed("Command [TL=00:00:00]:[1200] (?=Help)? ");
+    EXPECT_EQ(var(18), "  12");
+    log_.clear();
+    Feed("\r\n");
+    FeedLine(c.report);
+    for (int s = 1; s <= 1000; ++s) EXPECT_FALSE(Busted(program().universe, s)) << s;
+    EXPECT_EQ(var(29), "");
+    EXPECT_FALSE(TextShows(581, 307, "  12", 14, 3));
+    EXPECT_EQ(Played(), Strings{"kzvbuz.snd"});
+
+    // Back inside the universe the report is filed where the player is.
+    MoveToRow(5);
+    Feed("Sector  : 13 in uncharted space.\r\nWarps to Sector(s) :  12\r\n\r\n");
+    Feed("Command [TL=00:00:00]:[13] (?=Help)? \r\n");
+    FeedLine(c.report);
+    const bool bust = std::string_view(c.report).substr(0, 8) == "The port";
+    EXPECT_EQ(Busted(program().universe, 13), bust);
+    EXPECT_EQ(var(29), bust ? "" : "  13");
+    EXPECT_TRUE(TextShows(581, 307, "  13", 14, 3));
+  }
+}
+
 }  // namespace
 }  // namespace kz::test

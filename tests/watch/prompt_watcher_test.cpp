@@ -323,19 +323,30 @@ TEST_F(PromptWatcherTest, UnusableSectorHeaders) {
 }
 
 // An ether probe's report and a long-range scan display sectors that are
-// not the player's: the current sector stays, and no warps are stored for it.
+// not the player's: the current sector stays. The sectors a probe displays
+// learn their warps at the next main prompt, as visited ones do; each of
+// the sectors on the probe's way learns its own.
 TEST_F(PromptWatcherTest, ProbeReportsAndScansAreNotMoves) {
   program().watch.PromptState = kMainPrompt;
   var(18) = " 274";
   var(15) = "  12 >  274";
   SetRecord(program().universe, 274, "  12                          ");
+  SetRecord(program().universe, 303, " 301                          ");
   Feed(
       "\r\nProbe entering sector : 300\r\n\r\nSector  : 300 in uncharted space.\r\n"
-      "Warps to Sector(s) :  301 - 302\r\n\r\nProbe Self Destructs\r\n\r\n");
+      "Warps to Sector(s) :  301 - 302\r\n\r\n"
+      "Probe entering sector : 302\r\n\r\nSector  : 302 in uncharted space.\r\n"
+      "Warps to Sector(s) :  300 - (303) - 304\r\n\r\n"
+      "Probe entering sector : 303\r\n\r\nSector  : 303 in uncharted space.\r\n"
+      "Warps to Sector(s) :  302 - 305\r\n\r\nProbe Self Destructs\r\n\r\n");
   Feed(kPrompt);
   EXPECT_EQ(var(18), " 274");
   EXPECT_EQ(var(15), "  12 >  274");
-  EXPECT_FALSE(HasData(program().universe, 300));
+  EXPECT_EQ(RecordText(program().universe, 300).substr(0, 10), " 301  302 ");
+  EXPECT_EQ(RecordText(program().universe, 302).substr(0, 15), " 300  303  304 ");
+  // A sector already explored keeps the warps it has.
+  EXPECT_EQ(RecordText(program().universe, 303).substr(0, 10), " 301      ");
+  EXPECT_EQ(RecordText(program().universe, 274).substr(0, 5), "  12 ");
 
   Feed(
       "S\r\n\r\nLong Range Scan\r\n\r\nSector  : 12 in uncharted space.\r\n"

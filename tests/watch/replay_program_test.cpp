@@ -62,7 +62,7 @@ TEST(ReplayProgramTest, ARecordedGameReplaysToTheSameDatabase) {
   const std::string live_sct = dir.Read("TEST.SCT");
   ProgramRun live_dump = Kzview(dir, {"--batch", "load", "TEST"});
   ASSERT_EQ(live_dump.exit_status, 0) << live_dump.err;
-  EXPECT_EQ(live_sct, "   2    1    3    4\r\n   3    2    5\r\n");
+  EXPECT_EQ(live_sct, "   2    1    3    4\r\n   3    2    5\r\n   4    3    5\r\n");
 
   // The replay starts from nothing but the recording.
   std::filesystem::remove(dir.path() / "TEST.SCT");

@@ -44,7 +44,7 @@ TEST_F(TranscriptTest, WhatTheGameShowedIsLearnedAndSaved) {
   // loads them back (port classes reach the disk only through a download).
   SaveDatabase(program());
   WriteBustedList(program());
-  EXPECT_EQ(dir_.Read("TEST.SCT"), "   2    1    3    4\r\n   3    2    5\r\n");
+  EXPECT_EQ(dir_.Read("TEST.SCT"), "   2    1    3    4\r\n   3    2    5\r\n   4    3    5\r\n");
   Program next(*machine_, Options{});
   next.GameName = "TEST";
   LoadDatabase(next, false);
@@ -56,6 +56,7 @@ TEST_F(TranscriptTest, WhatTheGameShowedIsLearnedAndSaved) {
             "class-zero-ports 0 0 0\n"
             "record 2 [   1    3    4                  ]\n"
             "record 3 [   2    5                       ]\n"
+            "record 4 [   3    5                       ]\n"
             "port 1 P0\n"
             "busted 2\n");
 

@@ -1,0 +1,62 @@
+#include "core/receive_pump.h"
+
+#include <string_view>
+
+#include "core/capture.h"
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/terminal.h"
+
+namespace kz {
+
+namespace {
+
+// While a long stream arrives the window is still kept alive.
+constexpr int kBytesPerPump = 4096;
+// A waiting loop with nothing to do sleeps this long: one step of the
+// console lights.
+constexpr int kIdleStepMs = 55;
+
+}  // namespace
+
+void CheckCarrier(Program& program) {
+  // While the call of start-up is being made the missing carrier is no
+  // news; the notice waits for the call's outcome.
+  if (program.lifecycle.opening_call) return;
+  if (program.machine.serial().CarrierLost() != 0) NoCarrierNotice(program);
+}
+
+DrainResult DrainLine(Program& program, const ByteHook& on_byte) {
+  Machine& machine = program.machine;
+  DrainResult result;
+  while (machine.serial().BytesWaiting() != 0) {
+    const uint8_t byte = machine.serial().ReadByte();
+    if (program.capture.FlightMode == kFlightRecording) RecordByte(program, byte);
+    const char text = static_cast<char>(byte);
+    TerminalFeed(program, std::string_view(&text, 1));
+    if (on_byte && on_byte(byte)) result.matched = true;
+    if (++result.received % kBytesPerPump == 0) machine.Pump();
+  }
+  if (result.received > 0) machine.NoteLineActivity();
+  return result;
+}
+
+DrainResult ReceivePump(Program& program, const PassHook& per_pass, const ByteHook& on_byte) {
+  CheckCarrier(program);
+  if (per_pass && !per_pass()) return {};
+  return DrainLine(program, on_byte);
+}
+
+bool HeadlessInputEnded(Program& program) {
+  // A call being made may still bring the board's text.
+  return program.machine.InputEnded() && program.machine.serial().BytesWaiting() == 0 &&
+         !program.machine.serial().Dialing();
+}
+
+void IdleWhileWaiting(Program& program) {
+  // A signal to end stops a wait on the game as well (the orderly exit).
+  if (HeadlessInputEnded(program) || program.machine.exit_requested()) throw ScriptEnded{};
+  program.machine.Idle(kIdleStepMs);
+}
+
+}  // namespace kz

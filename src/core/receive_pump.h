@@ -1,0 +1,56 @@
+#pragma once
+// The one way received bytes enter the program. Every loop that waits on the
+// game (the main loop, the macro run, the download's scripts, the level
+// scanners) drains the line through DrainLine, so that each byte is recorded
+// while the flight recorder records and reaches the terminal exactly once,
+// and checks the carrier through CheckCarrier. A loop adds only its own
+// per-byte test (the wait) and per-pass answers (responders, automatic
+// answers).
+
+#include <cstdint>
+#include <functional>
+
+namespace kz {
+
+struct Program;
+
+// Called after each received byte has reached the terminal; returns true
+// when the byte completes what the loop waits for.
+using ByteHook = std::function<bool(uint8_t byte)>;
+// Called once per pass before the waiting bytes are drained; returns false
+// to end the pass at once (nothing is drained then).
+using PassHook = std::function<bool()>;
+
+struct DrainResult {
+  int received = 0;      // bytes taken from the line
+  bool matched = false;  // the byte hook returned true for one of them
+};
+
+// Lost carrier: shows the one-time NoCarrierNotice and goes on. A lost
+// carrier never stops a loop; only Escape does.
+void CheckCarrier(Program& program);
+
+// Takes every byte waiting on the line, one at a time: records it when the
+// flight recorder records, hands it to TerminalFeed, then calls on_byte.
+// Draining goes on after a match, as the bytes already waiting belong to the
+// terminal either way. Keeps the window alive during a long stream and notes
+// line activity for the key script's {IDLE}.
+DrainResult DrainLine(Program& program, const ByteHook& on_byte = {});
+
+// One pass of a loop waiting on the game: CheckCarrier, then per_pass, then
+// DrainLine. The main loop calls the two parts itself, as its key dispatch
+// lies between them.
+DrainResult ReceivePump(Program& program, const PassHook& per_pass, const ByteHook& on_byte);
+
+// True when a waiting loop with nothing to do can never be given anything
+// more: no key can come (Machine::InputEnded) and no byte is waiting on the
+// line. A headless run whose key script is used up ends then, as a confirmed
+// exit does, instead of waiting for ever.
+bool HeadlessInputEnded(Program& program);
+
+// The pause of a waiting loop that found nothing to do: throws ScriptEnded
+// when HeadlessInputEnded, otherwise sleeps one step (waking early for a key
+// or a byte), keeping the window alive.
+void IdleWhileWaiting(Program& program);
+
+}  // namespace kz

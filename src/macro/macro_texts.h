@@ -1,0 +1,30 @@
+#pragma once
+// Every text the macro system shows, and the game texts it reacts to.
+
+#include <string_view>
+
+namespace kz::macro_texts {
+
+// Language errors, shown on the status line.
+inline constexpr std::string_view kCodedIncorrectly = "Macro Coded Incorrectly";
+inline constexpr std::string_view kIncorrectCommand = "Incorrect Command: ";
+inline constexpr std::string_view kOperandSeparator = " ? ";
+inline constexpr std::string_view kLabelSyntax = "Wrong syntax for a label.";
+inline constexpr std::string_view kLabelNotFound = "Label Not Found!";
+// A HAGGLE on a line that shows no price in brackets.
+inline constexpr std::string_view kNoPriceToHaggle = "No Port Price To Haggle Over!";
+// A macro file listed in the table that cannot be read any more.
+inline constexpr std::string_view kMacroFileMissing = "Macro File Not Found: ";
+
+// The game's lines the run loop reacts to.
+inline constexpr std::string_view kNotInterested = "We're not in";
+inline constexpr std::string_view kStopIn = "Stop in";
+inline constexpr std::string_view kEnterPassword = "Ente";
+inline constexpr std::string_view kCounterOfferEnd = " ? ";
+inline constexpr std::string_view kNoQuestionEnd = "N] ";
+
+// The player's macro files.
+inline constexpr std::string_view kMacroFilePattern = "*.mac";
+inline constexpr std::string_view kMacroLinesFile = "kzmacros.fil";
+
+}  // namespace kz::macro_texts

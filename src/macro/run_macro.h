@@ -1,0 +1,29 @@
+#pragma once
+// The run loop of the macro language: a whole script against the live game.
+
+#include <string>
+#include <string_view>
+
+namespace kz {
+
+struct Program;
+struct ScriptRun;
+
+// Runs the script to its end, to an error, to Escape, to a line beginning
+// "We're not in", or to a stop asked for by a responder or CHKBUST. After
+// every command that sends, it waits (without a time limit) until the line
+// being received ends with the command's wait text, answering for the
+// player as program.macro.ResponderMode says. program.macro.abort_key is
+// Escape afterwards when the run was stopped; it is not reset at the start,
+// so a run begun with it at Escape executes only its first command.
+// ResponderMode is 0 afterwards.
+void RunMacroScript(Program& program, std::string_view script);
+
+// The answers of the current ResponderMode to the line being received, once
+// per pass of the run loop before the waiting bytes are read.
+void ApplyResponder(Program& program, ScriptRun& run);
+
+// Whether the received line satisfies the wait of the current command.
+bool WaitMet(const std::string& current_line, const std::string& wait_text, int responder_mode);
+
+}  // namespace kz

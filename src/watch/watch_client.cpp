@@ -1,0 +1,28 @@
+#include "watch/watch_client.h"
+
+#include "watch/line_watcher.h"
+#include "watch/prompt_watcher.h"
+
+namespace kz {
+
+namespace {
+
+class WatcherClient : public TerminalClient {
+ public:
+  // The watcher runs before the line is stored, so that looking back through
+  // the scroll-back it finds the lines before this one.
+  void CompletedLine(Program& program, const std::string& line) override {
+    NotifyTerminalProbe(program, "line", line);
+    LineWatcher(program, line);
+  }
+  void EighthCharacter(Program& program, const std::string& line) override {
+    NotifyTerminalProbe(program, "prompt", line);
+    PromptWatcher(program);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<TerminalClient> MakeWatcherClient() { return std::make_shared<WatcherClient>(); }
+
+}  // namespace kz

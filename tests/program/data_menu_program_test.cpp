@@ -1,0 +1,116 @@
+// The data menu (F4), the ship control center (F2) and the reset menu's
+// port-file formatting, driven through the keys of a headless run of the
+// program. The stored screenshots have been looked at.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace kz::test {
+namespace {
+
+constexpr const char kConfig[] =
+    " 1  1 LPT1\r\n"
+    " 2  0 Class 0 Class 9\r\n"
+    " 3  2400  100 \r\n"
+    "NO            NO            *\r\n"
+    "5.5           4.5           1.2            92\r\n";
+
+std::vector<std::string> HeadlessArgs(const TempDir& dir, const std::string& keys,
+                                      const std::string& shot, const std::string& game) {
+  dir.Write("kzview.conf", "");
+  return {"--headless",
+          "--seed",
+          "1",
+          "--port",
+          "0",
+          "--settings",
+          (dir.path() / "kzview.conf").string(),
+          "--keys",
+          keys,
+          "--screenshot",
+          shot,
+          game};
+}
+
+void WriteGame(const TempDir& dir) {
+  dir.Write("TRADE.cfg", kConfig);
+  dir.Write("TRADE.SCT", "   1    2    3\r\n   2    1\r\n   3    1\r\n");
+  dir.Write("TRADE.DAT",
+            "** Fleet Location:\r\n"
+            "\r\n"
+            "   1    3 Enterprise                Imperial StarShip        12    1500\r\n"
+            "  12    2 Tin Can                   Scout Marauder            0      20\r\n"
+            "\r\n"
+            "------------------------------------------------------------------------------\r\n");
+}
+
+TEST(DataMenuProgramTest, TheDataMenuAsDrawn) {
+  TempDir dir;
+  WriteGame(dir);
+  const std::string shot = (dir.path() / "menu.png").string();
+  const ProgramRun run =
+      RunCommand(KzviewPath(), HeadlessArgs(dir, "{WAIT 9}{F4}", shot, "TRADE"), dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ComparePngsOutsideLights(Golden("data_menu.png", shot), shot), "");
+}
+
+TEST(DataMenuProgramTest, TheShipControlCenterAsDrawnAfterNearbyShips) {
+  TempDir dir;
+  WriteGame(dir);
+  const std::string shot = (dir.path() / "ship.png").string();
+  const ProgramRun run = RunCommand(
+      KzviewPath(), HeadlessArgs(dir, "{WAIT 9}{F2}tn1{ENTER}", shot, "TRADE"), dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ComparePngsOutsideLights(Golden("ship_control.png", shot), shot), "");
+}
+
+TEST(DataMenuProgramTest, ShipSettingsReachTheConfigurationFile) {
+  TempDir dir;
+  WriteGame(dir);
+  const std::string shot = (dir.path() / "ship.png").string();
+  const ProgramRun run = RunCommand(
+      KzviewPath(), HeadlessArgs(dir, "{WAIT 2}{F2}tspHIDDEN{ENTER}{ENTER}", shot, "TRADE"),
+      dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_NE(dir.Read("TRADE.cfg").find("\r\nYES           YES           HIDDEN\r\n"),
+            std::string::npos)
+      << dir.Read("TRADE.cfg");
+}
+
+TEST(DataMenuProgramTest, MergingASectorFileFromTheMenu) {
+  TempDir dir;
+  WriteGame(dir);
+  dir.Write("OLD.SCT", "   2    1    3\r\n   4    3\r\n");
+  const std::string shot = (dir.path() / "merge.png").string();
+  const ProgramRun run = RunCommand(
+      KzviewPath(), HeadlessArgs(dir, "{WAIT 2}{F4}mold.sct{ENTER}{ENTER}", shot, "TRADE"),
+      dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(dir.Read("TRADE.SCT"),
+            "   1    2    3\r\n   2    1    3\r\n   3    1\r\n   4    3\r\n");
+}
+
+TEST(DataMenuProgramTest, ResetMenuFormatsThePortFileOfTheMajorBbsGame) {
+  TempDir dir;
+  WriteGame(dir);
+  dir.Write("TRADE.PRT",
+            "R\r\n"
+            "Commerce report\r\n"
+            "  12 - 12345 100%   23456  50% - 3000  10% \r\n");
+  const std::string shot = (dir.path() / "format.png").string();
+  const ProgramRun run = RunCommand(
+      KzviewPath(), HeadlessArgs(dir, "{WAIT 2}{CTRL-Y}fl{ENTER}", shot, "TRADE/M"), dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(dir.Read("TRADE.PRT"),
+            "\r\n"
+            "Commerce report\r\n"
+            "  12 -12345 100%  23456  50% - 3000  10% \r\n");
+}
+
+}  // namespace
+}  // namespace kz::test
