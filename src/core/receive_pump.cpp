@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "base/text.h"
+#include "context/program.h"
 #include "core/capture.h"
-#include "core/main_loop.h"
-#include "core/program.h"
 #include "core/terminal.h"
+#include "platform/dos.h"
 
 namespace kz {
 
@@ -19,7 +20,27 @@ constexpr int kIdleStepMs = 55;
 
 }  // namespace
 
+void NoCarrierNotice(Program& program) {
+  LifecycleState& life = program.lifecycle;
+  if (life.carrier_notice_flag == 99) return;
+  Display& display = program.machine.display;
+  // Without the old 64 KB string segment, text data may use all free memory.
+  const int64_t free_memory = Dos::FreeMemoryBytes();
+  std::string text(kNoCarrier);
+  text += FormatNumber(free_memory);
+  text += kFreeStringSpace;
+  text += FormatNumber(free_memory);
+  TerminalNewLine(program);
+  // Cyan by exclusive-or, so it shows cyan on the black terminal.
+  display.PrintText(text, 128 + kCyan);
+  TerminalNewLine(program);
+  life.carrier_notice_flag = 99;
+}
+
 void CheckCarrier(Program& program) {
+  // While the call of start-up is being made the missing carrier is no
+  // news; the notice waits for the call's outcome.
+  if (program.lifecycle.opening_call) return;
   if (program.machine.serial().CarrierLost() != 0) NoCarrierNotice(program);
 }
 
@@ -45,7 +66,9 @@ DrainResult ReceivePump(Program& program, const PassHook& per_pass, const ByteHo
 }
 
 bool HeadlessInputEnded(Program& program) {
-  return program.machine.InputEnded() && program.machine.serial().BytesWaiting() == 0;
+  // A call being made may still bring the board's text.
+  return program.machine.InputEnded() && program.machine.serial().BytesWaiting() == 0 &&
+         !program.machine.serial().Dialing();
 }
 
 void IdleWhileWaiting(Program& program) {

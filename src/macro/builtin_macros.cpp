@@ -2,17 +2,18 @@
 
 #include <array>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/scrollback.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "macro/macro_texts.h"
 #include "macro/planet_macros.h"
 #include "macro/trading_macros.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "universe/universe.h"
-#include "watch/watch_state.h"
+#include "context/watch_state.h"
 
 namespace kz {
 

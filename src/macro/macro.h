@@ -4,10 +4,10 @@
 
 #include "macro/builtin_macros.h"
 #include "macro/haggle.h"
-#include "macro/macro_state.h"
+#include "context/macro_state.h"
 #include "macro/macro_table.h"
 #include "macro/planet_macros.h"
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 #include "macro/run_macro.h"
 #include "macro/start_macro.h"
 #include "macro/step_macro.h"

@@ -9,14 +9,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/capture.h"
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/random.h"
+#include "base/random.h"
+#include "base/text.h"
+#include "context/capture_state.h"
+#include "context/program.h"
+#include "context/scrollback_state.h"
+#include "context/terminal_state.h"
+#include "context/watch_state.h"
 #include "core/script_runner.h"
-#include "core/scrollback.h"
 #include "core/terminal.h"
-#include "core/text.h"
 #include "macro/builtin_macros.h"
 #include "macro/haggle.h"
 #include "macro/macro_numbers.h"
@@ -24,11 +25,12 @@
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/colonize_menu_screen.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "universe/universe.h"
-#include "watch/watch_state.h"
 
 namespace kz {
 
@@ -149,7 +151,7 @@ bool Offer(Program& program, std::string_view sign, float fraction) {
   return true;
 }
 
-char UpperKey(const std::string& key) {
+char UpperLetter(const std::string& key) {
   return key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))
                          : '\0';
 }
@@ -157,7 +159,7 @@ char UpperKey(const std::string& key) {
 // Waits for one of the keys (either case); returns it in upper case.
 char WaitForOneOf(Program& program, std::string_view accepted) {
   for (;;) {
-    const char key = UpperKey(WaitKeyWithLights(program));
+    const char key = UpperLetter(WaitKeyWithLights(program));
     if (key != '\0' && Contains(accepted, std::string_view(&key, 1))) return key;
   }
 }
@@ -529,7 +531,7 @@ void PlanetTransfers(Program& program) {
   CursorMark cursor(display);
   ShowChoice(program, kTransferQuestion, kTransferQuestionX,
              {{"C", kTransferKeyX[0]}, {"P", kTransferKeyX[1]}});
-  const char what = UpperKey(WaitKeyWithLights(program));
+  const char what = UpperLetter(WaitKeyWithLights(program));
   ClearStatusLine(display);
   if (what != 'C' && what != 'P') return;
   const bool colonists = what == 'C';

@@ -7,16 +7,17 @@
 
 #include <utility>
 
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "ui/console_lights.h"
+#include "context/program.h"
 #include "core/script_runner.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "macro/builtin_macros.h"
 #include "macro/haggle.h"
 #include "macro/macro_numbers.h"
 #include "macro/macro_texts.h"
 #include "macro/run_macro.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 
 namespace kz {

@@ -7,12 +7,13 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
+#include "ui/alerts.h"
 
 namespace kz {
 namespace {
@@ -97,6 +98,24 @@ TEST_F(CaptureTest, CapturesTheCompletedLinesUntilF3Again) {
   Receive("D\r\nafter\r\n");
   EXPECT_EQ(dir.Read("myfile.LOG"), std::string(kHeader) + "Sector  : 274 in The Void\r\n\r\n");
   EXPECT_TRUE(host->seen.empty()) << "no question for a new file";
+}
+
+TEST(CaptureRefusalTest, ALogThatCannotBeOpenedIsRefusedAndTheRunGoesOn) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "logs.LOG");
+  const std::string alert = "Unable to open logs.LOG: Is a directory";
+  test::WatchingHost* host = nullptr;
+  auto machine = test::MakeWatchingMachine(dir.path(), host, {alert}, {test::AlertX(alert)});
+  Program program(*machine, Options{});
+  program.GameName = "TRADE";
+  program.config.SoundOn = 0;
+  machine->SetKeyScript(ParseKeyScript("logs{ENTER}"));
+  ToggleCapture(program);
+  EXPECT_EQ(host->seen, std::vector<std::string>{alert});
+  EXPECT_EQ(program.capture.CaptureOn, "OFF");
+  EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonReleasedBorder);
+  TerminalFeed(program, "line\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "logs.LOG"));
 }
 
 TEST_F(CaptureTest, AnEmptyAnswerLeavesTheCaptureOffAndTheButtonReleased) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/scrollback.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "macro/macro_fixture.h"
-#include "watch/watch_state.h"
+#include "context/watch_state.h"
 
 namespace kz::test {
 namespace {

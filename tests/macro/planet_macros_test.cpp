@@ -6,13 +6,13 @@
 #include <deque>
 #include <map>
 
-#include "core/capture.h"
-#include "core/random.h"
-#include "core/scrollback.h"
-#include "core/text.h"
+#include "context/capture_state.h"
+#include "base/random.h"
+#include "context/scrollback_state.h"
+#include "base/text.h"
 #include "macro/macro_fixture.h"
 #include "ui/graphics.h"
-#include "watch/watch_state.h"
+#include "context/watch_state.h"
 
 namespace kz::test {
 namespace {
