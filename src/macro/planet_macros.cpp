@@ -204,8 +204,8 @@ void PrintOwnLine(Program& program, std::string_view text) {
   int row = display.cursor_row();
   int column = display.cursor_column();
   for (const char c : text) {
-    DrawTerminalChar(program, static_cast<uint8_t>(c), collected, t.TextAttribute, t.BackColour,
-                     0, row, column);
+    DrawTerminalChar(program, static_cast<uint8_t>(c), collected, t.TextAttribute, t.BackColour, 0,
+                     row, column);
     display.SetCursor(row, column);
   }
   row = std::min(row, t.TerminalRows) + 1;
@@ -311,10 +311,10 @@ void TradeBuy(Program& program, bool trade) {
 }  // namespace
 
 ColonizeScripts ColonizeScriptsFor(int option, bool transwarp, bool target_warps_to_one) {
-  const std::string express = transwarp ? "{send 1;}{ve?}{send n}{[Y]}{send e}{%0}"
-                                        : "{send 1;}{[Y]}{send e}{%0}";
-  const std::string express_home = transwarp ? "{send %11}{ve?}{send n}{[Y]}{send e}{%0}"
-                                             : "{send %11}{[Y]}{send e}{%0}";
+  const std::string express =
+      transwarp ? "{send 1;}{ve?}{send n}{[Y]}{send e}{%0}" : "{send 1;}{[Y]}{send e}{%0}";
+  const std::string express_home =
+      transwarp ? "{send %11}{ve?}{send n}{[Y]}{send e}{%0}" : "{send %11}{[Y]}{send e}{%0}";
   const std::string jump_home = "{send %11}{ve?}{send y}{age?}{send y}{%0}";
   switch (option) {
     case 1:
@@ -324,10 +324,11 @@ ColonizeScripts ColonizeScriptsFor(int option, bool transwarp, bool target_warps
     case 2:
       return {express, express_home, "{send q}{%0}"};
     case 3:
-      return {std::string("{send %10}{ve?}{send y}{age?}{send y}{%0}") +
-                  (target_warps_to_one ? "{send 1;}{%0}" : "{send 1;}{ve?}{send n}{[Y]}{send e}{%0}"),
-              jump_home,
-              "{send t}{net?}{send n}{[T]}{send t}{%27}{send 1}{ds) ?}{send %8;}{[D]}{send q}{%0}"};
+      return {
+          std::string("{send %10}{ve?}{send y}{age?}{send y}{%0}") +
+              (target_warps_to_one ? "{send 1;}{%0}" : "{send 1;}{ve?}{send n}{[Y]}{send e}{%0}"),
+          jump_home,
+          "{send t}{net?}{send n}{[T]}{send t}{%27}{send 1}{ds) ?}{send %8;}{[D]}{send q}{%0}"};
     case 4:
       return {std::string("{send B}{uit)}{send %10}{age?}{send y}{%0}") +
                   (target_warps_to_one ? std::string("{send 1;}{%0}") : express),
@@ -360,17 +361,16 @@ double OfferedHolds(std::string_view prompt) {
   const size_t open = prompt.find("([");
   if (open == std::string_view::npos) return 0;
   const size_t close = prompt.find(']', open + 2);
-  std::string number(prompt.substr(open + 2, close == std::string_view::npos
-                                                 ? std::string_view::npos
-                                                 : close - open - 2));
+  std::string number(prompt.substr(
+      open + 2, close == std::string_view::npos ? std::string_view::npos : close - open - 2));
   // The game writes thousands with commas.
   number.erase(std::remove(number.begin(), number.end(), ','), number.end());
   return NumericValue(number);
 }
 
 bool FightersToTake(std::string_view entry) {
-  return entry.empty() || Contains(entry, kUnder) || Mid(entry, kLevelColumn, kLevelOne.size()) == kLevelOne ||
-         StartsWith(entry, kYouHave);
+  return entry.empty() || Contains(entry, kUnder) ||
+         Mid(entry, kLevelColumn, kLevelOne.size()) == kLevelOne || StartsWith(entry, kYouHave);
 }
 
 std::string TodaysPassword(std::string_view line) {
@@ -441,8 +441,8 @@ void ColonizePlanet(Program& program) {
   } else if (option == 4) {
     AskColonizeTarget(program, kTransportQuestion);
   }
-  const bool warps_to_one =
-      (option == 3 || option == 4) && WarpsToSectorOne(program.universe, ParseInt(vars[kTargetVar]));
+  const bool warps_to_one = (option == 3 || option == 4) &&
+                            WarpsToSectorOne(program.universe, ParseInt(vars[kTargetVar]));
   const ColonizeScripts scripts = ColonizeScriptsFor(option, transwarp, warps_to_one);
   // The watcher uses %10 and %11 as scratch when it stores the warps of a
   // sector seen for the first time, so the home sector and the target (or
@@ -536,11 +536,13 @@ void PlanetTransfers(Program& program) {
   if (what != 'C' && what != 'P') return;
   const bool colonists = what == 'C';
   const std::string take =
-      colonists ? "{send s}{et?}{send n}{[L]}{send t}{%25}{send %10}{ds) ?}{send ;}{[D]}{send q}{%0}"
-                : "{send t}{et?}{send n}{[T]}{send t}{%27}{send %10}{ds) ?}{send ;}{[D]}{send q}{%0}";
+      colonists
+          ? "{send s}{et?}{send n}{[L]}{send t}{%25}{send %10}{ds) ?}{send ;}{[D]}{send q}{%0}"
+          : "{send t}{et?}{send n}{[T]}{send t}{%27}{send %10}{ds) ?}{send ;}{[D]}{send q}{%0}";
   const std::string leave =
-      colonists ? "{send s}{et?}{send n}{[L]}{send l}{%25}{send %11}{rd) ?}{send ;}{[D]}{send q}{%0}"
-                : "{send t}{et?}{send n}{[T]}{send l}{%27}{send %10}{rd) ?}{send ;}{[D]}{send q}{%0}";
+      colonists
+          ? "{send s}{et?}{send n}{[L]}{send l}{%25}{send %11}{rd) ?}{send ;}{[D]}{send q}{%0}"
+          : "{send t}{et?}{send n}{[T]}{send l}{%27}{send %10}{rd) ?}{send ;}{[D]}{send q}{%0}";
   ShowChoice(program, kSameSectorQuestion, kSectorsQuestionX,
              {{"S", kSectorsKeyX[0]}, {"D", kSectorsKeyX[1]}});
   const char where = WaitForOneOf(program, "SD");

@@ -39,9 +39,12 @@ constexpr std::string_view kReminder[] = {
 std::string RoutePicture(std::string_view picture) {
   std::string text(picture);
   for (char& c : text) {
-    if (c == '>') c = '\xAF';
-    else if (c == '<') c = '\xAE';
-    else if (c == '-') c = '\xC4';
+    if (c == '>')
+      c = '\xAF';
+    else if (c == '<')
+      c = '\xAE';
+    else if (c == '-')
+      c = '\xC4';
   }
   return text;
 }

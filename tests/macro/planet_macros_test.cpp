@@ -6,13 +6,13 @@
 #include <deque>
 #include <map>
 
-#include "context/capture_state.h"
 #include "base/random.h"
-#include "context/scrollback_state.h"
 #include "base/text.h"
+#include "context/capture_state.h"
+#include "context/scrollback_state.h"
+#include "context/watch_state.h"
 #include "macro/macro_fixture.h"
 #include "ui/graphics.h"
-#include "context/watch_state.h"
 
 namespace kz::test {
 namespace {
@@ -133,8 +133,7 @@ TEST(PlanetMacroChoicesTest, ReadingThePlanetDisplayAndThePrompts) {
   };
   for (const auto& [entry, take] : entries) EXPECT_EQ(FightersToTake(entry), take) << entry;
 
-  EXPECT_EQ(TodaysPassword("He whispers that the password for today is: SWORDFISH."),
-            "SWORDFISH");
+  EXPECT_EQ(TodaysPassword("He whispers that the password for today is: SWORDFISH."), "SWORDFISH");
   EXPECT_EQ(TodaysPassword("Nothing here"), "");
   EXPECT_EQ(SectorToSend(" 599"), "599\r");
   EXPECT_EQ(SectorToSend("600"), "600");
@@ -268,10 +267,9 @@ TEST_F(PlanetMacroFixture, PlanetTraderSellingStopsWhenThePlanetHoldsNoMoreThanT
     line_->sends.clear();
     host_->seen.clear();
     program().scrollback.entries.clear();
-    const std::string planet = "\r\nPlanet #7 in sector 274: Fertile\r\n" +
-                               ProductLine("Fuel Ore", c.stock) + "\r\n" +
-                               ProductLine("Organics", "99,999") +
-                               "\r\n\r\nPlanet command (?=help) [D] ";
+    const std::string planet =
+        "\r\nPlanet #7 in sector 274: Fertile\r\n" + ProductLine("Fuel Ore", c.stock) + "\r\n" +
+        ProductLine("Organics", "99,999") + "\r\n\r\nPlanet command (?=help) [D] ";
     Play({{"l", {"", "7\r"}},
           {"7\r", {planet, ""}},
           {" 1", {"\r\nHow many holds of Fuel Ore do you want to take ([40] empty holds) ? ", ""}}},
@@ -286,8 +284,8 @@ TEST_F(PlanetMacroFixture, PlanetTraderSellingStopsWhenThePlanetHoldsNoMoreThanT
       EXPECT_EQ(host_->seen, std::vector<std::string>{std::string(kRunLow)});
     } else {
       // A full load, off the planet and to the port.
-      EXPECT_EQ(FirstSent(9), (std::vector<std::string>{"l", "7\r", "t", "n", "t", " 1", "\r",
-                                                          "q", "p"}));
+      EXPECT_EQ(FirstSent(9),
+                (std::vector<std::string>{"l", "7\r", "t", "n", "t", " 1", "\r", "q", "p"}));
       EXPECT_TRUE(host_->seen.empty());
     }
   }
@@ -346,8 +344,7 @@ TEST_F(PlanetMacroFixture, PlanetTransfersRefuseDifferentSectorsAndLoopInOne) {
   EXPECT_TRUE(Sent().empty());
 
   // Colonists from planet 7 (group 1) to planet 8 (group 3), twice round.
-  Play({{"l", {"", "7\r"}}, {"t", {"", "1\r"}}, {"l", {"", "8\r"}}, {"l", {"", "3\r"}}},
-       28);
+  Play({{"l", {"", "7\r"}}, {"t", {"", "1\r"}}, {"l", {"", "8\r"}}, {"l", {"", "3\r"}}}, 28);
   Keys("Cs");
   Start(kAltY);
   const std::vector<std::string> round = {"l", "7\r", "s", "n", "t", "1", "\r", "q",
@@ -400,8 +397,8 @@ TEST_F(PlanetMacroFixture, UndergroundTwiceWithoutTodaysPasswordUsesTheOneItSet)
   Play({{"Y", pay}, {"Y", paid}, {"u", {"", "guess\r"}}});
   Keys("");
   Start(kAltU);
-  const std::vector<std::string> buying = {"T", "t", "Underground\r", "n", "Y", "Y",
-                                           "\r", "q", "u"};
+  const std::vector<std::string> buying = {"T", "t", "Underground\r", "n", "Y", "Y", "\r",
+                                           "q", "u"};
   std::vector<std::string> sent = Sent();
   ASSERT_EQ(sent.size(), 13u);
   EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 9), buying);

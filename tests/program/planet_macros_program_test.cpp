@@ -79,8 +79,9 @@ TEST(PlanetMacrosProgramTest, TheUndergroundWithTheTradersPasswordAndANewOne) {
   const std::string dock = std::to_string(universe.stardock);
   TempDir dir;
   const GameRun game =
-      Play(dir, dock + "{ENTER}{WAITFOR [Y]}E{WAITFOR Command [}{IDLE}P{WAITFOR Where to?}{IDLE}"
-                       "{ALT-U}{WAITFOR Underground command}{IDLE}");
+      Play(dir, dock +
+                    "{ENTER}{WAITFOR [Y]}E{WAITFOR Command [}{IDLE}P{WAITFOR Where to?}{IDLE}"
+                    "{ALT-U}{WAITFOR Underground command}{IDLE}");
   ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
   const size_t today = game.log.find("the password for today is: " + universe.underground_password);
   ASSERT_NE(today, std::string::npos) << game.log;
