@@ -541,6 +541,50 @@ TEST_F(MainLoopTest, AUniverseMadeLargerTakesItsNewSectorsAtOnce) {
   EXPECT_EQ(dir.Read("TEST.SCT"), "1400   12 1499\r\n");
 }
 
+// The macro variables that start-up takes from the game flavour and from the
+// game's .cfg: the prompt endings, the ship settings and the percentages.
+constexpr int kFlavourVars[] = {0, 9, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33};
+
+// Changing the game in the data menu leaves these as starting the program
+// with the new game would: the new flavour's prompt endings and haggling
+// presets, and only the new game's own ship settings.
+TEST_F(MainLoopTest, AGameChangeTakesTheNewFlavourAndSettingsAsAStartWould) {
+  struct Case {
+    const char* from;
+    const char* to;  // as typed in the data menu
+    const char* to_argument;
+  };
+  const Case cases[] = {
+      {"test", "major /M", "major/m"},
+      {"major/m", "test", "test"},
+      {"test", "plain", "plain"},
+  };
+  // TEST keeps its own password and percentages; MAJOR's file has no
+  // percentage line, PLAIN's no settings at all.
+  dir.Write("TEST.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+            "YES           NO            SECRET\r\n7             3             2              80\r\n");
+  dir.Write("MAJOR.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+            "*             *             *\r\n");
+  dir.Write("PLAIN.cfg", " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n");
+  line.carrier_lost = 1;  // a game is changed off-line
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    options.game_argument = c.to_argument;
+    Program& started = MakeProgram();
+    ASSERT_TRUE(StartUp(started));
+    const MacroVariables expected = started.vars;
+
+    options.game_argument = c.from;
+    Program& p = MakeProgram();
+    ASSERT_TRUE(StartUp(p));
+    Keys(std::string("{F4}c") + c.to + "{ENTER}{ESC}");
+    RunUntilScriptDone(*machine, p, line);
+    for (int var : kFlavourVars) EXPECT_EQ(p.vars[var], expected[var]) << "%" << var;
+  }
+}
+
 TEST_F(MainLoopTest, IdlePassSleepsInsteadOfSpinning) {
   Keys("{WAIT 36}x");
   Program& p = MakeProgram();
