@@ -16,6 +16,7 @@
 #include "platform/run_error.h"
 #include "support/temp_dir.h"
 #include "ui/picture_file.h"
+#include "ui/status_fields.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -582,6 +583,37 @@ TEST_F(MainLoopTest, AGameChangeTakesTheNewFlavourAndSettingsAsAStartWould) {
     Keys(std::string("{F4}c") + c.to + "{ENTER}{ESC}");
     RunUntilScriptDone(*machine, p, line);
     for (int var : kFlavourVars) EXPECT_EQ(p.vars[var], expected[var]) << "%" << var;
+  }
+}
+
+// F8 changing the universe size recomputes the console's KNOWN percentage
+// from the sectors known, as the next load would, and shows it at once.
+TEST_F(MainLoopTest, AChangedUniverseSizeRecountsTheKnownPercentage) {
+  dir.Write("TEST.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  100 \r\n"
+            "*             *             *\r\n5.5           4.5           1.2            92\r\n");
+  std::string sectors;
+  for (int sector = 1; sector <= 10; ++sector)
+    sectors += (sector < 10 ? "   " : "  ") + std::to_string(sector) + "    1\r\n";
+  dir.Write("TEST.SCT", sectors);
+  struct Case {
+    const char* size;
+    int percent;
+  };
+  // 10 known sectors; 10 of 800 is 1.25 %, 10 of 4000 is 0.25 %.
+  const Case cases[] = {{"200", 5}, {"40", 25}, {"800", 1}, {"4000", 0}};
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  EXPECT_EQ(p.universe.ExploredPercent, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Keys(std::string("{F8}6") + c.size + "{ENTER}{ENTER}");
+    RunUntilScriptDone(*machine, p, line);
+    EXPECT_EQ(p.universe.ExploredPercent, c.percent);
+    // The field shows the new figure: drawing it again changes nothing.
+    const ImageBlock shown = machine->display.Capture(127, 270, 167, 280);
+    DrawExploredField(p, true);
+    EXPECT_EQ(machine->display.Capture(127, 270, 167, 280), shown);
   }
 }
 
