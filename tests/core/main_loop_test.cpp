@@ -718,9 +718,10 @@ TEST_F(MainLoopTest, AGameChangeTakesTheNewFlavourAndSettingsAsAStartWould) {
   };
   // TEST keeps its own password and percentages; MAJOR's file has no
   // percentage line, PLAIN's no settings at all.
-  dir.Write("TEST.cfg",
-            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
-            "YES           NO            SECRET\r\n7             3             2              80\r\n");
+  dir.Write(
+      "TEST.cfg",
+      " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+      "YES           NO            SECRET\r\n7             3             2              80\r\n");
   dir.Write("MAJOR.cfg",
             " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
             "*             *             *\r\n");
