@@ -34,6 +34,23 @@ struct DownloadAnimationState {
   AnimationFigure current;  // where the next figure is drawn
 };
 
+// The capture file of the download: the report being received, kept in
+// memory until the download decides whether it replaces the file on disk
+// (through a temporary file and a rename), so an interrupted report never
+// leaves half a file in place of a good one.
+struct DownloadCapture {
+  bool open = false;
+  std::string file_name;  // GameName + ".SCT" or ".PRT"
+  std::string text;       // every line received so far, CR LF ended
+};
+
+// Starts capturing into a fresh file of this name (dropping any capture
+// still open).
+void OpenDownloadCapture(Program& program, const std::string& file_name);
+// Ends the capture. With keep the captured text replaces the file; without,
+// the file on disk is left as it was. Nothing when no capture is open.
+void CloseDownloadCapture(Program& program, bool keep);
+
 // Writes one received line to the download file.
 void WriteDownloadLine(Program& program, const std::string& line);
 // One step of the animation that shows the download's progress.

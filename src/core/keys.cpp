@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "macro/macro_menu.h"
 #include "macro/macro_variables.h"
+#include "macro/run_macro.h"
 #include "macro/start_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -281,7 +282,6 @@ KeyCommand CommandOfKey(std::string_view key) {
 
 bool CommandBuilt(KeyCommand command) {
   switch (command) {
-    case KeyCommand::kDownload:
     case KeyCommand::kLevelOrProbe:
     case KeyCommand::kMacroMenu:
       return false;
@@ -304,7 +304,7 @@ void HandleKey(Program& program, const std::string& key) {
       ToggleFlightRecorder(program);
       return;
     case KeyCommand::kDownload:
-      DownloadUniverse(program);
+      DownloadUniverse(program, StepScriptCommand);
       return;
     case KeyCommand::kResetMenu:
       ResetMenu(program);
