@@ -282,7 +282,6 @@ KeyCommand CommandOfKey(std::string_view key) {
 
 bool CommandBuilt(KeyCommand command) {
   switch (command) {
-    case KeyCommand::kLevelOrProbe:
     case KeyCommand::kMacroMenu:
       return false;
     default:

@@ -411,7 +411,7 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
   const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
   const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
   for (const std::string& key :
-       {keys::FunctionKey(6), keys::FunctionKey(7)}) {
+       {keys::FunctionKey(7)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
