@@ -123,7 +123,13 @@ bool ScratchHasWarp(const UniverseTables& scratch, int sector, int warp) {
 // Everything one level-diagram action holds: the interrogation session,
 // whether the game was taken into the interrogation mode, the level file.
 struct LevelRun {
-  explicit LevelRun(Program& program) : program(program), session(StepScriptCommand) {}
+  explicit LevelRun(Program& program) : program(program), session(StepScriptCommand) {
+    session.capture_hook = [this](Program& p) {
+      CaptureLevelLine(capture, p.terminal.CurrentLine, universe_size);
+    };
+  }
+  LevelRun(const LevelRun&) = delete;
+  LevelRun& operator=(const LevelRun&) = delete;
 
   Program& program;
   InterrogationSession session;
