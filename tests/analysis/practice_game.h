@@ -5,6 +5,7 @@
 // questions when they are shown, as a player does who reads them first, and
 // notes the alerts it sees.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -60,6 +61,26 @@ class PracticeLine : public SerialLine {
   std::deque<char> pending_;
 };
 
+// True when the status line shows text at x in yellow on light blue; only
+// the text's own cells are compared, so an input field or hot letters beside
+// it do not matter.
+inline bool StatusTextShown(const Display& display, const std::string& text, int x) {
+  Display expected;
+  ClearStatusLine(expected);
+  GraphicsPrint(expected, 0, text, x, kStatusTextY, kYellow, kLightBlue, 8);
+  const int right = std::min(kStatusLineRight, x + 8 * static_cast<int>(text.size()) - 1);
+  for (int y = kStatusTextY; y < kStatusTextY + 8; ++y)
+    for (int px = std::max(x, kStatusLineLeft); px <= right; ++px)
+      if (display.Pixel(0, px, y) != expected.Pixel(0, px, y)) return false;
+  return true;
+}
+
+// The x of a status-line question with an input field of `length`.
+inline int PromptX(const std::string& question, int length) {
+  return static_cast<int>(
+      RoundEven((623 - 8 * static_cast<int>(question.size()) - 8 * length) / 2.0));
+}
+
 // Answers a question the moment the status line shows it, and notes every
 // watched text once each time it appears.
 class AnsweringHost : public HeadlessHost {
@@ -72,7 +93,7 @@ class AnsweringHost : public HeadlessHost {
 
   void Pump(Display& display, Keyboard& keyboard) override {
     for (Watched& w : watched_) {
-      const bool shown = StatusLineShows(display, w.text, w.x);
+      const bool shown = StatusTextShown(display, w.text, w.x);
       if (shown && !showing_[w.text]) {
         seen.push_back(w.text);
         auto queue = answers.find(w.text);
