@@ -11,13 +11,13 @@
 #include <map>
 #include <string>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
+#include "context/watch_state.h"
 #include "macro/run_macro.h"
 #include "platform/key_script.h"
 #include "universe/download.h"
 #include "universe/universe.h"
-#include "watch/watch_state.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ class AnsweringLine : public kz::SerialLine {
   }
   void Send(std::string_view bytes) override {
     auto reply = replies.find(std::string(bytes));
-    if (reply != replies.end()) incoming_.insert(incoming_.end(), reply->second.begin(), reply->second.end());
+    if (reply != replies.end())
+      incoming_.insert(incoming_.end(), reply->second.begin(), reply->second.end());
   }
   void Close() override {}
 

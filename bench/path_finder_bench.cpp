@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "universe/universe.h"
 
 namespace {

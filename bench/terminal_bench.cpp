@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "app/main_loop.h"
+#include "context/program.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "ui/picture_file.h"

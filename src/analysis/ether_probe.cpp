@@ -7,12 +7,13 @@
 
 #include "analysis/analysis_texts.h"
 #include "analysis/level_scan.h"
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/level_panel_screen.h"
 #include "ui/status_prompt.h"
@@ -127,14 +128,13 @@ std::string RouteFileSection(const std::vector<std::string>& lines, int level, i
     const size_t last = route.rfind('>');
     if (last == std::string::npos || last == 0) continue;
     const int h = static_cast<int>(std::count(route.begin() + 1, route.end(), '>'));
-    const int destination =
-        RouteSector(std::string_view(route).substr(std::min(route.size(), last + 2)), universe_size);
+    const int destination = RouteSector(
+        std::string_view(route).substr(std::min(route.size(), last + 2)), universe_size);
     if (destination == 0) continue;
     hops[static_cast<size_t>(destination)] = h;
     max_hops = std::max(max_hops, h);
-    const int u = route.size() > 2
-                      ? static_cast<int>(std::count(route.begin() + 2, route.end(), '('))
-                      : 0;
+    const int u =
+        route.size() > 2 ? static_cast<int>(std::count(route.begin() + 2, route.end(), '(')) : 0;
     if (u > 0) {
       unvisited[static_cast<size_t>(destination)] = u;
       max_unvisited = std::max(max_unvisited, u);
@@ -148,8 +148,8 @@ std::string RouteFileSection(const std::vector<std::string>& lines, int level, i
     return sectors;
   };
   std::string section;
-  section += std::string(level == 1 ? text::kFurthestFromSector1 : text::kFurthestFromStardock) +
-             "\r\n";
+  section +=
+      std::string(level == 1 ? text::kFurthestFromSector1 : text::kFurthestFromStardock) + "\r\n";
   section += SectorListText(selected(hops, HopThreshold(max_hops)));
   section += std::string(level == 1 ? text::kMostUnexploredFromSector1
                                     : text::kMostUnexploredFromStardock) +

@@ -12,13 +12,14 @@
 
 #include "analysis/analysis_texts.h"
 #include "analysis/ether_probe.h"
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/receive_pump.h"
-#include "core/text.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/level_panel_screen.h"
 #include "ui/status_prompt.h"
@@ -70,9 +71,8 @@ std::string LevelFileName(const Program& program, int level) {
 }
 
 bool IsDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void ShowStatus(Program& program, std::string_view message, int x) {
@@ -195,9 +195,10 @@ bool FinishLevel(LevelRun& run, int level, LevelStatusTable& status) {
     return false;
   }
   status[static_cast<size_t>(level - 1)] = std::string(kLevelDone);
-  StatusAlert(program, std::string(text::kLevelPrefix) + std::to_string(level) +
-                           std::string(text::kLevelAllDone),
-              program.config.SoundOn);
+  StatusAlert(
+      program,
+      std::string(text::kLevelPrefix) + std::to_string(level) + std::string(text::kLevelAllDone),
+      program.config.SoundOn);
   return true;
 }
 
@@ -454,8 +455,9 @@ void AssembleWarps(Program& program, int mode) {
   SaveDatabase(program, 1);
   CreateScratchTable(program.universe, size);
   for (int level = 1; level <= 3; ++level) {
-    display.FilledBox(kProgressLeft, kProgressTop, kProgressLevelRight[static_cast<size_t>(level - 1)],
-                      kProgressBottom, kLightRed);
+    display.FilledBox(kProgressLeft, kProgressTop,
+                      kProgressLevelRight[static_cast<size_t>(level - 1)], kProgressBottom,
+                      kLightRed);
     AssembleLevelFile(program.universe, FileLines(program, LevelFileName(program, level)), size);
   }
   if (mode == 2)

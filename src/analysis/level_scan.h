@@ -18,7 +18,7 @@ struct UniverseTables;
 
 // The level file being written and the sectors reached by the current level.
 struct LevelCapture {
-  std::string file_text;        // the level file, CR LF lines
+  std::string file_text;         // the level file, CR LF lines
   std::vector<int16_t> reached;  // index = sector; 1 = a target or passed on a route
 
   void Reset(int universe_size) { reached.assign(static_cast<size_t>(universe_size) + 1, 0); }

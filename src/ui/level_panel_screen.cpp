@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "ui/stroke_font.h"
 
@@ -105,8 +105,8 @@ void DrawProbeHelp(Program& program) {
   DrawBevelPanel(display, 0, 0, 640, 77, kWhite, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 66, kDarkGrey, kWhite, kLightGrey, 0);
   for (size_t i = 0; i < kProbeHelp.size(); ++i)
-    GraphicsPrint(display, 0, kProbeHelp[i], 15, 15 + 10 * static_cast<int>(i), kBlack,
-                  kLightGrey, 8);
+    GraphicsPrint(display, 0, kProbeHelp[i], 15, 15 + 10 * static_cast<int>(i), kBlack, kLightGrey,
+                  8);
 }
 
 }  // namespace kz

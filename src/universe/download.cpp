@@ -8,20 +8,21 @@
 #include <cctype>
 #include <sstream>
 
-#include "core/download_hooks.h"
+#include "base/text.h"
+#include "context/program.h"
+#include "context/settings.h"
+#include "context/watch_state.h"
 #include "core/display_mode.h"
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/settings.h"
+#include "core/download_hooks.h"
 #include "core/terminal.h"
-#include "core/text.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "universe/port_format.h"
 #include "universe/universe.h"
 #include "universe/universe_texts.h"
-#include "watch/watch_state.h"
 
 namespace kz {
 
@@ -41,7 +42,6 @@ constexpr std::string_view kLeaveComputer = "{send Q}{%9}{send q}{%0}";
 constexpr std::string_view kInterrogationPrompt = ":";
 
 constexpr int kDownloadButton = 12;
-constexpr int kPanelRows = 24;
 constexpr int kChoiceX = 216;
 constexpr int kPleaseWaitX = 110;
 // The progress bar: one-pixel columns from x 190 to 272, y 210 to 217.
@@ -231,7 +231,7 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
     return;
   }
 
-  const bool switched_rows = terminal.TerminalRows != kPanelRows;
+  const bool switched_rows = !terminal.ConsoleShown();
   if (switched_rows) ToggleDisplayMode(program);
   PressButton(program, kDownloadButton, kButtonPressedBorder, kButtonPressedShadow);
   program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, kCoveredBottom);

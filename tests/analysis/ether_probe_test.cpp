@@ -8,7 +8,7 @@
 
 #include "analysis/analysis_texts.h"
 #include "analysis/practice_game.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -80,10 +80,10 @@ std::vector<std::string> LevelLines(const std::vector<std::tuple<int, int, int>>
 TEST(EtherProbe, RouteFileListsTheFarthestAndTheMostUnexploredDestinations) {
   // Hops 12, 11, 10 and 3; unvisited 9, 5, 4, 0.
   const auto lines = LevelLines({{20, 12, 9}, {21, 11, 5}, {22, 10, 4}, {23, 3, 0}});
-  EXPECT_EQ(RouteFileSection(lines, 1, 1000),
-            std::string(text::kFurthestFromSector1) + "\r\n" + ZoneLine({20, 21}) + "\r\n" +
-                std::string(text::kMostUnexploredFromSector1) + "\r\n" + ZoneLine({20, 21}) +
-                "\r\n");
+  EXPECT_EQ(RouteFileSection(lines, 1, 1000), std::string(text::kFurthestFromSector1) + "\r\n" +
+                                                  ZoneLine({20, 21}) + "\r\n" +
+                                                  std::string(text::kMostUnexploredFromSector1) +
+                                                  "\r\n" + ZoneLine({20, 21}) + "\r\n");
   // One hop at most: everything is listed, under the Stardock headers.
   const auto short_routes = LevelLines({{5, 1, 1}, {6, 1, 0}});
   EXPECT_EQ(RouteFileSection(short_routes, 2, 1000),

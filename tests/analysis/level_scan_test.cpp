@@ -12,7 +12,7 @@
 
 #include "analysis/analysis_texts.h"
 #include "analysis/practice_game.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "universe/data_merge.h"
 #include "universe/universe.h"
 #include "universe/universe_texts.h"
@@ -128,9 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         AssemblyCase{"WrappedTwice",
                      {"Level 1", "]1 > 2 >", "3 > 4 >", "5 > 6", "]1 > 7"},
                      {{1, {2, 7}}, {2, {3}}, {3, {4}}, {4, {5}}, {5, {6}}}},
-        AssemblyCase{"Parentheses",
-                     {"Level 3", "](789) > (790) > 1", ""},
-                     {{789, {790}}, {790, {1}}}},
+        AssemblyCase{
+            "Parentheses", {"Level 3", "](789) > (790) > 1", ""}, {{789, {790}}, {790, {1}}}},
         AssemblyCase{"PlotterErrorSkippedToTheNextPlot",
                      {"Level 1", "]1 > 2", "]*** Error - No route", "8 > 9", "]1 > 3"},
                      {{1, {2, 3}}}},
@@ -142,18 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {{3, {4}}, {1, {6}}}},
         AssemblyCase{"EmptyPlotsJoinTheNext", {"Level 2", "]]]5 > 6"}, {{5, {6}}}},
         AssemblyCase{"NoRoute", {"Level 1", "]F", "]*** Error"}, {}},
-        AssemblyCase{"SixWarpsAtMost",
-                     {"Level 1", "]1 > 2", "]1 > 3", "]1 > 4", "]1 > 5", "]1 > 6", "]1 > 7",
-                      "]1 > 8"},
-                     {{1, {2, 3, 4, 5, 6, 7}}}}),
+        AssemblyCase{
+            "SixWarpsAtMost",
+            {"Level 1", "]1 > 2", "]1 > 3", "]1 > 4", "]1 > 5", "]1 > 6", "]1 > 7", "]1 > 8"},
+            {{1, {2, 3, 4, 5, 6, 7}}}}),
     [](const ::testing::TestParamInfo<AssemblyCase>& info) { return info.param.name; });
 
 TEST(LevelScan, WarpFileLinesHoldTheWholeRecordBlankPadded) {
   UniverseTables scratch;
   CreateScratchTable(scratch, 1000);
   AssembleLevelFile(scratch, {"Level 1", "]7 > (123) > 1000", "]7 > 5"}, 1000);
-  EXPECT_EQ(WarpFileText(scratch), "   7  123    5" + std::string(23, ' ') + "\r\n" +
-                                       " 123 1000" + std::string(28, ' ') + "\r\n");
+  EXPECT_EQ(WarpFileText(scratch), "   7  123    5" + std::string(23, ' ') + "\r\n" + " 123 1000" +
+                                       std::string(28, ' ') + "\r\n");
 }
 
 // --- The action, against the practice universe ---
@@ -163,9 +162,8 @@ constexpr int kSeed = 7;
 
 std::vector<test::AnsweringHost::Watched> WatchedTexts() {
   std::vector<test::AnsweringHost::Watched> watched;
-  for (std::string_view alert :
-       {text::kMappingAborted, text::kRunLevelsFirst, text::kRunLevel1Or2First,
-        universe_text::kNeedOnLine}) {
+  for (std::string_view alert : {text::kMappingAborted, text::kRunLevelsFirst,
+                                 text::kRunLevel1Or2First, universe_text::kNeedOnLine}) {
     watched.push_back({std::string(alert), test::AlertX(std::string(alert))});
   }
   for (int level = 1; level <= 3; ++level) {
@@ -320,7 +318,8 @@ TEST_F(LevelDiagramTest, AllThreeLevelsGiveTheTrueWarpsOfEveryPlottedRoute) {
     ASSERT_EQ(entry.size(), 38u) << entry;  // 4 + 1 + 32 and the CR
     const int sector = ParseInt(entry.substr(0, 4));
     for (size_t at = 5; at < 35; at += 5)  // the six slots
-      if (const int warp = SectorFieldNumber(entry.substr(at, 4)); warp > 0) assembled[sector].insert(warp);
+      if (const int warp = SectorFieldNumber(entry.substr(at, 4)); warp > 0)
+        assembled[sector].insert(warp);
   }
   EXPECT_EQ(assembled, hops);
   for (const auto& [from, targets] : hops)

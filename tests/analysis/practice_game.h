@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
+#include "context/watch_state.h"
 #include "core/status_line_watch.h"
-#include "core/text.h"
 #include "platform/serial.h"
 #include "practice/session.h"
 #include "practice/universe.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
-#include "watch/watch_state.h"
 
 namespace kz::test {
 

@@ -54,7 +54,8 @@ std::vector<std::string> ExpectedRecords(const practice::Session& game) {
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& start) {
   std::vector<std::string> lines;
   for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-    if (text.compare(from, start.size(), start) == 0) lines.push_back(text.substr(from, end - from));
+    if (text.compare(from, start.size(), start) == 0)
+      lines.push_back(text.substr(from, end - from));
   return lines;
 }
 
@@ -73,8 +74,8 @@ class DownloadProgramTest : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(DownloadProgramTest, BothReportsBecomeTheDatabase) {
   const Variant& variant = GetParam();
-  std::vector<std::string> server_arguments = {"--sectors", std::to_string(variant.sectors),
-                                               "--seed",    std::to_string(kSeed),
+  std::vector<std::string> server_arguments = {"--sectors",  std::to_string(variant.sectors),
+                                               "--seed",     std::to_string(kSeed),
                                                "--explored", std::to_string(kExploredPercent)};
   server_arguments.insert(server_arguments.end(), variant.server_arguments.begin(),
                           variant.server_arguments.end());
@@ -94,12 +95,12 @@ TEST_P(DownloadProgramTest, BothReportsBecomeTheDatabase) {
   // The game shows its sector again once it is ready, so the download starts
   // at the main prompt.
   const std::string keys = "{IDLE}D{IDLE}{CTRL-C}{IDLE}B{IDLE}" + variant.keys_after_download;
-  const ProgramRun run = RunCommand(
-      KzviewPath(),
-      {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--port",
-       "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys", keys,
-       "--screenshot", shot, variant.game_argument},
-      dir.path(), 120);
+  const ProgramRun run =
+      RunCommand(KzviewPath(),
+                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
+                  "--port", "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys",
+                  keys, "--screenshot", shot, variant.game_argument},
+                 dir.path(), 120);
   ASSERT_EQ(run.exit_status, 0) << run.err;
 
   const practice::Session game(practice::GenerateUniverse(variant.sectors, kSeed),
@@ -149,7 +150,8 @@ TEST_P(DownloadProgramTest, BothReportsBecomeTheDatabase) {
 INSTANTIATE_TEST_SUITE_P(
     PracticeUniverses, DownloadProgramTest,
     ::testing::Values(Variant{"Standard", 1000, {}, "GAME", "", "download_program.png"},
-                      Variant{"Hosted", 1000, {"--flavour", "major"}, "GAME/M", "{ENTER}{IDLE}", ""},
+                      Variant{
+                          "Hosted", 1000, {"--flavour", "major"}, "GAME/M", "{ENTER}{IDLE}", ""},
                       Variant{"FiveThousandSectors", 5000, {}, "GAME", "", ""}),
     [](const ::testing::TestParamInfo<Variant>& info) { return info.param.name; });
 

@@ -27,8 +27,8 @@ std::string RightAligned(int number, size_t width) {
 }
 
 TEST(LevelDiagramProgram, AllLevelsTheWarpFileAndTheRouteFile) {
-  PracticeServerProcess server({"--sectors", std::to_string(kSectors), "--seed",
-                                std::to_string(kSeed), "--explored", "30"});
+  PracticeServerProcess server(
+      {"--sectors", std::to_string(kSectors), "--seed", std::to_string(kSeed), "--explored", "30"});
   ASSERT_TRUE(server.running()) << server.error();
   const practice::Universe universe = practice::GenerateUniverse(kSectors, kSeed);
 

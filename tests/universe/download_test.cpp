@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "context/program.h"
+#include "context/settings.h"
+#include "context/watch_state.h"
 #include "core/display_mode.h"
-#include "core/program.h"
-#include "core/settings.h"
 #include "core/status_line_watch.h"
-#include "core/text.h"
 #include "core/terminal.h"
 #include "macro/run_macro.h"
 #include "platform/key_script.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
 #include "universe/universe_texts.h"
-#include "watch/watch_state.h"
 
 namespace kz {
 namespace {
@@ -75,7 +75,8 @@ class FakeGame : public SerialLine {
     if (on_send) on_send(last_sent_);
     auto reply = replies.find(last_sent_);
     if (reply == replies.end()) return;
-    for (const std::string& piece : reply->second) pending_.emplace_back(piece.begin(), piece.end());
+    for (const std::string& piece : reply->second)
+      pending_.emplace_back(piece.begin(), piece.end());
   }
   void Close() override {}
 
@@ -200,7 +201,8 @@ TEST_F(DownloadTest, BothReportsFromTheMainPromptIntoTheFilesAndTheDatabase) {
   EXPECT_EQ(bar_at_prompt["R"], (1 + 200 + 1 + 90) / 17);
   EXPECT_EQ(button_at_send["I"], 8);
   EXPECT_EQ(test::ButtonFrame(machine->display, kDownloadButton), 15);
-  EXPECT_EQ(host->seen, (std::vector<std::string>{std::string(universe_text::kPleaseWaitScanning)}));
+  EXPECT_EQ(host->seen,
+            (std::vector<std::string>{std::string(universe_text::kPleaseWaitScanning)}));
   EXPECT_EQ(program.terminal.QuietMode, 0);
   EXPECT_EQ(program.terminal.CurrentLine, "Command [TL=150]:[1] (?=Help) : ");
 }
@@ -224,8 +226,9 @@ TEST_F(DownloadTest, PortReportAloneStartsItsBarAtTheLeftWithHalfTheLines) {
 
 TEST_F(DownloadTest, TheGamesQuestionsAreAnsweredOnceEach) {
   const std::string sectors = SectorLines(1, 3);
-  game->replies["I"] = {"I\r\n",   sectors, "Stop in ds? ", "and the rest", " of it\r\n",
-                        "Mined Sector ahead, ",   "avoid it? ",        "\r\n:"};
+  game->replies["I"] = {"I\r\n",        sectors,      "Stop in ds? ",
+                        "and the rest", " of it\r\n", "Mined Sector ahead, ",
+                        "avoid it? ",   "\r\n:"};
   Keys("{WAIT 5}s{WAIT 100}");
   Download();
   EXPECT_EQ(game->sent, (std::vector<std::string>{kSwitch, "I", "\r", "N", "Q", "q"}));
@@ -254,10 +257,10 @@ TEST_F(DownloadTest, OffLineOrAwayFromThePromptsNothingHappens) {
     int prompt;
     std::string_view alert;
   };
-  for (const Case c : {Case{"off-line", false, kComputerPrompt, universe_text::kNeedOnLine},
-                       Case{"at a planet", true, kPlanetPrompt, universe_text::kNeedComputerOrMain},
-                       Case{"no prompt seen", true, kNoPromptSeen,
-                            universe_text::kNeedComputerOrMain}}) {
+  for (const Case c :
+       {Case{"off-line", false, kComputerPrompt, universe_text::kNeedOnLine},
+        Case{"at a planet", true, kPlanetPrompt, universe_text::kNeedComputerOrMain},
+        Case{"no prompt seen", true, kNoPromptSeen, universe_text::kNeedComputerOrMain}}) {
     SCOPED_TRACE(c.what);
     game->carrier = c.carrier;
     game->sent.clear();
@@ -317,6 +320,18 @@ TEST_F(DownloadEscapeTest, DuringThePortReportThePartialFileIsLoaded) {
   EXPECT_EQ(File("GAME.PRT"), "R\r\n" + PortLines(20, 3));
   EXPECT_EQ(File("GAME.SCT"), SectorLines(1, 10));
   EXPECT_EQ(ClassDigit(program.universe, 21), '3');
+  EXPECT_EQ(ClassDigit(program.universe, 3), ' ');
+}
+
+TEST_F(DownloadEscapeTest, DuringThePortReportOfBBothNewFilesAreLoaded) {
+  game->replies["I"] = {"I\r\n", SectorLines(1, 30), ":"};
+  Keys("{WAIT 5}B{WAIT 20}{ESC}{WAIT 100}");
+  Download();
+  EXPECT_EQ(game->sent, (std::vector<std::string>{kSwitch, "I", "R", "Q"}));
+  EXPECT_EQ(File("GAME.SCT"), ":I\r\n" + SectorLines(1, 30));
+  EXPECT_EQ(File("GAME.PRT"), "R\r\n" + PortLines(20, 3));
+  EXPECT_TRUE(HasData(program.universe, 30));
+  EXPECT_EQ(ClassDigit(program.universe, 22), '3');
   EXPECT_EQ(ClassDigit(program.universe, 3), ' ');
 }
 
