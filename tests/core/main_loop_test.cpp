@@ -4,17 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
 #include "context/program.h"
+#include "core/config_file.h"
 #include "platform/exit_signals.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"
+#include "status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/unanswered_listener.h"
+#include "ui/graphics.h"
 #include "ui/picture_file.h"
 #include "universe/universe.h"
 
@@ -102,6 +111,13 @@ class MainLoopTest : public ::testing::Test {
   LineLog line;
   std::unique_ptr<Program> program;
 };
+
+TEST(GameNameTest, OnlyNamesOfThisDirectoryFormFileNames) {
+  for (const char* name : {"TRADE", "A", "MY GAME", "T-1_2"})
+    EXPECT_TRUE(GameNameFormsFileName(name)) << name;
+  for (const char* name : {"", "../X", "A/B", "A\\B", ".", "..", ".X", "C:X", "A*", "A?", "A\x01"})
+    EXPECT_FALSE(GameNameFormsFileName(name)) << name;
+}
 
 TEST(GameNameTest, FromTheCommandLineArgument) {
   struct Case {
@@ -192,6 +208,89 @@ TEST_F(MainLoopTest, NoPortStartsWithTheCarrierPresentAndDropsWhatIsSent) {
   EXPECT_TRUE(machine->script_exhausted());
 }
 
+TEST_F(MainLoopTest, SerialDeviceThatCannotBeOpenedIsReportedAndHasNoCarrier) {
+  options.port = 1;
+  options.serial_device = "/no-such-dir/ttyKZ";
+  const std::string alert = "Cannot open the serial port " + options.serial_device +
+                            ": No such file or directory";
+  auto host = std::make_unique<test::WatchingHost>(std::vector<std::string>{alert},
+                                                   std::vector<int>{test::AlertX(alert)});
+  test::WatchingHost& watching = *host;
+  machine = std::make_unique<Machine>(std::make_unique<VirtualClock>(), std::move(host),
+                                      Dos(dir.path()));
+  machine->data_dir = dir.path();
+  Keys("abc");
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = nullptr;  // the program's own devices
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(p), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Cannot open the serial port " + options.serial_device), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+  EXPECT_EQ(watching.seen, std::vector<std::string>{alert});
+  EXPECT_EQ(machine->serial().CarrierLost(), 1);
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);  // the "NO CARRIER" line came
+}
+
+TEST_F(MainLoopTest, StartUpDoesNotWaitForTheCallAndAKeyAbandonsIt) {
+  // The board never answers: the call would take the modem's whole
+  // connection wait.
+  test::UnansweredListener board;
+  ASSERT_TRUE(board.ok());
+  options.port = 1;
+  options.dial = board.address();
+  Keys("x");
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = nullptr;  // the built-in modem
+  std::vector<std::string> lines;
+  p.terminal.probe = [&](std::string_view event, const std::string& text) {
+    if (event == "line") lines.push_back(text);
+  };
+  ASSERT_TRUE(StartUp(p));
+  // Start-up is over and the window's loop runs while the call is made.
+  EXPECT_TRUE(machine->serial().Dialing());
+  EXPECT_TRUE(p.lifecycle.opening_call);
+  // The key typed meanwhile abandons the call, as on a real modem; the
+  // lost-carrier notice follows the modem's answer.
+  while (!machine->script_exhausted() || machine->serial().BytesWaiting() != 0)
+    ASSERT_TRUE(MainLoopPass(p));
+  EXPECT_FALSE(machine->serial().Dialing());
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "NO CARRIER"}));
+  EXPECT_FALSE(p.lifecycle.opening_call);
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 0);
+  // The notice, then nothing is left to do: the headless run ends.
+  EXPECT_FALSE(MainLoopPass(p));
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);
+  EXPECT_EQ(ShutDown(p, 0), 0);
+}
+
+TEST_F(MainLoopTest, AFirstStartEndedInTheConfigurationMenuWritesTheFile) {
+  std::filesystem::remove(dir.path() / "TEST.cfg");
+  // Key 2 steps the COM port from 2 to 3; then the run ends in the menu.
+  Keys("2");
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(dir.Exists("TEST.cfg"));
+  Configuration config;
+  MacroVariables vars;
+  ParseConfigFile(dir.Read("TEST.cfg"), config, vars);
+  EXPECT_EQ(config.CommPort, 3);
+  EXPECT_EQ(std::filesystem::status(dir.path() / "TEST.cfg").permissions(),
+            std::filesystem::perms(0600));
+}
+
+TEST_F(MainLoopTest, StartUpRemovesTheCopiesOfASaveCutShort) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string copy = ".kzview-" + std::to_string(ended) + "-7-0.tmp";
+  dir.Write(copy, " 1  1 LPT1\r\n*             *             secret\r\n");
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / copy));
+}
+
 TEST_F(MainLoopTest, WithoutCarrierNothingIsSentAndTheNoticeComesOnce) {
   line.carrier_lost = 1;
   Keys("abc");
@@ -226,6 +325,42 @@ TEST_F(MainLoopTest, NoCarrierNoticeIsPrintedOnlyTheFirstTime) {
                              display.PageData(0) + kScreenWidth * kScreenHeight);
   EXPECT_EQ(before, after);
   EXPECT_EQ(display.cursor_row(), 7);
+}
+
+TEST_F(MainLoopTest, NoCarrierNoticeOnTheLastRowScrollsLikeAnyLine) {
+  Program& p = MakeProgram();
+  p.config.SpaceGraphics = 0;  // no stars among the colours counted
+  Display& display = machine->display;
+  for (int rows : {24, 40}) {
+    SCOPED_TRACE(rows);
+    p.lifecycle.carrier_notice_flag = 0;
+    p.terminal.TerminalRows = rows;
+    display.FilledBox(0, 0, kScreenWidth - 1, 8 * rows - 1, 0);
+    // A line of the game in white on the terminal's last row.
+    GraphicsPrint(display, 0, "Command [TL=00:00:00]", 0, 8 * (rows - 1), 15, 0, 8);
+    display.SetCursor(rows, 30);
+    const std::vector<uint8_t> before(display.PageData(0),
+                                      display.PageData(0) + kScreenWidth * kScreenHeight);
+    NoCarrierNotice(p);
+    auto count_in_row = [&](int row, int colour) {
+      int n = 0;
+      for (int y = 8 * (row - 1); y < 8 * row; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) n += display.Pixel(0, x, y) == colour;
+      return n;
+    };
+    // The notice and the line before it went up like received lines; the
+    // cursor waits at the start of the terminal's last row.
+    EXPECT_GT(count_in_row(rows - 1, 3), 0);
+    EXPECT_GT(count_in_row(rows - 2, 15), 0);
+    EXPECT_EQ(count_in_row(rows, 3), 0);
+    EXPECT_EQ(display.cursor_row(), rows);
+    EXPECT_EQ(display.cursor_column(), 1);
+    EXPECT_EQ(p.terminal.line_row, rows);
+    // Nothing below the terminal changed.
+    const size_t below = static_cast<size_t>(8 * rows) * kScreenWidth;
+    EXPECT_TRUE(std::equal(before.begin() + static_cast<std::ptrdiff_t>(below), before.end(),
+                           display.PageData(0) + below));
+  }
 }
 
 TEST_F(MainLoopTest, ReceivedBytesGoThroughTheTerminal) {
@@ -342,6 +477,27 @@ TEST_F(MainLoopTest, MissingGameNameIsAskedForUntilGiven) {
   EXPECT_EQ(RunProgram(p), 0);
   EXPECT_EQ(p.GameName, "TRADE");
   EXPECT_EQ(p.terminal.TerminalRows, 24);
+}
+
+TEST_F(MainLoopTest, AGameNameThatCannotNameAFileHereIsAskedAgain) {
+  for (const char* argument : {"../evil", "a/b", "x\\y", ".hidden", "c:game", "a*"}) {
+    SCOPED_TRACE(argument);
+    options.game_argument = argument;
+    // The typed name is refused the same way before a usable one is taken.
+    Keys("../up{ENTER}trade{ENTER}");
+    Program& p = MakeProgram();
+    EXPECT_EQ(RunProgram(p), 0);
+    EXPECT_EQ(p.GameName, "TRADE");
+    EXPECT_TRUE(dir.Exists("TRADE.SCT") || dir.Exists("TRADE.cfg"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "EVIL.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "UP.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "A"));
+
+  options.batch = {"load", "../evil"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBatch(MakeProgram()), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot name a file"), std::string::npos);
 }
 
 TEST_F(MainLoopTest, MajorBbsArgumentSetsTheFlavour) {
