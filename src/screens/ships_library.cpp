@@ -68,7 +68,6 @@ struct LibraryVisit {
   bool saved_database = false;
 };
 
-
 void PrintOnPanel(Program& program, std::string_view text, int x, int y, int fg, int advance) {
   GraphicsPrint(program.machine.display, 0, text, x, y, fg, kLightGrey, advance);
 }
