@@ -12,6 +12,7 @@
 #include "core/line_viewer.h"
 #include "core/terminal.h"
 #include "macro/macro_menu.h"
+#include "macro/run_macro.h"
 #include "macro/start_macro.h"
 #include "platform/keyboard.h"
 #include "screens/sector_map.h"
@@ -167,14 +168,9 @@ KeyCommand CommandOfKey(std::string_view key) {
   }
 }
 
-bool CommandBuilt(KeyCommand command) {
-  switch (command) {
-    case KeyCommand::kDownload:
-    case KeyCommand::kLevelOrProbe:
-      return false;
-    default:
-      return true;
-  }
+bool CommandBuilt(KeyCommand /*command*/) {
+  // Every command key has its screen now.
+  return true;
 }
 
 void HandleKey(Program& program, const std::string& key) {
@@ -191,7 +187,7 @@ void HandleKey(Program& program, const std::string& key) {
       ToggleFlightRecorder(program);
       return;
     case KeyCommand::kDownload:
-      DownloadUniverse(program);
+      DownloadUniverse(program, StepScriptCommand);
       return;
     case KeyCommand::kResetMenu:
       ResetMenu(program);

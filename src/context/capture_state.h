@@ -32,6 +32,10 @@ struct CaptureState {
   // the last line feed, not yet written.
   FileHandle recording_file;
   std::string pending;
+  // Pieces of the unfinished line have been written (a line longer than
+  // the pending text may grow), and where the last complete line ends.
+  bool pending_written = false;
+  long complete_length = 0;
   // The recording being played back (FlightMode 1), read whole when the
   // playback starts, and where the next line begins.
   std::string playback;

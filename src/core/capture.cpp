@@ -30,9 +30,10 @@ constexpr size_t kCaptureBaseLength = 8;
 constexpr int kOverwriteQuestionX = 95;
 
 constexpr char kLineFeed = '\n';
+// A received line that runs on without a line feed is written in pieces of
+// this size, so that it is not held in memory; playback joins the pieces.
+constexpr size_t kRecordPieceLength = 4096;
 constexpr std::string_view kLineEnd = "\r\n";
-// Received bytes without a line feed kept before they are written as a piece.
-constexpr size_t kLongestRecordedPiece = 4096;
 
 void ShowButton(Program& program, int button, bool pressed) {
   if (!program.terminal.ConsoleShown()) return;
@@ -99,12 +100,27 @@ std::string RecordingName(const Program& program) {
   return program.GameName + std::string(kRecordingExtension);
 }
 
+// Closes the recording. The unfinished last line stays out of it, also the
+// pieces of it already written.
+void CloseRecording(CaptureState& capture) {
+  if (capture.recording_file && capture.pending_written) {
+    std::fflush(capture.recording_file.get());
+    // Should the cut fail, the pieces stay and a playback shows them as an
+    // unfinished line.
+    [[maybe_unused]] const int cut =
+        ::ftruncate(::fileno(capture.recording_file.get()), capture.complete_length);
+  }
+  capture.pending_written = false;
+  capture.complete_length = 0;
+  capture.recording_file.reset();
+  capture.pending.clear();
+}
+
 // Ends a recording or playback. A command that talks to the game itself may
 // have been cut short by it; its quiet mode ends too.
 void StopRecorder(Program& program) {
   CaptureState& capture = program.capture;
-  capture.recording_file.reset();
-  capture.pending.clear();
+  CloseRecording(capture);
   capture.playback.clear();
   capture.playback_position = 0;
   capture.FlightMode = kFlightNone;
@@ -136,7 +152,15 @@ bool StartCapture(Program& program) {
     ClearStatusLine(machine.display);
     append = key == "N";
   }
-  capture.capture_file = OpenFile(program, name, append ? "ab" : "wb");
+  // A name the system cannot open (a directory, a file without write
+  // permission) leaves the capture off; the run goes on.
+  std::FILE* file = std::fopen(machine.dos.Resolve(name).string().c_str(), append ? "ab" : "wb");
+  if (file == nullptr) {
+    StatusAlert(program, std::string(kCaptureCannotOpen) + name + ": " + std::strerror(errno),
+                1);
+    return false;
+  }
+  capture.capture_file = FileHandle(file);
   capture.capture_name = name;
   const LocalTime now = machine.clock().Now();
   WriteLine(capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);
@@ -206,6 +230,8 @@ void ToggleFlightRecorder(Program& program) {
     // An earlier recording of the game is replaced.
     capture.recording_file = OpenFile(program, name, "wb");
     capture.pending.clear();
+    capture.pending_written = false;
+    capture.complete_length = 0;
     capture.FlightMode = kFlightRecording;
     return;
   }
@@ -234,21 +260,17 @@ void RecordByte(Program& program, uint8_t byte) {
   if (!capture.recording_file) return;
   if (byte != kLineFeed) {
     capture.pending.push_back(static_cast<char>(byte));
-    // A board that never ends its line is not held in memory: the line is
-    // stored in pieces, which playback joins up to the line feed piece.
-    if (capture.pending.size() >= kLongestRecordedPiece) {
-      std::string piece = std::move(capture.pending);
+    if (capture.pending.size() >= kRecordPieceLength) {
+      WriteLine(capture.recording_file, capture.pending, RecordingName(program));
       capture.pending.clear();
-      piece += kLineEnd;
-      WriteText(capture.recording_file, piece, RecordingName(program));
+      capture.pending_written = true;
     }
     return;
   }
   // Each received line is stored as it came (its carriage returns included),
   // followed by a line of just the line feed; playback puts the two back
-  // together.
-  // The two pieces go out in one write, so a full disk keeps the line whole
-  // or leaves it out.
+  // together. The two go out in one write, so a full disk keeps the line
+  // whole or leaves it out.
   std::string pieces;
   if (!capture.pending.empty()) {
     pieces = capture.pending;
@@ -258,13 +280,15 @@ void RecordByte(Program& program, uint8_t byte) {
   pieces += kLineEnd;
   capture.pending.clear();
   WriteText(capture.recording_file, pieces, RecordingName(program));
+  capture.pending_written = false;
+  capture.complete_length =
+      static_cast<long>(::lseek(::fileno(capture.recording_file.get()), 0, SEEK_END));
 }
 
 void CloseCaptureFiles(Program& program) {
   CaptureState& capture = program.capture;
   capture.capture_file.reset();
-  capture.recording_file.reset();
-  capture.pending.clear();
+  CloseRecording(capture);
 }
 
 PlaybackLine ReadPlaybackLine(std::string_view data, size_t& position) {

@@ -400,6 +400,32 @@ TEST(Interrogation, SectorReportListsEveryExploredSectorWithItsWarps) {
   EXPECT_TRUE(EndsWith(game.Type("q"), "(?=Help) : "));
 }
 
+// A game can start explored in part: the share asked for, the sectors
+// nearest to sector 1 first, and the sector report lists exactly those.
+TEST(Interrogation, AGameStartedExploredReportsItsWholeExploredPart) {
+  const Universe universe = GenerateUniverse(1000, 3);
+  for (const int percent : {0, 1, 60, 100}) {
+    SCOPED_TRACE(percent);
+    Session game(universe, Flavour::kStandard, percent);
+    int explored = 0;
+    for (int s = 1; s <= universe.size; ++s) explored += game.Explored(s) ? 1 : 0;
+    EXPECT_EQ(explored, percent == 0 ? 1 : 10 * percent);
+    if (percent >= 60)
+      for (const int warp : universe.At(1).warps) EXPECT_TRUE(game.Explored(warp)) << warp;
+    game.Start();
+    game.TakeOutput();
+    game.Feed("c" + kModeSwitchText);
+    game.TakeOutput();
+    game.Feed("I");
+    const auto report = ParseSectorReport(kz::test::StripAnsi(game.TakeOutput()));
+    EXPECT_EQ(static_cast<int>(report.size()), explored);
+    for (const auto& [sector, warps] : report) {
+      EXPECT_TRUE(game.Explored(sector)) << sector;
+      EXPECT_EQ(warps, universe.At(sector).warps) << sector;
+    }
+  }
+}
+
 TEST(Interrogation, PortReportInBothLayouts) {
   for (const Flavour flavour : {Flavour::kStandard, Flavour::kMajor}) {
     SessionDriver game(1000, 3, flavour);
@@ -742,6 +768,32 @@ TEST(Stardock, UndergroundPasswordFromTheTavern) {
   EXPECT_TRUE(EndsWith(game.Type("y"), "?\" > "));
   EXPECT_TRUE(EndsWith(game.Type("NEW#PASSWORD    '\r"), "(?) "));
   EXPECT_EQ(game.universe().underground_password, "NEW#PASSWORD    '");
+}
+
+TEST(Stardock, ATransWarpDriveJumpsStraightToAFarSectorOrLeavesTheChoiceToTheAutopilot) {
+  SessionDriver game(300, 7);
+  const int dock = game.universe().stardock;
+  game.GoTo(dock);
+  game.Type("p");
+  EXPECT_TRUE(EndsWith(game.Type("h"), "(?) ? "));
+  EXPECT_TRUE(EndsWith(game.Type("w"), "Install it? "));
+  EXPECT_NE(game.Type("y").find("Your ship now has a TransWarp drive."), std::string::npos);
+  EXPECT_NE(game.Type("w").find("already has"), std::string::npos);
+  game.Type("q");
+  game.Type("q");
+  // The colonising macro's steps: the drive for the way out, the
+  // autopilot's express for the way back.
+  ASSERT_FALSE(game.universe().HasWarp(dock, 1));
+  EXPECT_TRUE(EndsWith(game.Type("1\r"), "ve? "));
+  EXPECT_TRUE(EndsWith(game.Type("y"), "age? "));
+  const std::string jumped = game.Type("y");
+  EXPECT_NE(jumped.find("-=-=-=- TransWarp Drive Engaging -=-=-=-"), std::string::npos);
+  EXPECT_EQ(game.session().current_sector(), 1);
+  EXPECT_TRUE(EndsWith(jumped, "lp) : "));
+  EXPECT_TRUE(EndsWith(game.Type(std::to_string(dock) + "\r"), "ve? "));
+  EXPECT_TRUE(EndsWith(game.Type("n"), "[Y] "));
+  EXPECT_TRUE(EndsWith(game.Type("e"), "lp) : "));
+  EXPECT_EQ(game.session().current_sector(), dock);
 }
 
 TEST(Reports, ScansHaveTheColumnsTheLogReaderUses) {
