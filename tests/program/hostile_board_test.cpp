@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ struct HostileBytes {
   std::function<std::string(std::mt19937&, size_t offset)> chunk;
   bool telnet = false;  // through the telnet layer first
 };
+
+void PrintTo(const HostileBytes& hostile, std::ostream* out) { *out << hostile.name; }
 
 std::string Repeated(std::string_view piece, size_t size) {
   std::string out;
@@ -237,6 +240,8 @@ struct WireCase {
   const char* name;
   std::string flood;  // sent before and while the macro runs
 };
+
+void PrintTo(const WireCase& wire, std::ostream* out) { *out << wire.name; }
 
 class HostileWireTest : public testing::TestWithParam<WireCase> {};
 
