@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/level_scan.h"
 #include "base/text.h"
 #include "context/program.h"
 #include "core/capture.h"
@@ -102,6 +103,18 @@ std::vector<SavedFile> SavedFiles() {
                std::string(static_cast<size_t>(v == 0 ? 10 : 60), static_cast<char>('a' + slot));
          EXPECT_TRUE(SaveMacroLines(p));
        }},
+      {"GAME.WRP",
+       [](Program& p, int v) {
+         // The level scans' assembly: the routes of a level file become
+         // the warp file.
+         std::string level = "Level 1\r\n";
+         for (int s = 1; s < (v == 0 ? 50 : 900); ++s)
+           level += "]" + std::to_string(s) + " > " + std::to_string(s + 1) + "\r\n";
+         p.machine.dos.ReplaceFile("GAME.LV1", level);
+         AssembleWarps(p, 2);
+         LoadDatabase(p, false);
+         p.universe.holds_database = true;
+       }},
       {"kzutil.fil",
        [](Program& p, int v) {
          UtilityList list = ReadUtilityList("");
@@ -181,8 +194,8 @@ TEST(SaveKilled, EveryFileIsTheOldOrTheNewOneWhole) {
     }
     // A killed save leaves at most its temporary file, which no file search
     // of the program sees.
-    Dos dos(dir.path());
-    EXPECT_EQ(dos.FindFiles("*.*").size(), 1u);
+    for (const std::string& name : Dos(dir.path()).FindFiles("*.*"))
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
 }
 
@@ -284,7 +297,8 @@ TEST_F(FullDisk, ASaveFailsClearlyAndLeavesThePreviousFiles) {
       }
     }
     EXPECT_EQ(ReadWhole(dir_.path() / file.name), before);
-    EXPECT_EQ(Dos(dir_.path()).FindFiles("*.*").size(), 1u);
+    for (const std::string& name : Dos(dir_.path()).FindFiles("*.*"))
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
 }
 
@@ -340,6 +354,9 @@ TEST_F(OddFile, ADirectoryInPlaceOfAFileGivesAClearErrorAndChangesNothingElse) {
   for (const SavedFile& file : SavedFiles()) {
     SCOPED_TRACE(file.name);
     if (file.name == "GAME.DAT") continue;
+    // An earlier save (the warp file's writes the sector file) may have
+    // left a file of the name.
+    fs::remove(dir_.path() / file.name);
     fs::create_directory(dir_.path() / file.name);
     if (file.name == "kzmacros.fil") {
       EXPECT_FALSE(SaveMacroLines(*session_.program));
@@ -357,6 +374,7 @@ TEST_F(OddFile, ADirectoryInPlaceOfAFileGivesAClearErrorAndChangesNothingElse) {
   }
   EXPECT_EQ(dir_.Read("GAME.DAT"), "** You Found These Planets And Ports:\r\n");
   // Read as a data file, the directory is no file at all.
+  fs::remove(dir_.path() / "GAME.SCT");
   fs::create_directory(dir_.path() / "GAME.SCT");
   EXPECT_NO_THROW(LoadDatabase(*session_.program, false));
   EXPECT_TRUE(fs::is_directory(dir_.path() / "GAME.SCT"));
