@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "side_by_side.h"
 #include "universe/line_reader.h"
 #include "universe/universe.h"

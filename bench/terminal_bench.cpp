@@ -17,8 +17,8 @@
 #include <string>
 
 #include "core/capture.h"
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "app/main_loop.h"
+#include "context/program.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "side_by_side.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "macro/macro.h"
 #include "macro/macro_presets.h"
 #include "platform/key_script.h"

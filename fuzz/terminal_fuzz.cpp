@@ -11,9 +11,9 @@
 #include <memory>
 #include <string_view>
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/terminal.h"
-#include "core/text.h"
 #include "platform/machine.h"
 #include "platform/test_line.h"
 #include "universe/universe.h"

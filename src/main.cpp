@@ -8,12 +8,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/batch.h"
+#include "app/batch.h"
+#include "app/main_loop.h"
+#include "context/options.h"
+#include "context/program.h"
+#include "context/settings.h"
 #include "core/line_config.h"
-#include "core/main_loop.h"
-#include "core/options.h"
-#include "core/program.h"
-#include "core/settings.h"
 #include "platform/exit_signals.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_audio.h"

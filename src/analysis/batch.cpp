@@ -9,13 +9,13 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_texts.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/config_file.h"
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/text.h"
 #include "macro/macro_presets.h"
 #include "platform/run_error.h"
 #include "ui/graphics.h"
+#include "universe/config_menu.h"
 #include "universe/universe.h"
 
 namespace kz {

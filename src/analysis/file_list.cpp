@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/dos.h"
 
 namespace kz {

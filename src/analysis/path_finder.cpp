@@ -8,7 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_texts.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "universe/line_reader.h"
 #include "universe/universe.h"
 

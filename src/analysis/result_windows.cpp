@@ -7,9 +7,10 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_texts.h"
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "universe/line_reader.h"

@@ -9,7 +9,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_texts.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/clock.h"
 #include "universe/universe.h"
 

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <optional>
 
-#include "core/program.h"
+#include "context/program.h"
+#include "core/terminal.h"
 #include "platform/keyboard.h"
 #include "platform/run_error.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 
@@ -17,7 +19,7 @@ namespace kz {
 
 namespace {
 
-constexpr int kAttentionEffect = 6;
+constexpr int kAttentionEffect = effect::kTripleTone;
 
 constexpr int kDownloadButton = 12;
 
@@ -28,7 +30,7 @@ constexpr char kLineFeed = '\n';
 constexpr std::string_view kLineEnd = "\r\n";
 
 void ShowButton(Program& program, int button, bool pressed) {
-  if (program.terminal.TerminalRows != 24) return;
+  if (!program.terminal.ConsoleShown()) return;
   if (pressed)
     PressButton(program, button, kButtonPressedBorder, kButtonPressedShadow);
   else
@@ -142,8 +144,7 @@ std::string CaptureHeader(int month, int day, int year) {
 void ToggleCapture(Program& program) {
   Display& display = program.machine.display;
   CaptureState& capture = program.capture;
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
+  CursorGuard cursor(display);
   if (capture.CaptureOn == kCaptureOn) {
     capture.CaptureOn = kCaptureOff;
     capture.capture_file.reset();
@@ -154,7 +155,7 @@ void ToggleCapture(Program& program) {
     if (!StartCapture(program)) capture.CaptureOn = kCaptureOff;
   }
   if (capture.CaptureOn == kCaptureOff) ShowButton(program, kCaptureButton, false);
-  display.SetCursor(row, column);
+  cursor.Restore();
 }
 
 void WriteCaptureLine(Program& program, const std::string& line) {

@@ -9,18 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/terminal_client.h"
+#include "context/capture_state.h"
+#include "context/terminal_client.h"
 
 namespace kz {
 
 struct Program;
-
-inline constexpr char kCaptureOn[] = "ON";
-inline constexpr char kCaptureOff[] = "OFF";
-
-inline constexpr int kFlightNone = 0;
-inline constexpr int kFlightPlayback = 1;
-inline constexpr int kFlightRecording = 2;
 
 // The texts of the capture file and the recorder.
 inline constexpr std::string_view kCapturePrompt =
@@ -32,29 +26,6 @@ inline constexpr std::string_view kCaptureExtension = ".LOG";
 inline constexpr std::string_view kCaptureHeaderTail = "      *****************************";
 inline constexpr std::string_view kNoRecording = "No Flight Recording Found!";
 inline constexpr std::string_view kRecordingExtension = ".rec";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-struct CaptureState {
-  std::string CaptureOn = kCaptureOff;  // "ON" or "OFF"
-  int FlightMode = kFlightNone;         // 0 none, 1 playback, 2 recording
-
-  // The open capture file and its name (base name + ".LOG").
-  FileHandle capture_file;
-  std::string capture_name;
-
-  // The recording being written (FlightMode 2) and the bytes received since
-  // the last line feed, not yet written.
-  FileHandle recording_file;
-  std::string pending;
-  // The recording being played back (FlightMode 1), read whole when the
-  // playback starts, and where the next line begins.
-  std::string playback;
-  size_t playback_position = 0;
-};
 
 // Starts or stops the capture file (F3); while off it asks for the file
 // name first.
@@ -72,6 +43,7 @@ std::string CaptureHeader(int month, int day, int year);
 // Writes one completed line to the capture file (the terminal calls it only
 // while CaptureOn is "ON"; without an open file it does nothing).
 void WriteCaptureLine(Program& program, const std::string& line);
+
 // The capture file as a client of the terminal: completed and cut-off lines
 // are written while CaptureOn is "ON".
 std::shared_ptr<TerminalClient> MakeCaptureClient();

@@ -6,12 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "core/config.h"
-#include "core/config_menu.h"
-#include "core/program.h"
-#include "core/text.h"
-#include "macro/macro_variables.h"
-#include "universe/universe.h"
+#include "base/text.h"
+#include "context/config.h"
+#include "context/macro_variables.h"
+#include "context/program.h"
 
 namespace kz {
 
@@ -195,25 +193,6 @@ void ParseConfigFile(std::string_view text, Configuration& config, MacroVariable
     vars[kStepPercentVar] = TrimRight(Columns(line, 1 + 2 * kZoneWidth, kZoneWidth));
     vars[kPairedThresholdVar] = TrimRight(Columns(line, 1 + 3 * kZoneWidth));
   }
-}
-
-void LoadConfiguration(Program& program) {
-  Configuration& config = program.config;
-  // SpaceGraphics is not reset: it was set before the first load so that the
-  // opening shows stars, and a game without a file keeps it.
-  const int space_graphics = config.SpaceGraphics;
-  config = Configuration{};
-  config.SpaceGraphics = space_graphics;
-  program.vars[kStardockSectorVar].clear();
-  CreateBustedTable(program.universe, EffectiveUniverseSize(config.UniverseSize));
-
-  if (program.machine.dos.FileExists(ConfigFileName(program)))
-    ReadConfigFile(program);
-  else
-    ConfigurationMenu(program);  // the game's first start
-
-  CreateBustedTable(program.universe, EffectiveUniverseSize(config.UniverseSize));
-  ReadDatSections(program);
 }
 
 void ReadConfigFile(Program& program) {

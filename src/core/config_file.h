@@ -37,11 +37,6 @@ std::string ConfigFileText(const Configuration& config, const MacroVariables& va
 // as empty.
 void ParseConfigFile(std::string_view text, Configuration& config, MacroVariables& vars);
 
-// The defaults, the busted table for the universe size, the file (or, at a
-// game's first start, the configuration menu), the busted table again for
-// the size now set, and the busted and Stardock sections of the .DAT file.
-void LoadConfiguration(Program& program);
-
 // Reads the game's file; a missing file changes nothing.
 void ReadConfigFile(Program& program);
 // Writes the game's file, created readable by its owner only.

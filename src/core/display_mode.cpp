@@ -1,4 +1,4 @@
-// The 24- and 40-row terminal and the console panel's value fields.
+// The 24- and 40-row terminal and the redraw of the console panel's fields.
 
 #include "core/display_mode.h"
 
@@ -6,76 +6,35 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text.h"
+#include "context/program.h"
 #include "core/capture.h"
-#include "core/program.h"
-#include "core/text.h"
+#include "core/terminal.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
+#include "ui/status_fields.h"
 
 namespace kz {
 
 namespace {
 
-// Magenta by exclusive-or, which shows yellow on the cyan box.
-constexpr int kPercentColourValue = 128 + 13;
-
-
-
-constexpr int kPanelRows = 24;
-constexpr int kFullRows = 40;
-
-// "####%": four places, right-aligned, then the sign.
-std::string PercentText(int percent) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%4d%%", percent);
-  return text;
-}
+constexpr int kPanelRows = kConsoleTerminalRows;
+constexpr int kFullRows = kFullTerminalRows;
 
 }  // namespace
 
-void DrawGameNameField(Program& program) {
-  Display& display = program.machine.display;
-  display.FilledBox(128, 242, 218, 251, kCyan);
-  const double x = (92.0 - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 + 126.0;
-  GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(x)), 244, kBlue, kCyan, 8);
-}
-
-void DrawStardockField(Program& program) {
-  Display& display = program.machine.display;
-  display.FilledBox(231, 243, 271, 251, kCyan);
-  GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
-}
-
-void DrawExploredField(Program& program, bool with_percent) {
-  Display& display = program.machine.display;
-  display.FilledBox(127, 270, 167, 280, kCyan);
-  if (!with_percent) return;
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
-  display.SetCursor(35, 16);
-  display.PrintText(PercentText(program.universe.ExploredPercent), kPercentColourValue);
-  display.SetCursor(row, column);
-}
-
 void RedrawStatusFields(Program& program) {
-  if (program.terminal.TerminalRows != kPanelRows) return;
+  if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
+  CursorGuard cursor(display);
 
-  display.FilledBox(128, 242, 218, 251, kCyan);
-  const double name_x = (92.0 - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 + 126.0;
-  GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(name_x)), 244, kBlue,
-                kCyan, 8);
-
-  display.FilledBox(231, 243, 271, 251, kCyan);
-  GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
+  DrawGameNameField(program);
+  DrawStardockField(program);
 
   GraphicsPrint(display, 0, program.vars[kLastMoveVar], 183, 272, kYellow, kCyan, 8);
 
-  display.FilledBox(127, 270, 167, 280, kCyan);
-  display.SetCursor(35, 16);
-  display.PrintText(PercentText(program.universe.ExploredPercent), kPercentColourValue);
+  DrawExploredField(program, true);
 
   display.FilledBox(580, 306, 614, 314, kCyan);
   GraphicsPrint(display, 0, program.vars[kLastTheftVar], 581, 307, kYellow, kCyan, 8);
@@ -85,7 +44,7 @@ void RedrawStatusFields(Program& program) {
   if (program.capture.FlightMode != kFlightNone)
     PressButton(program, kRecorderButton, kButtonPressedBorder, kButtonPressedShadow);
 
-  display.SetCursor(row, column);
+  cursor.Restore();
 }
 
 void ToggleDisplayMode(Program& program) {

@@ -1,6 +1,9 @@
 #pragma once
 // The two terminal sizes: 24 rows above the console panel, or 40 rows with
-// the panel hidden; and the panel's value fields.
+// the panel hidden; and the redraw of the panel's value fields (the single
+// fields are drawn by ui/status_fields.h).
+
+#include "ui/status_fields.h"
 
 namespace kz {
 
@@ -13,12 +16,5 @@ void ToggleDisplayMode(Program& program);
 // explored percentage, last theft, the capture and recorder buttons). Does
 // nothing while the terminal has 40 rows.
 void RedrawStatusFields(Program& program);
-
-// Single value fields of the console, for the menus that cover part of it:
-// the game name centred in its box, the Stardock sector, and the explored
-// box with (when with_percent) the percentage. The text cursor is kept.
-void DrawGameNameField(Program& program);
-void DrawStardockField(Program& program);
-void DrawExploredField(Program& program, bool with_percent);
 
 }  // namespace kz

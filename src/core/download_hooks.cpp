@@ -1,8 +1,8 @@
 #include "core/download_hooks.h"
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/terminal.h"
-#include "core/text.h"
 
 namespace kz {
 

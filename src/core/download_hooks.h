@@ -2,37 +2,15 @@
 // What the terminal does with received lines while the computer-interrogation
 // download collects them (QuietMode 12).
 
-#include <array>
-#include <deque>
 #include <memory>
 #include <string>
 
-#include "core/terminal_client.h"
+#include "context/download_state.h"
+#include "context/terminal_client.h"
 
 namespace kz {
 
 struct Program;
-
-// The progress animation: a triangle whose corners bounce around the
-// terminal area, trailing the last 20 positions; its colour changes every
-// 76 steps.
-struct AnimationCorner {
-  int x = 0, y = 0;
-  int dx = 0, dy = 0;
-};
-struct AnimationFigure {
-  std::array<AnimationCorner, 3> corners;
-};
-struct DownloadAnimationState {
-  static constexpr int kHistory = 20;
-  static constexpr int kStepsPerColour = 76;
-  bool set_up = false;
-  int colour = 14;
-  int steps = 0;  // since the last colour change
-  // The figures drawn, newest last; the one that falls out is erased.
-  std::deque<AnimationFigure> history;
-  AnimationFigure current;  // where the next figure is drawn
-};
 
 // Writes one received line to the download file.
 void WriteDownloadLine(Program& program, const std::string& line);

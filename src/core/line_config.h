@@ -3,8 +3,8 @@
 // LineConfig. The command line (--serial, --dial) changes the result
 // afterwards.
 
-#include "core/options.h"
-#include "core/settings.h"
+#include "context/options.h"
+#include "context/settings.h"
 #include "platform/line_factory.h"
 
 namespace kz {

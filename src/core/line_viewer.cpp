@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "core/terminal.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 
 namespace kz {
@@ -141,8 +141,7 @@ ViewBuffer ScrollBackView(const Program& program) {
 
 void ShowScrollBack(Program& program) {
   Display& display = program.machine.display;
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
+  CursorGuard cursor(display);
   program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, 200);
   DrawBevelPanel(display, 0, 0, 640, 201, 15, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, 15, kLightGrey, 0);
@@ -156,7 +155,7 @@ void ShowScrollBack(Program& program) {
   display.FilledBox(0, 0, kScreenWidth - 1, 201, 0);
   program.screen_buffer.Restore(display, 0, 0);
   ClearStatusLine(display);
-  display.SetCursor(row, column);
+  cursor.Restore();
 }
 
 }  // namespace kz

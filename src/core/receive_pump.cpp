@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "base/text.h"
+#include "context/program.h"
 #include "core/capture.h"
-#include "core/main_loop.h"
-#include "core/program.h"
 #include "core/terminal.h"
+#include "platform/dos.h"
 
 namespace kz {
 
@@ -18,6 +19,23 @@ constexpr int kBytesPerPump = 4096;
 constexpr int kIdleStepMs = 55;
 
 }  // namespace
+
+void NoCarrierNotice(Program& program) {
+  LifecycleState& life = program.lifecycle;
+  if (life.carrier_notice_flag == 99) return;
+  Display& display = program.machine.display;
+  // Without the old 64 KB string segment, text data may use all free memory.
+  const int64_t free_memory = Dos::FreeMemoryBytes();
+  std::string text(kNoCarrier);
+  text += FormatNumber(free_memory);
+  text += kFreeStringSpace;
+  text += FormatNumber(free_memory);
+  display.SetCursor(display.cursor_row() + 1, 1);
+  // Cyan by exclusive-or, so it shows cyan on the black terminal.
+  display.PrintText(text, 128 + kCyan);
+  display.NewLine();
+  life.carrier_notice_flag = 99;
+}
 
 void CheckCarrier(Program& program) {
   if (program.machine.serial().CarrierLost() != 0) NoCarrierNotice(program);

@@ -9,10 +9,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace kz {
 
 struct Program;
+
+inline constexpr std::string_view kNoCarrier = "NO CARRIER      Free Memory: ";
+inline constexpr std::string_view kFreeStringSpace = "   Free String Space: ";
+
+// Prints the lost-carrier line below the cursor, once per run.
+void NoCarrierNotice(Program& program);
 
 // Called after each received byte has reached the terminal; returns true
 // when the byte completes what the loop waits for.

@@ -1,6 +1,6 @@
 #include "core/script_runner.h"
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/receive_pump.h"
 
 namespace kz {

@@ -1,6 +1,7 @@
 #include "core/scrollback.h"
 
-#include "core/program.h"
+#include "context/program.h"
+#include "core/terminal.h"
 
 namespace kz {
 

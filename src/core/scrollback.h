@@ -6,24 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "core/terminal_client.h"
+#include "context/scrollback_state.h"
+#include "context/terminal_client.h"
 
 namespace kz {
 
 struct Program;
-
-inline constexpr int kScrollBackSize = 120;
-
-// The last 120 completed lines as they were received (no length limit, no
-// colours). Entry 1 is the oldest kept line, entry ScrollBackCount() the
-// newest.
-struct ScrollBack {
-  std::deque<std::string> entries;
-
-  int ScrollBackCount() const { return static_cast<int>(entries.size()); }
-  // Entry i, 1 <= i <= ScrollBackCount().
-  const std::string& Entry(int i) const { return entries[static_cast<size_t>(i - 1)]; }
-};
 
 // Appends one completed line (called by the terminal); the 121st line drops
 // the oldest.

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 
 namespace kz {
@@ -96,7 +96,7 @@ void SelectGraphicRendition(TerminalState& t, std::string_view buffer) {
 }
 
 void ClearTerminal(Program& program) {
-  const int bottom_y = program.terminal.TerminalRows == 40 ? 330 : 200;
+  const int bottom_y = program.terminal.TerminalRows == kFullTerminalRows ? 330 : 200;
   program.machine.display.FilledBox(0, 0, kScreenWidth - 1, bottom_y, 0);
   SprinkleStars(program, kScreenWidth, bottom_y - 16, 1, 100);
   program.machine.display.SetCursor(1, 1);

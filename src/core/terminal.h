@@ -12,53 +12,16 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/terminal_client.h"
+#include "context/terminal_state.h"
 
 namespace kz {
 
 struct Program;
 
-// QuietMode values: bytes are only collected into CurrentLine.
-inline constexpr int kQuietBuiltInMacro = 5;
-inline constexpr int kQuietScan = 6;
-inline constexpr int kQuietDownload = 12;
-
-struct TerminalState {
-  // 24: the terminal above the console panel; 40: the full-height terminal.
-  int TerminalRows = 24;
-  // The bytes received since the last line feed, carriage returns excluded.
-  std::string CurrentLine;
-  // 0: bytes are drawn and lines are watched, captured and stored; any other
-  // value: bytes are only collected (see the kQuiet constants).
-  int QuietMode = 0;
-  // Bits 0-2 colour, bit 3 bright, bit 4 blink.
-  int TextAttribute = 7;
-  int BackColour = 0;  // 0..7
-
-  // 0 normal, -1 inside an escape sequence.
-  int escape_state = 0;
-  // The bytes after ESC, without the final letter.
-  std::string escape_buffer;
-  // The cursor as the terminal last left it.
-  int line_row = 1;
-  int line_column = 1;
-  // Position saved by ESC [ s; row 0 = nothing saved.
-  int saved_row = 0;
-  int saved_column = 0;
-  // 1 once an overlong computer-prompt line has scrolled the terminal twice.
-  int long_line_flag = 0;
-
-  // The listeners, told of every completed line in this order; installed
-  // when the Program is built.
-  std::vector<std::shared_ptr<TerminalClient>> clients;
-
-  // Optional observer of the terminal's outgoing calls, for tests and
-  // diagnostics: called just before each call with the event name
-  // ("line", "capture", "scrollback", "prompt", "download", "animation") and
-  // the text passed on.
-  std::function<void(std::string_view event, const std::string& text)> probe;
-};
+// Tells the terminal's probe (TerminalState::probe), when one is set, of a
+// call a client is about to make. Clients call it so tests can check the
+// order of what a line set off.
+void NotifyTerminalProbe(Program& program, std::string_view event, const std::string& text);
 
 // Processes every byte of text in order. A whole played-back line may be
 // given at once; received bytes come one per call.

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "logscan/columns.h"
 #include "logscan/logscan_texts.h"
 

@@ -6,13 +6,14 @@
 #include <iostream>
 #include <string>
 
+#include "base/text.h"
+#include "context/program.h"
 #include "core/config_file.h"
-#include "core/program.h"
-#include "core/text.h"
 #include "logscan/dates.h"
 #include "logscan/logscan.h"
 #include "logscan/logscan_texts.h"
 #include "platform/run_error.h"
+#include "universe/config_menu.h"
 #include "universe/universe.h"
 
 namespace kz {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kz::logscan {
 

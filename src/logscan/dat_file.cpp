@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "logscan/columns.h"
 #include "logscan/log_scan.h"
 #include "logscan/logscan_texts.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/clock.h"
 
 namespace kz {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "logscan/columns.h"
 #include "logscan/logscan_texts.h"
 #include "universe/universe.h"

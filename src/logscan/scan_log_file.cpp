@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "context/program.h"
 #include "core/capture.h"
-#include "core/program.h"
 #include "logscan/asset_listing.h"
 #include "logscan/line_source.h"
 #include "logscan/log_scan.h"
 #include "logscan/logscan.h"
 #include "logscan/logscan_texts.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "universe/line_reader.h"
 #include "universe/universe.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "logscan/columns.h"
 #include "logscan/logscan_texts.h"
 

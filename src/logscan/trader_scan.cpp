@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "logscan/dates.h"
 #include "logscan/line_source.h"
 #include "logscan/logscan.h"
 #include "logscan/logscan_texts.h"
 #include "logscan/trader_log.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "universe/line_reader.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "macro/macro_numbers.h"
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 
 namespace kz {
 

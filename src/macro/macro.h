@@ -3,9 +3,9 @@
 // automatic answers, haggling, the player's macro table and the macro keys.
 
 #include "macro/haggle.h"
-#include "macro/macro_state.h"
+#include "context/macro_state.h"
 #include "macro/macro_table.h"
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 #include "macro/run_macro.h"
 #include "macro/start_macro.h"
 #include "macro/step_macro.h"

@@ -1,6 +1,6 @@
 #include "macro/macro_presets.h"
 
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 
 namespace kz {
 

@@ -1,11 +1,13 @@
 #include "macro/macro_table.h"
 
-#include "core/program.h"
-#include "core/text.h"
-#include "macro/macro_state.h"
+#include "context/program.h"
+#include "base/text.h"
+#include "context/macro_state.h"
 #include "macro/macro_texts.h"
 #include "platform/keyboard.h"
+#include "platform/run_error.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 
 namespace kz {
 
@@ -64,6 +66,28 @@ void ReadMacroLines(std::string_view text, MacroState& macro) {
       ++slot;
     }
   }
+}
+
+std::string MacroLinesText(const MacroState& macro) {
+  std::string text;
+  for (int slot = kFirstLineSlot; slot <= kLastLineSlot; ++slot) {
+    const std::string& description = macro.MacroDescriptions[static_cast<size_t>(slot)];
+    if (!description.empty()) text += "'" + description + "\r\n";
+    text += macro.UserMacros[static_cast<size_t>(slot)] + "\r\n";
+  }
+  return text;
+}
+
+bool SaveMacroLines(Program& program) {
+  try {
+    program.machine.dos.ReplaceFile(kMacroLinesFile, MacroLinesText(program.macro));
+  } catch (const RunError&) {
+    // A full disk or a read-only directory is no reason to leave the menu:
+    // the edit stays in the table for the rest of the run.
+    StatusAlert(program, kMacroLinesNotSaved, 1);
+    return false;
+  }
+  return true;
 }
 
 void LoadMacroTable(Program& program) {

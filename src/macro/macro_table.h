@@ -36,6 +36,16 @@ std::string MacroFileScript(std::string_view text);
 // slot 23 are not read.
 void ReadMacroLines(std::string_view text, MacroState& macro);
 
+// The text of "kzmacros.fil" for slots 11 to 23: for each slot its
+// description as a comment line when it has one, then its script line (an
+// empty line for an empty slot); every line ends in CR LF.
+std::string MacroLinesText(const MacroState& macro);
+
+// Writes "kzmacros.fil" anew from the table. When the file cannot be
+// written the player is told on the status line and false is returned; the
+// table in memory is left as it is.
+bool SaveMacroLines(Program& program);
+
 // Fills the table (at start-up and when the macro menu opens): the file
 // slots anew, then the one-line macros from "kzmacros.fil" when it is there.
 // Descriptions the file does not hold are kept.

@@ -26,5 +26,17 @@ inline constexpr std::string_view kNoQuestionEnd = "N] ";
 // The player's macro files.
 inline constexpr std::string_view kMacroFilePattern = "*.mac";
 inline constexpr std::string_view kMacroLinesFile = "kzmacros.fil";
+// "kzmacros.fil" could not be written after an edit in the macro menu.
+inline constexpr std::string_view kMacroLinesNotSaved =
+    "Unable to write kzmacros.fil: the change holds until you leave KZVIEW.";
+
+// The macro menu.
+inline constexpr std::string_view kMacroMenuTitle = "MACRO MENU";
+inline constexpr std::string_view kMacroTitleFirst = "MACRO";
+inline constexpr std::string_view kMacroTitleSecond = "MENU";
+inline constexpr std::string_view kEditHint = "Edit Above Macros: hit red letter on this menu.";
+inline constexpr std::string_view kRunHint =
+    "Run Any Macro: exit menu, use <ALT> with letter/number of that macro.";
+inline constexpr std::string_view kNoMacroFiles = "No .MAC files found in the current directory.";
 
 }  // namespace kz::macro_texts

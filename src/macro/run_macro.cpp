@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "ui/console_lights.h"
+#include "context/program.h"
 #include "core/script_runner.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "macro/haggle.h"
 #include "macro/macro_texts.h"
 #include "macro/step_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "universe/universe.h"
 
 namespace kz {

@@ -1,6 +1,6 @@
 #include "macro/start_macro.h"
 
-#include "core/program.h"
+#include "context/program.h"
 #include "macro/macro_numbers.h"
 #include "macro/macro_table.h"
 #include "macro/run_macro.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "macro/haggle.h"
 #include "macro/macro_numbers.h"
 #include "macro/macro_texts.h"
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 #include "platform/keyboard.h"
 
 namespace kz {

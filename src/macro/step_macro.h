@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "macro/macro_state.h"
+#include "context/macro_state.h"
 
 namespace kz {
 

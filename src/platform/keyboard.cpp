@@ -70,4 +70,9 @@ std::optional<std::string> Keyboard::Pop() {
   return key;
 }
 
+std::string UpperKey(std::string key) {
+  if (key.size() == 1) key = UpperCase(key);
+  return key;
+}
+
 }  // namespace kz

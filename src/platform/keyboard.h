@@ -20,7 +20,7 @@ inline constexpr char kCtrlB = 2;
 inline constexpr char kCtrlX = 24;
 
 // Scan codes of extended keys.
-inline constexpr uint8_t kF1 = 59;    // F1..F10 = 59..68
+inline constexpr uint8_t kF1 = 59;      // F1..F10 = 59..68
 inline constexpr uint8_t kAltF1 = 104;  // ALT-F1..F10 = 104..113
 inline constexpr uint8_t kF11 = 133;
 inline constexpr uint8_t kHome = 71;
@@ -47,6 +47,11 @@ char AltKeyChar(uint8_t scan_code);
 // Upper-cases the ASCII letters a-z only, as the game-facing code expects.
 char UpperChar(char c);
 std::string UpperCase(std::string_view text);
+// A key as the menus compare it: an ordinary key in upper case; the second
+// byte of an extended key is a scan code and stays as it is.
+std::string UpperKey(std::string key);
+// True for the one-byte key c.
+inline bool IsKey(std::string_view key, char c) { return key.size() == 1 && key[0] == c; }
 // Lower-cases the ASCII letters A-Z only.
 std::string LowerCase(std::string_view text);
 

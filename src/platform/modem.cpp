@@ -24,17 +24,17 @@ constexpr char kInfoText[] = "KZVIEW built-in modem (telnet)";
 // guard time in fiftieths of a second.
 constexpr std::array<int, kHayesRegisterCount> kDefaultRegisters = [] {
   std::array<int, kHayesRegisterCount> r{};
-  r[2] = 43;
-  r[3] = 13;
-  r[4] = 10;
-  r[5] = 8;
+  r[kEscapeCharRegister] = 43;
+  r[kCarriageReturnRegister] = 13;
+  r[kLineFeedRegister] = 10;
+  r[kBackspaceRegister] = 8;
   r[6] = 2;
-  r[7] = 30;
+  r[kConnectWaitRegister] = 30;
   r[8] = 2;
   r[9] = 6;
   r[10] = 14;
   r[11] = 95;
-  r[12] = 50;
+  r[kGuardTimeRegister] = 50;
   return r;
 }();
 
@@ -112,7 +112,7 @@ void Modem::Open(const SerialSettings& settings) {
     return;
   }
   // Bounded by the connection wait of S7, plus the name lookup.
-  auto limit = std::chrono::seconds(registers_[7] + 15);
+  auto limit = std::chrono::seconds(registers_[kConnectWaitRegister] + 15);
   dial_done_.wait_for(lock, limit, [&] { return mode_ != Mode::kDialing; });
   if (mode_ == Mode::kDialing) {
     *dial_abort_ = true;
@@ -247,11 +247,11 @@ void Modem::EchoLocked(std::string_view text) {
 
 void Modem::TextLineLocked(std::string_view text) {
   std::string out;
-  out.push_back(static_cast<char>(registers_[3]));
-  out.push_back(static_cast<char>(registers_[4]));
+  out.push_back(static_cast<char>(registers_[kCarriageReturnRegister]));
+  out.push_back(static_cast<char>(registers_[kLineFeedRegister]));
   out.append(text);
-  out.push_back(static_cast<char>(registers_[3]));
-  out.push_back(static_cast<char>(registers_[4]));
+  out.push_back(static_cast<char>(registers_[kCarriageReturnRegister]));
+  out.push_back(static_cast<char>(registers_[kLineFeedRegister]));
   queue_.Push(out);
 }
 
@@ -285,24 +285,24 @@ void Modem::ResultLocked(ModemResult result) {
       break;
   }
   std::string out = std::to_string(code);
-  out.push_back(static_cast<char>(registers_[3]));
+  out.push_back(static_cast<char>(registers_[kCarriageReturnRegister]));
   queue_.Push(out);
 }
 
 void Modem::CommandByteLocked(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  if (byte == registers_[3]) {
+  if (byte == registers_[kCarriageReturnRegister]) {
     EchoLocked(std::string_view(&c, 1));
     std::string line;
     line.swap(line_);
     ExecuteLocked(line);
     return;
   }
-  if (byte == registers_[5] || byte == 127) {
+  if (byte == registers_[kBackspaceRegister] || byte == 127) {
     if (!line_.empty()) {
       line_.pop_back();
-      const char erase[] = {static_cast<char>(registers_[5]), ' ',
-                            static_cast<char>(registers_[5])};
+      const char erase[] = {static_cast<char>(registers_[kBackspaceRegister]), ' ',
+                            static_cast<char>(registers_[kBackspaceRegister])};
       EchoLocked(std::string_view(erase, 3));
     }
     return;
@@ -396,7 +396,7 @@ void Modem::ExecuteLocked(std::string_view line) {
           TextLineLocked(text);
         } else {
           std::string out = text;
-          out.push_back(static_cast<char>(registers_[3]));
+          out.push_back(static_cast<char>(registers_[kCarriageReturnRegister]));
           queue_.Push(out);
         }
         break;
@@ -426,7 +426,7 @@ bool Modem::StartDialLocked(std::string_view text) {
   dial_abort_ = std::make_shared<std::atomic<bool>>(false);
   auto abort = dial_abort_;
   auto finished = std::make_shared<std::atomic<bool>>(false);
-  const int timeout_ms = registers_[7] * 1000;
+  const int timeout_ms = registers_[kConnectWaitRegister] * 1000;
   DialWorker worker;
   worker.finished = finished;
   worker.thread = std::thread(
@@ -527,8 +527,8 @@ void Modem::DropLocked(bool announce) {
 
 void Modem::OnlineByteLocked(char c, std::string& data) {
   const int64_t now = Now();
-  const int64_t guard_ms = static_cast<int64_t>(registers_[12]) * 20;
-  const int escape = registers_[2];
+  const int64_t guard_ms = static_cast<int64_t>(registers_[kGuardTimeRegister]) * 20;
+  const int escape = registers_[kEscapeCharRegister];
   const int64_t silence = now - last_data_ms_;
   if (escape <= 127 && static_cast<unsigned char>(c) == escape) {
     if (plus_count_ >= 1 && plus_count_ < 3 && now - last_plus_ms_ <= guard_ms)
@@ -549,7 +549,7 @@ void Modem::OnlineByteLocked(char c, std::string& data) {
 
 void Modem::CheckEscapeLocked() {
   if (mode_ != Mode::kOnline || plus_count_ != 3) return;
-  const int64_t guard_ms = static_cast<int64_t>(registers_[12]) * 20;
+  const int64_t guard_ms = static_cast<int64_t>(registers_[kGuardTimeRegister]) * 20;
   if (Now() - last_plus_ms_ < guard_ms) return;
   plus_count_ = 0;
   mode_ = Mode::kOnlineCommand;

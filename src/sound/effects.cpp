@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "sound/sound.h"
 
 namespace kz {
@@ -71,22 +71,22 @@ void TripleTone(Program& program) {
 void PlayEffect(Program& program, int effect) {
   const bool driver = program.sound.driver_found;
   switch (effect) {
-    case 1:
+    case effect::kSweep:
       Sweep(program);
       break;
-    case 2:
+    case effect::kWhoosh:
       driver ? PlaySoundFile(program, sounds::kWarp, 1) : Whoosh(program);
       break;
-    case 3:
+    case effect::kPhaser:
       driver ? PlaySoundFile(program, sounds::kPhaser, 1) : Phaser(program);
       break;
-    case 4:
+    case effect::kGenesis:
       driver ? PlaySoundFile(program, sounds::kGenesis, 1) : Genesis(program);
       break;
-    case 5:
+    case effect::kRumble:
       driver ? PlaySoundFile(program, sounds::kTorpedo, 1) : Rumble(program);
       break;
-    case 6:
+    case effect::kTripleTone:
       TripleTone(program);
       break;
     default:

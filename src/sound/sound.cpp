@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 
 namespace kz {
 

@@ -1,16 +1,17 @@
 #pragma once
 // Sound: digitised sound files played in the background through the sound
-// driver, speaker tones and tunes, the numbered effects, and the status-line
-// alert, console-button press and screen flashes that go with them.
+// driver, speaker tones and tunes, and the numbered effects. The status-line
+// alert, the console-button press and the screen flashes that go with them
+// draw, so they live with the drawing layer (ui/alerts.h).
 //
-// Speaker tones, foreground tunes and the screen effects block the caller
+// Speaker tones and foreground tunes block the caller
 // for their length (on the machine's clock, so a virtual clock just moves
 // on); file sounds and "MB" tunes play while the program goes on.
 
 #include <string_view>
 
+#include "context/sound_state.h"
 #include "sound/sound_files.h"
-#include "sound/sound_state.h"
 #include "sound/tune.h"
 
 namespace kz {
@@ -30,6 +31,16 @@ void PlaySoundFile(Program& program, std::string_view name, int enabled);
 // The same, subject to the sound switch (config.SoundOn).
 void PlaySoundFile(Program& program, std::string_view name);
 
+// The numbered effects.
+namespace effect {
+inline constexpr int kSweep = 1;
+inline constexpr int kWhoosh = 2;
+inline constexpr int kPhaser = 3;
+inline constexpr int kGenesis = 4;
+inline constexpr int kRumble = 5;
+inline constexpr int kTripleTone = 6;  // the attention sound of questions and prompts
+}  // namespace effect
+
 // Effect 1 sweep, 2 whoosh, 3 phaser, 4 genesis, 5 rumble, 6 triple tone;
 // other numbers do nothing. With a driver, 2 to 5 are the sound files. The
 // sound switch is the caller's business.
@@ -46,29 +57,5 @@ void PlayTune(Program& program, std::string_view tune);
 
 // The PC bell.
 void Beep(Program& program);
-
-// Shows text centred on the status line for two seconds with the alert
-// sound. mode 1 always sounds; mode 0 only when the sound switch is on; the
-// digitised buzz needs both a mode other than 0 and the switch on.
-void StatusAlert(Program& program, std::string_view text, int mode);
-
-// Redraws console button index (1..10 the function-key row, 11..14 the
-// control-key buttons) pressed (border 8, shadow 15: the face moves one
-// pixel down) or released (border 15, shadow 8: back up), with the click.
-// Buttons by number: 1-10 the function keys, 11-14 the control-key block.
-inline constexpr int kLibraryButton = 1;
-inline constexpr int kCaptureButton = 3;
-inline constexpr int kRecorderButton = 14;
-inline constexpr int kButtonPressedBorder = 8;
-inline constexpr int kButtonPressedShadow = 15;
-inline constexpr int kButtonReleasedBorder = 15;
-inline constexpr int kButtonReleasedShadow = 8;
-void PressButton(Program& program, int index, int border, int shadow);
-
-// The screen effects of combat: palette flashes and expanding rings over the
-// terminal area.
-void FlashRed(Program& program);
-void FlashWhite(Program& program);
-void ExplosionRings(Program& program);
 
 }  // namespace kz

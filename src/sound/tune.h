@@ -6,23 +6,9 @@
 
 #include <string_view>
 #include <vector>
+#include "context/sound_state.h"
 
 namespace kz {
-
-enum class Articulation {
-  kNormal,    // "MN": sounds 7/8 of the note's length
-  kLegato,    // "ML": sounds the whole length
-  kStaccato,  // "MS": sounds 3/4 of the length
-};
-
-struct TuneState {
-  int octave = 4;   // "O" 0..6; octave 3 begins at middle C
-  int length = 4;   // "L" 1..64: 1/length of a whole note
-  int tempo = 120;  // "T" 32..255 quarter notes per minute
-  Articulation articulation = Articulation::kNormal;
-  bool background = false;  // "MB" (true) / "MF" (false)
-  bool operator==(const TuneState&) const = default;
-};
 
 struct TuneNote {
   double frequency_hz = 0;  // 0 for a pause

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "ui/stroke_font.h"
 

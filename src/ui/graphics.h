@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "context/screen_buffer.h"
 #include "platform/display.h"
 
 namespace kz {
@@ -37,8 +38,7 @@ void SetPaletteRegister(Display& display, int reg, int display_colour);
 // A raised panel over (x, y)-(x + w, y + h): 3-pixel face-coloured bevels on
 // the top and left, shadow-coloured ones on the bottom and right, centre
 // inside.
-void DrawBevelPanel(Display& display, int x, int y, int w, int h, int face, int shadow,
-                    int centre);
+void DrawBevelPanel(Display& display, int x, int y, int w, int h, int face, int shadow, int centre);
 
 // A filled box over (x, y)-(x + w, y + h) with a border, a shadow along its
 // bottom and right edges and, when outline is 1, a dark grey ring one pixel
@@ -54,16 +54,29 @@ bool FileExists(const Dos& dos, std::string_view name);
 // Returns after n timer ticks (counted on the low 8 bits of the tick count),
 // sleeping meanwhile and keeping the window alive.
 void WaitTicks(Machine& machine, int n);
+// The terminal's cursor, noted by whoever draws elsewhere (a menu, a
+// watcher's panel, a status field) and put back when the drawing is done:
+// at Restore or, at the latest, when the guard goes out of scope.
+class CursorGuard {
+ public:
+  explicit CursorGuard(Display& display)
+      : display_(display), row_(display.cursor_row()), column_(display.cursor_column()) {}
+  CursorGuard(const CursorGuard&) = delete;
+  CursorGuard& operator=(const CursorGuard&) = delete;
+  ~CursorGuard() { Restore(); }
+  void Restore() {
+    if (restored_) return;
+    display_.SetCursor(row_, column_);
+    restored_ = true;
+  }
+  int row() const { return row_; }
+  int column() const { return column_; }
 
-// The save area of the screens: room for 32767 16-bit words of image data.
-struct ScreenBuffer {
-  static constexpr size_t kCapacityBytes = 65534;
-  ImageBlock image;
-
-  // Captures the rectangle; throws RunError (array limits) when it does not fit.
-  void Save(const Display& display, int x1, int y1, int x2, int y2);
-  // Puts the saved image back with its top-left corner at (x, y).
-  void Restore(Display& display, int x, int y) const;
+ private:
+  Display& display_;
+  int row_;
+  int column_;
+  bool restored_ = false;
 };
 
 }  // namespace kz

@@ -1,7 +1,7 @@
 #include "ui/line_editor.h"
 
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "ui/console_lights.h"
+#include "context/program.h"
 #include "platform/colours.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

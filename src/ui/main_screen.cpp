@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "ui/panel_tile.h"
 #include "ui/sprites.h"

@@ -1,6 +1,6 @@
 #include "ui/ship_control_screen.h"
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "ui/stroke_font.h"
 

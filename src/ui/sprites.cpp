@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "ui/picture_file.h"
 #include "ui/stroke_font.h"

@@ -2,35 +2,12 @@
 // The console's icon images, cut once at start-up out of the picture file
 // and out of a few figures drawn in place on the console.
 
+#include "context/ui_state.h"
 #include "platform/display.h"
 
 namespace kz {
 
 struct Program;
-
-// Each icon keeps its own image block for the whole run.
-struct SpriteTable {
-  ImageBlock IconLibrary;      // button 1, Ship's Library
-  ImageBlock IconShipControl;  // button 2, Ship Control; also the ships status icon
-  ImageBlock IconCaptureFile;  // button 3, Capture A File
-  ImageBlock IconDataMenu;     // button 4, Data Menu
-  ImageBlock IconMap;          // button 5, Display Map
-  ImageBlock IconExplore;      // button 6, Exploration Menu
-  ImageBlock IconMacro;        // button 7, Macro Menu
-  ImageBlock IconConfig;       // button 8, Configuration Menu
-  ImageBlock IconDos;          // button 9, Shell To DOS
-  ImageBlock IconRunProgram;   // button 10, Run Another Program
-  ImageBlock IconReset;        // button 11, Reset Database
-  ImageBlock IconCim;          // button 12, Capture CIM Files
-  ImageBlock IconPrinter;      // button 13, Printer Menu
-  ImageBlock IconBlackBox;     // button 14, Black Box
-  ImageBlock IconExit;         // the Exit key
-  ImageBlock IconToggle;       // Toggle Display Mode
-  ImageBlock IconStatus1;      // mines
-  ImageBlock IconStatus2;      // planet
-  ImageBlock IconStatus3;      // port alert
-  ImageBlock IconStatus4;      // trader
-};
 
 // Screen rectangles (inclusive) the sprites are cut from, with the picture
 // placed at (8, 10). The picture-file generator draws its art into the same

@@ -2,18 +2,18 @@
 
 #include "ui/status_prompt.h"
 
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 
 namespace kz {
 
 namespace {
 
-constexpr int kAttentionEffect = 6;
+constexpr int kAttentionEffect = effect::kTripleTone;
 constexpr int kPromptRow = 43;
 // The field inside the console panel is cleared in the panel's own colour.
 constexpr int kConsoleFieldX = 456;
@@ -64,8 +64,7 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
                   bool masked) {
   if (sound_flag == 1) PlayEffect(program, kAttentionEffect);
   Display& display = program.machine.display;
-  const int saved_row = display.cursor_row();
-  const int saved_column = display.cursor_column();
+  CursorGuard cursor(display);
   const int prompt_width = 8 * static_cast<int>(prompt.size());
   const int field_width = 8 * max_length;
   const int x = static_cast<int>(RoundEven((623 - prompt_width - field_width) / 2.0));
@@ -78,7 +77,7 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
   target =
       EditField(program, max_length, kPromptRow, field_column, colour_value, field_x, masked);
   ClearStatusLine(display);
-  display.SetCursor(saved_row, saved_column);
+  cursor.Restore();
 }
 
 }  // namespace kz

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/display.h"
 #include "platform/speaker.h"
 

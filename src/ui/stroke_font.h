@@ -11,20 +11,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include "context/ui_state.h"
 
 namespace kz {
 
 class Display;
 class Speaker;
 struct Program;
-
-// The stroke pen: where the next stroke starts and its colour. It is left
-// wherever the last glyph put it.
-struct StrokePen {
-  int x = 0;
-  int y = 0;
-  int colour = 15;
-};
 
 // A stroke font: for each byte, its glyph's stroke string, or nullptr when the
 // font has no such character. Each glyph starts at its bottom-left point on

@@ -42,14 +42,14 @@ void Title(Display& d) {
   DrawFramedBox(d, 6, 5, 627, 21, kWhite, kDarkGrey, kBlue, 1);
   // The title uses the tall 8 x 14 cells, drawn twice for a drop shadow.
   const int rows = d.text_rows();
-  const int row = d.cursor_row(), column = d.cursor_column();
+  CursorGuard cursor(d);
   d.SetTextRows(25);
   const std::string_view title = kTitle;
   const int x = 320 - static_cast<int>(title.size()) * 5;
   TransparentText(d, title, x + 1, 10, kBlack, 10);
   TransparentText(d, title, x, 9, kYellow, 10);
   d.SetTextRows(rows);
-  d.SetCursor(row, column);
+  cursor.Restore();
 }
 
 void Colours(Display& d) {

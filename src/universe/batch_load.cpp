@@ -5,10 +5,11 @@
 #include <iostream>
 #include <string>
 
+#include "base/text.h"
+#include "context/program.h"
 #include "core/config_file.h"
-#include "core/program.h"
-#include "core/text.h"
 #include "platform/run_error.h"
+#include "universe/config_menu.h"
 #include "universe/universe.h"
 
 namespace kz {

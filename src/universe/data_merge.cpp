@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "context/program.h"
+#include "base/text.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "universe/line_reader.h"
 #include "universe/universe.h"

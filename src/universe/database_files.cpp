@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "platform/run_error.h"
 #include "ui/graphics.h"
 #include "universe/line_reader.h"
@@ -212,7 +212,7 @@ std::string SectorFileText(const UniverseTables &tables) {
 // The progress bar and the percentage belong to the status panel of the main
 // screen, which the full-height terminal covers.
 bool StatusPanelShown(const Program &program) {
-  return program.terminal.TerminalRows == 24;
+  return program.terminal.ConsoleShown();
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "util/console_handover.h"
 
 #include "core/capture.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "core/terminal.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 
 namespace kz {
 

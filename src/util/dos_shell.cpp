@@ -6,11 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/text.h"
+#include "ui/console_lights.h"
+#include "context/program.h"
+#include "base/text.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/line_editor.h"
 #include "ui/stroke_font.h"
@@ -59,7 +60,6 @@ std::string Record(std::string_view text) {
   return record;
 }
 
-std::string UpperKey(std::string key) { return key.size() == 1 ? UpperCase(key) : key; }
 
 std::string ShellPath() {
   const char* shell = std::getenv("SHELL");

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "util/text_console.h"

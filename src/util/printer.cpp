@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "context/program.h"
+#include "base/text.h"
 #include "platform/child_process.h"
 #include "util/file_lines.h"
 #include "util/outside_program.h"

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "util/printer.h"

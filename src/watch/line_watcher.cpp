@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/scrollback.h"
-#include "core/text.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 #include "watch/watch_lines.h"
@@ -93,7 +94,7 @@ void FlashWhiteIfOffline(const WatchedLine& w) {
 }
 
 void ShowInTheftBox(const WatchedLine& w, const std::string& text) {
-  if (w.program.terminal.TerminalRows != 24) return;
+  if (!w.program.terminal.ConsoleShown()) return;
   Display& display = w.display();
   display.FilledBox(kTheftBoxLeft, kTheftBoxTop, kTheftBoxRight, kTheftBoxBottom, kCyan);
   GraphicsPrint(display, 0, text, kTheftTextX, kTheftTextY, kYellow, kCyan, 8);
@@ -196,7 +197,7 @@ void Traders(const WatchedLine& w) {
 void Mines(const WatchedLine& w) {
   DrawIconBox(w, 547, kIconWidth, kWhite, kDarkGrey, kRed);
   w.display().Place(548, w.icon_y - 1, w.program.ui.sprites.IconStatus1, PlaceMode::kXor);
-  EffectIfOn(w, 1);
+  EffectIfOn(w, effect::kSweep);
 }
 
 void PlanetTones(const WatchedLine& w) {
@@ -246,7 +247,7 @@ void ForLine(const WatchedLine& w) {
 }
 
 void LifeSupport(const WatchedLine& w) {
-  EffectIfOn(w, 5);
+  EffectIfOn(w, effect::kRumble);
   // On a live line at 2400 baud the red flash is left out.
   if (w.offline || w.program.config.BaudRate != kSlowLineBaud) FlashRed(w.program);
 }
@@ -279,7 +280,7 @@ bool Dispatch(const WatchedLine& w) {
   } else if (w.Begins(t::kPlanets)) {
     Planets(w);
   } else if (w.Begins(t::kBlastingOff)) {
-    EffectIfOn(w, 2);
+    EffectIfOn(w, effect::kWhoosh);
   } else if (w.Begins(t::kTranswarp)) {
     PlayIfOn(w, sounds::kWarp);
   } else if (w.Begins(t::kYouBring)) {
@@ -287,7 +288,7 @@ bool Dispatch(const WatchedLine& w) {
   } else if (w.Begins(t::kSecurityCode)) {
     PlayIfOn(w, sounds::kTransporter);
   } else if (w.Begins(t::kYouLost) || w.Begins(t::kYouLaunch)) {
-    EffectIfOn(w, 3);
+    EffectIfOn(w, effect::kPhaser);
     FlashWhiteIfOffline(w);
   } else if (w.Begins(t::kAttack) || w.Begins(t::kTheBattle)) {
     PlayIfOn(w, sounds::kBattle);
@@ -296,13 +297,13 @@ bool Dispatch(const WatchedLine& w) {
   } else if (w.Begins(t::kTheGrizzled)) {
     PlayIfOn(w, sounds::kSit);
   } else if (w.Begins(t::kExpansion)) {
-    EffectIfOn(w, 4);
+    EffectIfOn(w, effect::kGenesis);
     FlashWhiteIfOffline(w);
   } else if (w.Begins(t::kQuasarBlast) || w.Begins(t::kPhotonLaunched)) {
     FlashWhiteIfOffline(w);
-    EffectIfOn(w, 5);
+    EffectIfOn(w, effect::kRumble);
   } else if (w.Begins(t::kAsYouGo)) {
-    EffectIfOn(w, 5);
+    EffectIfOn(w, effect::kRumble);
   } else if (w.Begins(t::kAlfred) || w.Begins(t::kPornamou) || w.Begins(t::kTheNimo)) {
     PlayIfOn(w, sounds::kCinema);
   } else if (w.Begins(t::kFor)) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "ui/panel_tile.h"
 
@@ -64,10 +64,9 @@ PanelList PanelListFor(int prompt_state) {
 }
 
 void LocationPanel(Program& program) {
-  if (program.terminal.TerminalRows != 24) return;
+  if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
-  const int row = display.cursor_row();
-  const int column = display.cursor_column();
+  CursorGuard cursor(display);
   display.FilledBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kLightGrey);
 
   const PanelList list = PanelListFor(program.watch.PromptState);
@@ -86,11 +85,11 @@ void LocationPanel(Program& program) {
     DrawItem(display, item, list.middle_x, y);
     y += kRowPitch;
   }
-  display.SetCursor(row, column);
+  cursor.Restore();
 }
 
 void TiledLocationPanel(Program& program) {
-  if (program.terminal.TerminalRows != 24) return;
+  if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
   display.Box(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kDarkGrey);
   display.FloodFillPattern(kTileSeedX, kTileSeedY, PanelPattern(), kDarkGrey);

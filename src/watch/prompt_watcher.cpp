@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/scrollback.h"
-#include "core/text.h"
 #include "sound/sound.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
@@ -184,7 +184,7 @@ void MainPromptWork(Program& program) {
 }
 
 void DrawLastMove(Program& program) {
-  if (program.terminal.TerminalRows != 24) return;
+  if (!program.terminal.ConsoleShown()) return;
   GraphicsPrint(program.machine.display, 0, RightAlign(program.vars[kLastMoveVar], kLastMoveWidth),
                 kLastMoveX, kLastMoveY, kYellow, kCyan, 8);
 }

@@ -1,5 +1,6 @@
 #include "watch/watch_client.h"
 
+#include "core/terminal.h"
 #include "watch/line_watcher.h"
 #include "watch/prompt_watcher.h"
 

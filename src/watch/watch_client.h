@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/terminal_client.h"
+#include "context/terminal_client.h"
 
 namespace kz {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/scrollback.h"
-#include "core/text.h"
 #include "universe/universe.h"
 #include "watch/watch_texts.h"
 

@@ -8,7 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/universe_fixture.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
 

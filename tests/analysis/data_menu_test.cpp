@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/exploration_menu.h"
-#include "core/keys.h"
+#include "app/keys.h"
 #include "core/line_viewer.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "core/status_line_watch.h"
 #include "macro/macro_presets.h"
 #include "platform/keyboard.h"

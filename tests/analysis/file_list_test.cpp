@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
 

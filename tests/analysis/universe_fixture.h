@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "universe/universe.h"
 
 namespace kz::test {

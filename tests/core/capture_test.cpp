@@ -7,12 +7,13 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
+#include "ui/alerts.h"
 
 namespace kz {
 namespace {

@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "core/config.h"
-#include "core/program.h"
+#include "context/config.h"
+#include "context/macro_variables.h"
+#include "context/program.h"
 #include "macro/macro_presets.h"
-#include "macro/macro_variables.h"
 #include "platform/keyboard.h"
 #include "support/temp_dir.h"
+#include "universe/config_menu.h"
 #include "universe/universe.h"
 
 namespace kz {

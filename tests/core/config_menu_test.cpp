@@ -1,6 +1,6 @@
 // The configuration menu and its Advanced Settings dialog, driven by keys.
 
-#include "core/config_menu.h"
+#include "universe/config_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "context/config.h"
+#include "context/macro_variables.h"
+#include "context/program.h"
 #include "core/config_file.h"
-#include "core/program.h"
 #include "macro/macro_presets.h"
-#include "macro/macro_variables.h"
 #include "platform/keyboard.h"
 #include "support/temp_dir.h"
 #include "ui/graphics.h"

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "context/program.h"
 #include "core/capture.h"
 #include "core/download_hooks.h"
-#include "core/program.h"
 #include "core/status_line_watch.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
+#include "ui/alerts.h"
 
 namespace kz {
 namespace {

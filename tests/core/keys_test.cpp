@@ -2,7 +2,7 @@
 // starts, and the small commands of the dispatcher (the reset menu, the data
 // menu's key loop, the framing of the sector map and of the other screens).
 
-#include "core/keys.h"
+#include "app/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "analysis/exploration_menu.h"
-#include "core/program.h"
+#include "context/macro_variables.h"
+#include "context/program.h"
 #include "macro/macro_presets.h"
-#include "macro/macro_variables.h"
 #include "platform/keyboard.h"
 #include "platform/test_line.h"
 #include "support/temp_dir.h"
@@ -373,6 +373,18 @@ TEST_F(KeysTest, ConfigurationMenuOnF8KeepsTheCursorAndWritesTheFile) {
   EXPECT_NE(dir_.Read("GAME.cfg").find("\r\n 4  2400  1000 \r\n"), std::string::npos);
 }
 
+TEST_F(KeysTest, MacroMenuOnF7ReadsItsKeysUntilEnterAndSendsNothing) {
+  display().SetCursor(12, 40);
+  Type({"b", "x", kEnter, kEnter, "next"});
+  HandleExtendedKey(program(), keys::FunctionKey(7));
+  EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
+  EXPECT_EQ(line_->TakeSent(), "");
+  EXPECT_EQ(program().macro.MacroDescriptions[11], "x");
+  EXPECT_EQ(dir_.Read("kzmacros.fil").substr(0, 6), "'x\r\n\r\n");
+  EXPECT_EQ(display().cursor_row(), 12);
+  EXPECT_EQ(display().cursor_column(), 40);
+}
+
 TEST_F(KeysTest, DosShellSendsACarriageReturnWhenTheCarrierIsThere) {
   Press(keys::FunctionKey(9));
   EXPECT_EQ(line_->TakeSent(), "\r");
@@ -411,7 +423,7 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
   const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
   const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
   for (const std::string& key :
-       {Ctrl('C'), keys::FunctionKey(6), keys::FunctionKey(7)}) {
+       {Ctrl('C'), keys::FunctionKey(6)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
@@ -426,7 +438,7 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {
   for (const std::string& key :
-       {keys::FunctionKey(7), keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
+       {keys::Extended(keys::AltScanCode('A')), keys::Extended(keys::kLeft)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "context/settings.h"
 #include "core/line_config.h"
-#include "core/settings.h"
 
 namespace kz {
 namespace {

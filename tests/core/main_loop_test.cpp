@@ -1,6 +1,6 @@
 // Start-up, the main loop and the exit, run headless against a fake line.
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/exit_signals.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"

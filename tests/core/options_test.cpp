@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "context/options.h"
 
 #include <gtest/gtest.h>
 

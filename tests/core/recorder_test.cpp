@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
+#include "context/program.h"
 #include "core/capture.h"
-#include "core/main_loop.h"
-#include "core/program.h"
 #include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/test_line.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
+#include "ui/alerts.h"
 
 namespace kz {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "support/temp_dir.h"
@@ -45,7 +45,8 @@ class FakeGame : public SerialLine {
   void Send(std::string_view bytes) override {
     sends.push_back({std::string(bytes), read_});
     auto reply = replies.find(std::string(bytes));
-    if (reply != replies.end()) incoming_.insert(incoming_.end(), reply->second.begin(), reply->second.end());
+    if (reply != replies.end())
+      incoming_.insert(incoming_.end(), reply->second.begin(), reply->second.end());
   }
   void Close() override {}
 
@@ -128,7 +129,9 @@ TEST_F(ScriptRunnerTest, WaitIsTestedAfterEveryByteAndMayBeVetoed) {
       line_at_match.push_back(p.terminal.CurrentLine);
   };
   // A bare prompt only: a longer line ending in ">" does not count.
-  rules.wait_counts = [](Program& p, const ScriptRun&) { return p.terminal.CurrentLine.size() <= 2; };
+  rules.wait_counts = [](Program& p, const ScriptRun&) {
+    return p.terminal.CurrentLine.size() <= 2;
+  };
   game->replies = {{"a", "ab>cd\r\n>"}, {"b", "\r\nxy>\r\n>"}};
   Keys("");
   ScriptRun run("a>>\nb>>\n");

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/keys.h"
+#include "app/keys.h"
+#include "context/program.h"
 #include "core/line_viewer.h"
-#include "core/program.h"
 #include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"

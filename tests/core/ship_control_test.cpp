@@ -1,7 +1,7 @@
 // The ship control center (F2) driven through its keys: the fleet list of
 // the .DAT file, the three ship settings and their save, Nearby Ships.
 
-#include "core/ship_control.h"
+#include "screens/ship_control.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/keys.h"
-#include "core/program.h"
-#include "core/text.h"
+#include "app/keys.h"
+#include "context/program.h"
+#include "base/text.h"
 #include "macro/macro_presets.h"
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"

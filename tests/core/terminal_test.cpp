@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "context/program.h"
 #include "core/capture.h"
-#include "core/program.h"
 #include "platform/display.h"
 #include "support/temp_dir.h"
 

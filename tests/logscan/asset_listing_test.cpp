@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "logscan/line_source.h"
 #include "logscan/logscan.h"
 #include "logscan_support.h"

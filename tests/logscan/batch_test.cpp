@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "context/macro_variables.h"
 #include "logscan/logscan.h"
 #include "logscan_support.h"
-#include "macro/macro_variables.h"
 #include "universe/universe.h"
 
 namespace kz::test {

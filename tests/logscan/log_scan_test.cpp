@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "logscan/line_source.h"
 #include "logscan_support.h"
 #include "universe/universe.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
 

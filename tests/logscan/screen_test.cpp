@@ -6,6 +6,7 @@
 #include "logscan/logscan.h"
 #include "logscan_support.h"
 #include "platform/key_script.h"
+#include "universe/universe.h"
 
 namespace kz::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 
 namespace kz {
 namespace {

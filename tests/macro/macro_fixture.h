@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/status_line_watch.h"
 #include "macro/macro.h"
 #include "macro/macro_numbers.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "macro/macro_presets.h"
-#include "macro/macro_variables.h"
+#include "context/macro_variables.h"
 
 namespace kz {
 namespace {

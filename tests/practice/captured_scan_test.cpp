@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "logscan/logscan.h"
 #include "platform/machine.h"
 #include "session_driver.h"

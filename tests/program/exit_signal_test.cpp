@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/config_file.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "support/run_program.h"
 #include "support/telnet_peer.h"
 #include "support/temp_dir.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "context/program.h"
 #include "core/capture.h"
 #include "core/config_file.h"
-#include "core/program.h"
 #include "platform/screenshot.h"
 #include "platform/test_line.h"
 #include "support/run_program.h"

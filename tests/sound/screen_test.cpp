@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
 #include "sound_fixture.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 
 namespace kz::test {
@@ -19,6 +21,10 @@ struct AlertCase {
   bool buzz;  // the digitised buzz is started
   bool tune;  // "l16 b g" is played
 };
+
+void PrintTo(const AlertCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << ", sound " << (c.sound_on ? "on" : "off");
+}
 
 class StatusAlertSound : public SoundFixture, public ::testing::WithParamInterface<AlertCase> {};
 

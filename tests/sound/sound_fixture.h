@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/machine.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"

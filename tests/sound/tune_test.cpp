@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TuneCase {
   std::vector<ExpectedNote> notes;
   bool background;
 };
+
+// A case is named by its tune, so the test's name is the same on every run.
+void PrintTo(const TuneCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class TuneParse : public ::testing::TestWithParam<TuneCase> {};
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
+#include "platform/colours.h"
 #include "platform/machine.h"
 #include "platform/screenshot.h"
 #include "support/temp_dir.h"
 #include "ui/panel_tile.h"
-#include "platform/colours.h"
 
 namespace kz {
 namespace {

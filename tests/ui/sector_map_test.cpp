@@ -1,4 +1,4 @@
-#include "ui/sector_map.h"
+#include "screens/sector_map.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
-#include "core/text.h"
-#include "macro/macro_variables.h"
+#include "context/program.h"
+#include "base/text.h"
+#include "context/macro_variables.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/screenshot.h"

@@ -2,24 +2,25 @@
 // messages for what is missing, the limits of the statistics sections, and
 // the memory hand-back for long files.
 
-#include "ui/ships_library.h"
+#include "screens/ships_library.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/keys.h"
+#include "app/keys.h"
 #include "core/line_viewer.h"
-#include "core/program.h"
+#include "context/program.h"
 #include "core/scrollback.h"
 #include "core/status_line_watch.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
+#include "ui/alerts.h"
 #include "universe/universe.h"
 
 namespace kz {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "picture_art.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
 #include "support/temp_dir.h"

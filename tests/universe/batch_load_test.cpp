@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"

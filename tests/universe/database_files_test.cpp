@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "platform/machine.h"
 #include "platform/run_error.h"
 #include "support/temp_dir.h"
+#include "ui/graphics.h"
 #include "universe/universe.h"
 
 namespace kz {

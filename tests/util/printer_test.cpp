@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "context/settings.h"
 #include "platform/keyboard.h"
 #include "util/printer.h"
 #include "util/printer_menu.h"

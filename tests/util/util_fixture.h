@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "core/status_line_watch.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/keyboard.h"
 #include "ui/graphics.h"
 #include "util/dos_shell.h"

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "context/program.h"
+#include "context/watch_state.h"
 #include "core/config_file.h"
-#include "core/program.h"
 #include "game_transcript.h"
 #include "platform/machine.h"
 #include "platform/screenshot.h"
@@ -19,7 +20,6 @@
 #include "support/telnet_peer.h"
 #include "support/temp_dir.h"
 #include "watch/location_panel.h"
-#include "watch/watch_state.h"
 
 namespace kz::test {
 namespace {

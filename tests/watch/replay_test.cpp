@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/main_loop.h"
+#include "context/program.h"
 #include "core/capture.h"
-#include "core/main_loop.h"
-#include "core/program.h"
 #include "game_transcript.h"
 #include "platform/test_line.h"
 #include "universe/universe.h"

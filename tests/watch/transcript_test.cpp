@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "context/program.h"
 #include "game_transcript.h"
 #include "universe/universe.h"
 #include "watch_fixture.h"

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/terminal.h"
-#include "core/text.h"
 #include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/test_line.h"

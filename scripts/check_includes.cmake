@@ -1,0 +1,48 @@
+# Fails when a source under src/ includes a header from a folder above its
+# own in the layer order (cmake -DSOURCE_DIR=src "-DLAYERS=base;platform;..."
+# -P check_includes.cmake). The practice universe stands apart: it includes
+# nothing of the program. A folder missing from the order is an error too,
+# so a new subsystem is given its place before it is used.
+if(NOT SOURCE_DIR OR NOT LAYERS)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=... -DLAYERS=... -P check_includes.cmake")
+endif()
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+set(failures "")
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(folder IN LISTS folders)
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
+    continue()
+  endif()
+  if(folder STREQUAL "practice")
+    set(rank -1)
+  else()
+    list(FIND LAYERS ${folder} rank)
+    if(rank EQUAL -1)
+      string(APPEND failures "src/${folder}/ is not in the layer order (KZ_LAYERS in src/CMakeLists.txt)\n")
+      continue()
+    endif()
+  endif()
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+       ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target "${line}")
+      if(target STREQUAL folder)
+        continue()
+      endif()
+      list(FIND LAYERS ${target} target_rank)
+      if(rank EQUAL -1)
+        string(APPEND failures "src/${source}: the practice universe includes ${target}/\n")
+      elseif(target_rank EQUAL -1 OR target_rank GREATER rank)
+        string(APPEND failures "src/${source}: includes ${target}/, which is above ${folder}/\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "Includes against the layer order:\n${failures}")
+endif()
+message(STATUS "Every include points down the layer order.")

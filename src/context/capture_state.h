@@ -1,0 +1,41 @@
+#pragma once
+// What the capture file and the flight recorder keep open between calls.
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace kz {
+
+inline constexpr char kCaptureOn[] = "ON";
+inline constexpr char kCaptureOff[] = "OFF";
+
+inline constexpr int kFlightNone = 0;
+inline constexpr int kFlightPlayback = 1;
+inline constexpr int kFlightRecording = 2;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+struct CaptureState {
+  std::string CaptureOn = kCaptureOff;  // "ON" or "OFF"
+  int FlightMode = kFlightNone;         // 0 none, 1 playback, 2 recording
+
+  // The open capture file and its name (base name + ".LOG").
+  FileHandle capture_file;
+  std::string capture_name;
+
+  // The recording being written (FlightMode 2) and the bytes received since
+  // the last line feed, not yet written.
+  FileHandle recording_file;
+  std::string pending;
+  // The recording being played back (FlightMode 1), read whole when the
+  // playback starts, and where the next line begins.
+  std::string playback;
+  size_t playback_position = 0;
+};
+
+}  // namespace kz

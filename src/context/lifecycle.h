@@ -1,0 +1,37 @@
+#pragma once
+// What start-up has brought up and what the main loop keeps between passes.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/serial.h"
+
+namespace kz {
+
+struct LifecycleState {
+  // The text screen's colours before the program took it over, put back at
+  // the end.
+  int saved_foreground = 7;
+  int saved_background = 0;
+  // 99 once the "NO CARRIER" line has been printed.
+  int carrier_notice_flag = 0;
+  // Position of ConsoleLights in its cycle of ten.
+  int light_counter = 0;
+
+  // What start-up has brought up, so that the exit only writes what was
+  // read: a run that fails before its configuration or database has been
+  // loaded must not overwrite the files on disk with empty tables.
+  bool line_opened = false;
+  bool config_loaded = false;
+  bool database_loaded = false;
+
+  // Builds the line for a port in place of the configured devices (tests
+  // put an in-process line here).
+  std::function<std::unique_ptr<SerialLine>(int port)> line_factory;
+
+  // The message of the error that ended the run, for standard error.
+  std::string error_text;
+};
+
+}  // namespace kz

@@ -1,0 +1,40 @@
+#pragma once
+// What goes with a sound on the screen: the status-line alert, the
+// console-button press and the screen flashes of combat. Each blocks the
+// caller for its length (on the machine's clock, so a virtual clock just
+// moves on).
+
+#include <string_view>
+
+namespace kz {
+
+struct Program;
+
+// Shows text centred on the status line for two seconds with the alert
+// sound. mode 1 always sounds; mode 0 only when the sound switch is on; the
+// digitised buzz needs both a mode other than 0 and the switch on.
+void StatusAlert(Program& program, std::string_view text, int mode);
+
+// Redraws console button index (1..10 the function-key row, 11..14 the
+// control-key buttons) pressed (border 8, shadow 15: the face moves one
+// pixel down) or released (border 15, shadow 8: back up), with the click.
+// Buttons by number: 1-10 the function keys, 11-14 the control-key block.
+inline constexpr int kLibraryButton = 1;
+inline constexpr int kCaptureButton = 3;
+inline constexpr int kRecorderButton = 14;
+inline constexpr int kButtonPressedBorder = 8;
+inline constexpr int kButtonPressedShadow = 15;
+inline constexpr int kButtonReleasedBorder = 15;
+inline constexpr int kButtonReleasedShadow = 8;
+void PressButton(Program& program, int index, int border, int shadow);
+// The same, pressed or released.
+void PressButtonDown(Program& program, int index);
+void ReleaseButton(Program& program, int index);
+
+// The screen effects of combat: palette flashes and expanding rings over the
+// terminal area.
+void FlashRed(Program& program);
+void FlashWhite(Program& program);
+void ExplosionRings(Program& program);
+
+}  // namespace kz
