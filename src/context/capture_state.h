@@ -31,9 +31,13 @@ struct CaptureState {
   // The recording being written (FlightMode 2) and the bytes received since
   // the last line feed, not yet written.
   FileHandle recording_file;
+  // Lines were written to either file since they were last flushed.
+  bool unflushed = false;
   std::string pending;
-  // The recording being played back (FlightMode 1), read whole when the
-  // playback starts, and where the next line begins.
+  // The recording being played back (FlightMode 1), read in blocks as the
+  // playback goes on (the file is closed once read to its end): the bytes
+  // of playback from playback_position on are still to be shown.
+  FileHandle playback_file;
   std::string playback;
   size_t playback_position = 0;
 };

@@ -27,6 +27,9 @@ constexpr size_t kCaptureBaseLength = 8;
 constexpr int kOverwriteQuestionX = 95;
 
 constexpr char kLineFeed = '\n';
+constexpr size_t kFileBufferBytes = size_t{64} << 10;
+// A recording is played back from a window of this many bytes at a time.
+constexpr size_t kPlaybackBlockBytes = size_t{64} << 10;
 constexpr std::string_view kLineEnd = "\r\n";
 
 void ShowButton(Program& program, int button, bool pressed) {
@@ -48,27 +51,62 @@ FileHandle OpenFile(Program& program, const std::string& name, const char* mode)
     const int err = errno;
     throw RunError(ErrorCodeOfErrno(err), "cannot open " + path + ": " + std::strerror(err));
   }
+  // Lines are gathered in a large buffer and written when the line goes
+  // quiet.
+  std::setvbuf(file, nullptr, _IOFBF, kFileBufferBytes);
   return FileHandle(file);
 }
 
-// Writes and flushes at once, so that what was captured or recorded is on
-// disk even if the program does not end normally.
-void WriteText(FileHandle& file, std::string_view text, const std::string& name) {
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
-      std::fflush(file.get()) != 0) {
+// Buffered: what was captured or recorded reaches the disk when the line
+// goes quiet (FlushCaptureFiles), when the stdio buffer fills, and when the
+// file is closed, not after every line.
+void WriteText(Program& program, FileHandle& file, std::string_view text, const std::string& name) {
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+    const int err = errno;
+    throw RunError(ErrorCodeOfErrno(err), "cannot write " + name + ": " + std::strerror(err));
+  }
+  program.capture.unflushed = true;
+}
+
+void Flush(FileHandle& file, const std::string& name) {
+  if (file && std::fflush(file.get()) != 0) {
     const int err = errno;
     throw RunError(ErrorCodeOfErrno(err), "cannot write " + name + ": " + std::strerror(err));
   }
 }
 
-void WriteLine(FileHandle& file, std::string_view text, const std::string& name) {
+void WriteLine(Program& program, FileHandle& file, std::string_view text,
+               const std::string& name) {
   std::string line(text);
   line += kLineEnd;
-  WriteText(file, line, name);
+  WriteText(program, file, line, name);
 }
 
 std::string RecordingName(const Program& program) {
   return program.GameName + std::string(kRecordingExtension);
+}
+
+// Reads the next block of the recording being played back behind the bytes
+// not yet shown; closes the file at its end.
+void ReadPlaybackBlock(Program& program) {
+  CaptureState& capture = program.capture;
+  if (!capture.playback_file) return;
+  std::string& window = capture.playback;
+  window.erase(0, capture.playback_position);
+  capture.playback_position = 0;
+  const size_t kept = window.size();
+  window.resize(kept + kPlaybackBlockBytes);
+  const size_t read =
+      std::fread(window.data() + kept, 1, kPlaybackBlockBytes, capture.playback_file.get());
+  window.resize(kept + read);
+  if (read < kPlaybackBlockBytes) {
+    const bool failed = std::ferror(capture.playback_file.get()) != 0;
+    const int err = errno;
+    capture.playback_file.reset();
+    if (failed)
+      throw RunError(error_code::kUndetermined,
+                     "cannot read " + RecordingName(program) + ": " + std::strerror(err));
+  }
 }
 
 // Ends a recording or playback. A command that talks to the game itself may
@@ -77,6 +115,7 @@ void StopRecorder(Program& program) {
   CaptureState& capture = program.capture;
   capture.recording_file.reset();
   capture.pending.clear();
+  capture.playback_file.reset();
   capture.playback.clear();
   capture.playback_position = 0;
   capture.FlightMode = kFlightNone;
@@ -111,7 +150,8 @@ bool StartCapture(Program& program) {
   capture.capture_file = OpenFile(program, name, append ? "ab" : "wb");
   capture.capture_name = name;
   const LocalTime now = machine.clock().Now();
-  WriteLine(capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);
+  WriteLine(program, capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);
+  FlushCaptureFiles(program);
   return true;
 }
 
@@ -161,7 +201,7 @@ void ToggleCapture(Program& program) {
 void WriteCaptureLine(Program& program, const std::string& line) {
   CaptureState& capture = program.capture;
   if (!capture.capture_file) return;
-  WriteLine(capture.capture_file, line, capture.capture_name);
+  WriteLine(program, capture.capture_file, line, capture.capture_name);
 }
 
 void ToggleFlightRecorder(Program& program) {
@@ -186,14 +226,15 @@ void ToggleFlightRecorder(Program& program) {
     ShowButton(program, kRecorderButton, false);
     return;
   }
-  std::optional<std::string> contents = dos.ReadFile(name);
-  if (!contents) {
+  capture.playback_file.reset(std::fopen(dos.Resolve(name).c_str(), "rb"));
+  if (!capture.playback_file) {
     const int err = errno;
     throw RunError(error_code::kUndetermined, "cannot read " + name + ": " + std::strerror(err));
   }
-  capture.playback = std::move(*contents);
+  capture.playback.clear();
   capture.playback_position = 0;
   capture.FlightMode = kFlightPlayback;
+  ReadPlaybackBlock(program);
   if (capture.playback.empty()) {
     StopRecorder(program);
     dos.DeleteFile(name);
@@ -212,13 +253,22 @@ void RecordByte(Program& program, uint8_t byte) {
   // followed by a line of just the line feed; playback puts the two back
   // together.
   const std::string name = RecordingName(program);
-  if (!capture.pending.empty()) WriteLine(capture.recording_file, capture.pending, name);
-  WriteLine(capture.recording_file, std::string(1, kLineFeed), name);
+  if (!capture.pending.empty()) WriteLine(program, capture.recording_file, capture.pending, name);
+  WriteLine(program, capture.recording_file, std::string(1, kLineFeed), name);
   capture.pending.clear();
+}
+
+void FlushCaptureFiles(Program& program) {
+  CaptureState& capture = program.capture;
+  if (!capture.unflushed) return;
+  capture.unflushed = false;
+  Flush(capture.capture_file, capture.capture_name);
+  Flush(capture.recording_file, RecordingName(program));
 }
 
 void CloseCaptureFiles(Program& program) {
   CaptureState& capture = program.capture;
+  FlushCaptureFiles(program);
   capture.capture_file.reset();
   capture.recording_file.reset();
   capture.pending.clear();
@@ -247,7 +297,17 @@ PlaybackLine ReadPlaybackLine(std::string_view data, size_t& position) {
 PlaybackLine NextPlaybackLine(Program& program) {
   CaptureState& capture = program.capture;
   if (capture.FlightMode != kFlightPlayback) return {};
-  return ReadPlaybackLine(capture.playback, capture.playback_position);
+  for (;;) {
+    size_t position = capture.playback_position;
+    PlaybackLine line = ReadPlaybackLine(capture.playback, position);
+    // A line that runs to the end of the window may go on in the next
+    // block; it is read again once the block is there.
+    if (!line.end_of_file || !capture.playback_file) {
+      capture.playback_position = position;
+      return line;
+    }
+    ReadPlaybackBlock(program);
+  }
 }
 
 namespace {
