@@ -12,6 +12,7 @@
 #include "core/line_viewer.h"
 #include "core/terminal.h"
 #include "macro/macro_menu.h"
+#include "macro/run_macro.h"
 #include "macro/start_macro.h"
 #include "platform/keyboard.h"
 #include "screens/sector_map.h"
@@ -169,7 +170,6 @@ KeyCommand CommandOfKey(std::string_view key) {
 
 bool CommandBuilt(KeyCommand command) {
   switch (command) {
-    case KeyCommand::kDownload:
     case KeyCommand::kLevelOrProbe:
       return false;
     default:
@@ -191,7 +191,7 @@ void HandleKey(Program& program, const std::string& key) {
       ToggleFlightRecorder(program);
       return;
     case KeyCommand::kDownload:
-      DownloadUniverse(program);
+      DownloadUniverse(program, StepScriptCommand);
       return;
     case KeyCommand::kResetMenu:
       ResetMenu(program);

@@ -1,8 +1,10 @@
 #pragma once
-// The state of the download's progress animation.
+// The state of the download: its progress animation and the report being
+// captured.
 
 #include <array>
 #include <deque>
+#include <string>
 
 namespace kz {
 
@@ -25,6 +27,16 @@ struct DownloadAnimationState {
   // The figures drawn, newest last; the one that falls out is erased.
   std::deque<AnimationFigure> history;
   AnimationFigure current;  // where the next figure is drawn
+};
+
+// The capture file of the download: the report being received, kept in
+// memory until the download decides whether it replaces the file on disk
+// (through a temporary file and a rename), so an interrupted report never
+// leaves half a file in place of a good one.
+struct DownloadCapture {
+  bool open = false;
+  std::string file_name;  // GameName + ".SCT" or ".PRT"
+  std::string text;       // every line received so far, CR LF ended
 };
 
 }  // namespace kz

@@ -55,6 +55,11 @@ struct MacroState {
   double rob_limit = 0.0;
   bool stop_after_run = false;
 
+  // The two port scripts a two-port built-in macro keeps between its runs:
+  // the one for the port it is at and the one for the other port.
+  std::string port_script;
+  std::string home_script;
+
   // UserMacros: slots 1 to 10 hold the names of macro files, 11 to 23 the
   // one-line macros; MacroDescriptions the descriptions of 11 to 23. Index 0
   // is unused, so slot numbers index directly.

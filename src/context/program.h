@@ -55,6 +55,7 @@ struct Program {
   WatchState watch;                           // PromptState
   CaptureState capture;                       // CaptureOn, FlightMode
   DownloadAnimationState download_animation;  // the download's progress figure
+  DownloadCapture download_capture;           // the report being captured
   LifecycleState lifecycle;                   // start-up progress, carrier notice, lights
 
   // Each subsystem's state is added here as its own plain struct.

@@ -44,9 +44,28 @@ void Bounce(Random& random, int& position, int& speed, int limit) {
 
 }  // namespace
 
-// The download is not built yet; the terminal already hands it each line
-// received in its quiet mode.
-void WriteDownloadLine(Program& /*program*/, const std::string& /*line*/) {}
+void OpenDownloadCapture(Program& program, const std::string& file_name) {
+  DownloadCapture& capture = program.download_capture;
+  capture.open = true;
+  capture.file_name = file_name;
+  capture.text.clear();
+}
+
+void CloseDownloadCapture(Program& program, bool keep) {
+  DownloadCapture& capture = program.download_capture;
+  if (!capture.open) return;
+  capture.open = false;
+  std::string text = std::move(capture.text);
+  capture.text.clear();
+  if (keep) program.machine.dos.ReplaceFile(capture.file_name, text);
+}
+
+void WriteDownloadLine(Program& program, const std::string& line) {
+  DownloadCapture& capture = program.download_capture;
+  if (!capture.open) return;
+  capture.text += line;
+  capture.text += "\r\n";
+}
 
 void DownloadAnimation(Program& program) {
   DownloadAnimationState& a = program.download_animation;

@@ -12,6 +12,13 @@ namespace kz {
 
 struct Program;
 
+// Starts capturing into a fresh file of this name (dropping any capture
+// still open).
+void OpenDownloadCapture(Program& program, const std::string& file_name);
+// Ends the capture. With keep the captured text replaces the file; without,
+// the file on disk is left as it was. Nothing when no capture is open.
+void CloseDownloadCapture(Program& program, bool keep);
+
 // Writes one received line to the download file.
 void WriteDownloadLine(Program& program, const std::string& line);
 // One step of the animation that shows the download's progress.

@@ -23,6 +23,25 @@ inline constexpr std::string_view kEnterPassword = "Ente";
 inline constexpr std::string_view kCounterOfferEnd = " ? ";
 inline constexpr std::string_view kNoQuestionEnd = "N] ";
 
+// The built-in macros: what they need, what they ask and why they refuse.
+inline constexpr std::string_view kNeedPort = "Need to be orbiting the port you want to access.";
+inline constexpr std::string_view kNeedPlanet = "Need to be orbiting the planet you want to use.";
+inline constexpr std::string_view kNeedMainPrompt = "Need to be at KZ's Main command line.";
+inline constexpr std::string_view kNeedStardock = "Need to be at Stardock's Main prompt.";
+inline constexpr std::string_view kAdjacentQuestion =
+    "What adjacent sector do you wish to trade with?";
+inline constexpr std::string_view kTradeTypeQuestion = "Please specify type of trade: ";
+inline constexpr std::string_view kTradeTypeChoices = "( ) Equip/Org  ( ) Equip/Fuel  ( ) Org/Fuel";
+inline constexpr std::string_view kAlreadyBusted = "YOU HAVE ALREDY BEEN BUSTED HERE!";
+inline constexpr std::string_view kNoPortSeen = "No port seen here to work with.";
+inline constexpr std::string_view kNoScriptFor = "This macro does not work a port of ";
+
+// The game's texts the built-in macros decide by.
+inline constexpr std::string_view kSellOffer = "sell";
+inline constexpr std::string_view kBuyOffer = "buy";
+inline constexpr std::string_view kTradeJournals = "Trade Journals";
+inline constexpr std::string_view kCreds = "creds";
+
 // The player's macro files.
 inline constexpr std::string_view kMacroFilePattern = "*.mac";
 inline constexpr std::string_view kMacroLinesFile = "kzmacros.fil";

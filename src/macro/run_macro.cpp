@@ -113,6 +113,24 @@ void Step(Program& program, ScriptRun& run, int& busy_commands) {
 
 }  // namespace
 
+void StepScriptCommand(Program& program, ScriptRun& run) {
+  MacroRun state;
+  state.FullScript = run.full_script;
+  state.Remaining = std::move(run.remaining);
+  StepContext context;
+  context.current_line = program.terminal.CurrentLine;
+  context.busted = [&program](int sector) { return Busted(program.universe, sector); };
+  bool escaped = false;
+  context.ask = [&program, &escaped](int) { return AskVariable(program, escaped); };
+  const StepOutcome outcome = StepMacro(state, program.vars, context);
+  run.remaining = std::move(state.Remaining);
+  run.send_text = state.SendText;
+  run.wait_text = state.WaitText;
+  if (!outcome.alert.empty()) StatusAlert(program, outcome.alert, 1);
+  if (outcome.beep) Beep(program);
+  if (outcome.stop || escaped) run.abort_key = std::string(kEscapeKey);
+}
+
 bool WaitMet(const std::string& current_line, const std::string& wait_text, int responder_mode) {
   if (!LineEndsWith(current_line, wait_text)) return false;
   return responder_mode != kResponderBarePrompt || current_line.size() <= 2;

@@ -19,6 +19,11 @@ struct ScriptRun;
 // ResponderMode is 0 afterwards.
 void RunMacroScript(Program& program, std::string_view script);
 
+// Executes one command of a script run by another part of the program (the
+// download's scripts): the interpreter with the program's variables, no
+// responders; an error is shown on the status line and ends the script.
+void StepScriptCommand(Program& program, ScriptRun& run);
+
 // The answers of the current ResponderMode to the line being received, once
 // per pass of the run loop before the waiting bytes are read.
 void ApplyResponder(Program& program, ScriptRun& run);

@@ -1,6 +1,7 @@
 #include "macro/start_macro.h"
 
 #include "context/program.h"
+#include "macro/builtin_macros.h"
 #include "macro/macro_numbers.h"
 #include "macro/macro_table.h"
 #include "macro/run_macro.h"
@@ -36,13 +37,15 @@ void StartMacro(Program& program, const std::string& key) {
   macro.abort_key = key;
   macro.stop_after_run = false;
 
-  const int slot = UserMacroSlot(static_cast<uint8_t>(key[1]));
+  const auto scan_code = static_cast<uint8_t>(key[1]);
+  const int slot = UserMacroSlot(scan_code);
   if (slot != 0) {
     const std::string script = GetUserMacro(program, slot);
     if (!script.empty()) RunMacroScript(program, script);
+  } else if (const int position = BuiltInMacroPosition(scan_code); position != 0) {
+    // The built-in macros take the keys the player's table does not hold.
+    RunBuiltInMacro(program, position);
   }
-  // The built-in macros take the keys the player's table does not hold;
-  // they come with their own issue.
 
   if (tinted) display.SetPaletteRegister(kMacroPaletteRegister, kMacroIdleColour);
 }

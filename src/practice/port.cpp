@@ -279,7 +279,7 @@ void Session::Rob(std::function<void()> done) {
     Port& port = universe_.At(sector_).port;
     if (amount <= 0) {
       Line();
-    } else if (amount > port.credits || random_.Chance(8)) {
+    } else if (amount > port.credits || random_.Chance(port.rob_bust_percent)) {
       Bust(done);
       return;
     } else {
@@ -314,7 +314,8 @@ void Session::Steal(std::function<void()> done) {
                 const long long holds = holds_text.empty() ? suggested : ParseNumber(holds_text);
                 if (holds <= 0) {
                   Line();
-                } else if (holds > suggested || random_.Chance(10)) {
+                } else if (holds > suggested ||
+                           random_.Chance(universe_.At(sector_).port.steal_bust_percent)) {
                   Bust(done);
                   return;
                 } else {

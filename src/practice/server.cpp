@@ -76,6 +76,13 @@ bool ParseOptions(const std::vector<std::string>& arguments, ServerOptions& opti
         error = "the flavour is major or standard";
         return false;
       }
+    } else if (argument == "--explored") {
+      if (!value_of(value)) return false;
+      if (!ParseInteger(value, 0, 100, number)) {
+        error = "the explored share must be a percentage from 0 to 100";
+        return false;
+      }
+      options.explored_percent = static_cast<int>(number);
     } else if (argument == "--exit-on-stdin-eof") {
       options.exit_on_stdin_eof = true;
     } else if (ParseInteger(argument, 0, 65535, number)) {
@@ -170,7 +177,7 @@ void PracticeServer::Reap(bool all) {
 void PracticeServer::Serve(int fd, Connection& connection) {
   {
     TelnetLink link(fd);
-    Session session(universe_, options_.flavour);
+    Session session(universe_, options_.flavour, options_.explored_percent);
     link.Negotiate();
     session.Start();
     link.Send(session.TakeOutput());

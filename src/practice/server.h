@@ -22,6 +22,8 @@ struct ServerOptions {
   int sectors = 1000;
   std::uint64_t seed = 1;
   Flavour flavour = Flavour::kStandard;
+  // The share of the universe (0 to 100 %) every new game starts explored.
+  int explored_percent = 0;
   // kzpractice ends when its standard input reaches its end (the process
   // that started it, a test, has gone).
   bool exit_on_stdin_eof = false;

@@ -1,5 +1,6 @@
 #include "practice/session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "practice/format.h"
@@ -47,10 +48,28 @@ std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_stri
 
 }  // namespace
 
-Session::Session(Universe universe, Flavour flavour)
+Session::Session(Universe universe, Flavour flavour, int explored_percent)
     : universe_(std::move(universe)), flavour_(flavour), random_(universe_.seed ^ 0x5EC7105Eull) {
   explored_.assign(static_cast<std::size_t>(universe_.size) + 1, false);
   explored_[1] = true;
+  // The sectors in the order of their distance from sector 1 (those out of
+  // reach last, by number), as many as the share asks for.
+  const auto wanted = static_cast<std::size_t>(
+      (static_cast<long long>(universe_.size) * std::clamp(explored_percent, 0, 100) + 50) / 100);
+  std::vector<int> order = {1};
+  for (std::size_t next = 0; next < order.size() && order.size() < wanted; ++next) {
+    for (const int warp : universe_.At(order[next]).warps) {
+      if (explored_[static_cast<std::size_t>(warp)]) continue;
+      explored_[static_cast<std::size_t>(warp)] = true;
+      order.push_back(warp);
+      if (order.size() == wanted) break;
+    }
+  }
+  for (int s = 2; s <= universe_.size && order.size() < wanted; ++s) {
+    if (explored_[static_cast<std::size_t>(s)]) continue;
+    explored_[static_cast<std::size_t>(s)] = true;
+    order.push_back(s);
+  }
   if (!universe_.fleet.empty()) universe_.fleet[0].sector = 1;
 }
 

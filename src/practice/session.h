@@ -23,7 +23,10 @@ enum class Flavour { kStandard, kMajor };
 
 class Session {
  public:
-  Session(Universe universe, Flavour flavour);
+  // explored_percent of the sectors (the nearest to sector 1 first, by
+  // warps) are known to the player from the start, as in a game played for
+  // a while; with 0 only sector 1 is.
+  Session(Universe universe, Flavour flavour, int explored_percent = 0);
 
   // The greeting and the first sector display with the main prompt.
   void Start();

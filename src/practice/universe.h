@@ -24,6 +24,10 @@ struct Port {
   int credits = 0;        // cash in the port's vault (robbing)
   int margin_tenths = 0;  // haggling margin in tenths of a percent
   bool busted = false;    // the player was caught here
+  // The chance, in percent, that the guards catch a robbery or a theft that
+  // asks no more than the port has (asking more is always caught).
+  int rob_bust_percent = 8;
+  int steal_bust_percent = 10;
   // The last visitor shown in the commerce report's docking log.
   std::string docked_trader;
   int docked_minutes_ago = 0;  // 0 = nobody docked

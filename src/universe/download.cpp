@@ -1,8 +1,292 @@
+// The download from the game's interrogation mode: the game's computer
+// switched into its terse mode, its sector and port reports captured into
+// the .SCT and .PRT files, the database loaded from them.
+
 #include "universe/download.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "base/text.h"
+#include "context/program.h"
+#include "context/settings.h"
+#include "context/watch_state.h"
+#include "core/display_mode.h"
+#include "core/download_hooks.h"
+#include "core/terminal.h"
+#include "sound/sound.h"
+#include "ui/alerts.h"
+#include "ui/console_lights.h"
+#include "ui/graphics.h"
+#include "ui/status_prompt.h"
+#include "universe/port_format.h"
+#include "universe/universe.h"
+#include "universe/universe_texts.h"
 
 namespace kz {
 
-// Not built yet (a later issue): until then Ctrl-C does nothing.
-void DownloadUniverse(Program& /*program*/) {}
+namespace {
+
+namespace text = universe_text;
+
+constexpr unsigned char kDefaultModeSwitch[] = {200, 201, 202, 203, 204, 205};
+constexpr size_t kModeSwitchLength = sizeof kDefaultModeSwitch;
+
+// The scripts, in the macro language.
+constexpr std::string_view kIntoComputer = "{send c}{%9}";
+constexpr std::string_view kSectorReport = "{send I}{:}";
+constexpr std::string_view kPortReport = "{send R}{:}";
+constexpr std::string_view kLeaveComputer = "{send Q}{%9}{send q}{%0}";
+// The interrogation prompt the mode switch waits for.
+constexpr std::string_view kInterrogationPrompt = ":";
+
+constexpr int kDownloadButton = 12;
+constexpr int kChoiceX = 216;
+constexpr int kPleaseWaitX = 110;
+// The progress bar: one-pixel columns from x 190 to 272, y 210 to 217.
+constexpr int kProgressStartColumn = 189;
+constexpr int kProgressLastColumn = 272;
+constexpr int kBarLeft = 190;
+constexpr int kBarTop = 209;
+constexpr int kBarColumnTop = 210;
+constexpr int kBarBottom = 217;
+constexpr int kBarColour = 12;
+constexpr int kBarDoneColour = 3;
+// The terminal area saved and covered by the star field meanwhile.
+constexpr int kCoveredBottom = 200;
+constexpr int kStarFieldHeight = 192;
+constexpr int kStars = 90;
+// Seven tones of one tick each when the port report is in.
+constexpr int kFirstToneHz = 500;
+constexpr int kLastToneHz = 2000;
+constexpr int kToneStepHz = 250;
+
+bool CarrierPresent(Program& program) { return program.machine.serial().CarrierLost() != 1; }
+
+void ResetTextColours(Program& program) {
+  program.terminal.TextAttribute = 7;
+  program.terminal.BackColour = 0;
+}
+
+// The progress bar of the reports, advanced at every line received.
+struct Progress {
+  int lines_per_step = 1;
+  int counter = 0;
+  int column = kProgressStartColumn;
+
+  void Reset() {
+    counter = 0;
+    column = kProgressStartColumn;
+  }
+  void CountLine(Display& display) {
+    if (++counter < lines_per_step) return;
+    counter = 0;
+    column = std::min(column + 1, kProgressLastColumn);
+    display.Line(column, kBarColumnTop, column, kBarBottom, kBarColour);
+  }
+};
+
+void FillBar(Display& display) {
+  display.FilledBox(kBarLeft, kBarTop, kProgressLastColumn, kBarBottom, kBarDoneColour);
+}
+
+// Whatever ends the download (its end, a cancel, the end of a headless run
+// in the middle of a report): the terminal displays again and a capture not
+// taken over by the download leaves the file on disk as it was.
+class QuietModeGuard {
+ public:
+  explicit QuietModeGuard(Program& program) : program_(program) {}
+  ~QuietModeGuard() {
+    program_.terminal.QuietMode = 0;
+    CloseDownloadCapture(program_, false);
+  }
+  QuietModeGuard(const QuietModeGuard&) = delete;
+  QuietModeGuard& operator=(const QuietModeGuard&) = delete;
+
+ private:
+  Program& program_;
+};
+
+// Runs one report into the capture file of that name.
+void CaptureReport(Program& program, InterrogationSession& session, std::string_view script,
+                   const std::string& file_name) {
+  OpenDownloadCapture(program, file_name);
+  RunInterrogationScript(program, session, script);
+}
+
+}  // namespace
+
+std::string ModeSwitchSequence(const Settings& settings) {
+  const std::string fallback(std::begin(kDefaultModeSwitch), std::end(kDefaultModeSwitch));
+  std::string value = settings.Get(kModeSwitchSetting);
+  for (char& c : value)
+    if (c == ',') c = ' ';
+  std::istringstream in(value);
+  std::string sequence;
+  std::string item;
+  while (in >> item) {
+    if (item.size() > 3 || !std::all_of(item.begin(), item.end(), [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+      return fallback;
+    const int byte = std::stoi(item);
+    if (byte > 255) return fallback;
+    sequence.push_back(static_cast<char>(byte));
+  }
+  return sequence.size() == kModeSwitchLength ? sequence : fallback;
+}
+
+int LinesPerProgressStep(int universe_size) {
+  return static_cast<int>(RoundEven(universe_size + universe_size * 0.4)) / 80;
+}
+
+int HalfLinesPerProgressStep(int lines_per_step) {
+  return static_cast<int>(RoundEven(lines_per_step / 2.0));
+}
+
+void RunInterrogationScript(Program& program, InterrogationSession& session,
+                            std::string_view script) {
+  ScriptRules rules = DownloadRunRules();
+  rules.answers = [](Program& p, ScriptRun&) {
+    std::string& line = p.terminal.CurrentLine;
+    if (EndsWith(line, text::kAnswerEnterEnd)) {
+      p.machine.serial().Send("\r");
+      line += ' ';
+    } else if (StartsWith(line, text::kAnswerNoStart)) {
+      p.machine.serial().Send("N");
+      line.insert(0, " ");
+    }
+  };
+  rules.after_byte = [&session](Program& p, ScriptRun&, uint8_t byte) {
+    if (byte == '\r' && session.capture_hook) session.capture_hook(p);
+  };
+  ScriptRun run(script, session.escape_flag);
+  try {
+    RunScript(program, run, session.step, rules);
+  } catch (...) {
+    session.escape_flag = run.abort_key;
+    throw;
+  }
+  session.escape_flag = run.abort_key;
+}
+
+bool EnterInterrogation(Program& program, InterrogationSession& session) {
+  Display& display = program.machine.display;
+  const int prompt = program.watch.PromptState;
+  if (prompt != kComputerPrompt && prompt != kMainPrompt) {
+    const int row = display.cursor_row();
+    const int column = display.cursor_column();
+    StatusAlert(program, text::kNeedComputerOrMain, program.config.SoundOn);
+    display.SetCursor(row, column);
+    return false;
+  }
+  if (prompt == kMainPrompt) RunInterrogationScript(program, session, kIntoComputer);
+  // The sequence is sent as it stands: its bytes are not macro text.
+  const StepFunction mode_switch = [](Program&, ScriptRun& run) {
+    run.send_text = std::move(run.remaining);
+    run.wait_text = std::string(kInterrogationPrompt);
+    run.remaining.clear();
+  };
+  InterrogationSession switching(mode_switch);
+  switching.escape_flag = session.escape_flag;
+  switching.capture_hook = session.capture_hook;
+  RunInterrogationScript(program, switching, ModeSwitchSequence(program.settings));
+  session.escape_flag = switching.escape_flag;
+  return true;
+}
+
+void DownloadUniverse(Program& program, const StepFunction& step) {
+  Machine& machine = program.machine;
+  Display& display = machine.display;
+  TerminalState& terminal = program.terminal;
+  if (!CarrierPresent(program)) {
+    StatusAlert(program, text::kNeedOnLine, program.config.SoundOn);
+    return;
+  }
+  InterrogationSession session(step);
+  if (!EnterInterrogation(program, session)) return;
+  const int cursor_row = display.cursor_row();
+  const int cursor_column = display.cursor_column();
+
+  QuietModeGuard quiet(program);
+  terminal.QuietMode = kQuietDownload;
+  session.escape_flag.clear();
+  Progress progress;
+  progress.lines_per_step = LinesPerProgressStep(program.config.UniverseSize);
+  session.capture_hook = [&progress](Program& p) { progress.CountLine(p.machine.display); };
+
+  GraphicsPrint(display, 0, text::kDownloadChoice, kChoiceX, kStatusTextY, kYellow, kLightBlue, 8);
+  GraphicsPrint(display, 0, "S", 312, kStatusTextY, kBlack, kLightBlue, 8);
+  GraphicsPrint(display, 0, "P", 360, kStatusTextY, kBlack, kLightBlue, 8);
+  GraphicsPrint(display, 0, "B", 399, kStatusTextY, kBlack, kLightBlue, 8);
+  const std::string key = UpperCase(WaitKeyWithLights(program));
+  ClearStatusLine(display);
+  const char choice = key.size() == 1 ? key[0] : 0;
+  if (choice != 'S' && choice != 'P' && choice != 'B') {
+    // The game stays at the interrogation prompt.
+    terminal.QuietMode = 0;
+    CloseDownloadCapture(program, false);
+    ResetTextColours(program);
+    return;
+  }
+
+  const bool switched_rows = !terminal.ConsoleShown();
+  if (switched_rows) ToggleDisplayMode(program);
+  PressButton(program, kDownloadButton, kButtonPressedBorder, kButtonPressedShadow);
+  program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, kCoveredBottom);
+  display.FilledBox(0, 0, kScreenWidth - 1, kCoveredBottom, kBlack);
+  SprinkleStars(program, kScreenWidth, kStarFieldHeight, 0, kStars);
+  GraphicsPrint(display, 0, text::kPleaseWaitScanning, kPleaseWaitX, kStatusTextY, kYellow,
+                kLightBlue, 8);
+  // The report's animation starts afresh with its outline.
+  program.download_animation.set_up = false;
+
+  if (choice == 'S' || choice == 'B') {
+    progress.Reset();
+    CaptureReport(program, session, kSectorReport, program.GameName + ".SCT");
+    // A sector report cut short replaces the file only where it is loaded
+    // at once (S); for B the database and its file stay as they were.
+    CloseDownloadCapture(program, choice == 'S' || !session.escaped());
+    if (choice == 'S') {
+      FillBar(display);
+      WriteBustedList(program);
+      LoadDatabase(program);
+    }
+  }
+  if ((choice == 'P' || choice == 'B') && !session.escaped()) {
+    if (choice == 'P') {
+      progress.Reset();
+      progress.lines_per_step = HalfLinesPerProgressStep(progress.lines_per_step);
+    }
+    terminal.CurrentLine.clear();
+    CaptureReport(program, session, kPortReport, program.GameName + ".PRT");
+    // Complete or cut short, the port report is loaded.
+    CloseDownloadCapture(program, true);
+    if (program.MajorBbsMode == 1) {
+      std::string answer;
+      StatusPrompt(program, text::kFormatQuestion, answer, 1, kYellow, kBlack, kLightBlue,
+                   program.config.SoundOn);
+      if (UpperCase(answer) != "N") FormatPortFile(program, answer);
+    }
+    if (program.config.SoundOn == 1)
+      for (int hz = kFirstToneHz; hz <= kLastToneHz; hz += kToneStepHz) PlayTone(program, hz, 1);
+    FillBar(display);
+    WriteBustedList(program);
+    LoadDatabase(program);
+  }
+
+  terminal.QuietMode = 0;
+  program.screen_buffer.Restore(display, 0, 0);
+  ClearStatusLine(display);
+  if (switched_rows)
+    ToggleDisplayMode(program);
+  else
+    PressButton(program, kDownloadButton, kButtonReleasedBorder, kButtonReleasedShadow);
+  display.SetCursor(cursor_row, cursor_column);
+  RunInterrogationScript(program, session, kLeaveComputer);
+  ResetTextColours(program);
+  CloseDownloadCapture(program, false);
+}
 
 }  // namespace kz

@@ -40,4 +40,18 @@ inline constexpr std::string_view kCorruptedFiles = "Corrupted Data Files";
 inline constexpr std::string_view kFormatting =
     ".PRT Now Being Formatted - Please wait...";
 
+// The download from the game's interrogation mode.
+inline constexpr std::string_view kNeedOnLine = "You need to be on-line to run this feature.";
+inline constexpr std::string_view kNeedComputerOrMain =
+    "Need to be at KZ's Computer or Main prompt first.";
+inline constexpr std::string_view kDownloadChoice = "Download   .SCT  .PRT  BOTH";
+inline constexpr std::string_view kPleaseWaitScanning =
+    "Please wait while your universe is being scanned.";
+inline constexpr std::string_view kFormatQuestion = "Would you like to format the .PRT file? Y/n";
+
+// The game's answers the download gives for the player: a question ending
+// "ds? " gets a carriage return, a line beginning "Mined S" an "N".
+inline constexpr std::string_view kAnswerEnterEnd = "ds? ";
+inline constexpr std::string_view kAnswerNoStart = "Mined S";
+
 } // namespace kz::universe_text

@@ -422,8 +422,7 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
   const size_t page_size = kScreenWidth * kScreenHeight;
   const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
   const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
-  for (const std::string& key :
-       {Ctrl('C'), keys::FunctionKey(6)}) {
+  for (const std::string& key : {keys::FunctionKey(6)}) {
     SCOPED_TRACE(testing::PrintToString(key));
     Type({"next"});
     Press(key);
@@ -434,6 +433,21 @@ TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
     EXPECT_TRUE(std::equal(page0.begin(), page0.end(), display().PageData(0)));
     EXPECT_TRUE(std::equal(page1.begin(), page1.end(), display().PageData(1)));
   }
+}
+
+// Ctrl-C at the Computer prompt: the mode switch goes to the game; keys
+// typed meanwhile are taken by the script (one dropped before its command,
+// one read while the game answers); a key other than S, P or B at the
+// download's question leaves the game in interrogation.
+TEST_F(KeysTest, CtrlCStartsTheDownload) {
+  program().watch.PromptState = kComputerPrompt;
+  line_->Receive("\r\n:");
+  Type({"typed ahead", "read while the game answers", "x"});
+  Press(Ctrl('C'));
+  EXPECT_EQ(line_->TakeSent(), "\xC8\xC9\xCA\xCB\xCC\xCD");
+  EXPECT_TRUE(Unread().empty());
+  EXPECT_EQ(program().terminal.QuietMode, 0);
+  EXPECT_EQ(program().terminal.CurrentLine, ":");
 }
 
 TEST_F(KeysTest, OtherExtendedKeysReadNoKeyAndSendNothing) {

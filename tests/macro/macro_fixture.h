@@ -74,7 +74,10 @@ class GameLine : public TestLine {
 
 class MacroFixture : public ::testing::Test {
  protected:
-  MacroFixture() : machine_(MakeWatchingMachine(dir_.path(), host_, Alerts(), AlertXs())) {
+  MacroFixture() : MacroFixture(Alerts()) {}
+  // A fixture whose front end watches for these status-line texts.
+  explicit MacroFixture(const std::vector<std::string>& alerts)
+      : machine_(MakeWatchingMachine(dir_.path(), host_, alerts, AlertXs(alerts))) {
     machine_->SetSpeaker(std::make_unique<RecordingSpeaker>(sounds_));
     auto line = std::make_unique<GameLine>();
     line_ = line.get();
@@ -100,9 +103,9 @@ class MacroFixture : public ::testing::Test {
     return {std::string(kLabelNotFound), std::string(kNoPriceToHaggle),
             std::string(kMacroFileMissing) + "gone.mac"};
   }
-  static std::vector<int> AlertXs() {
+  static std::vector<int> AlertXs(const std::vector<std::string>& alerts) {
     std::vector<int> xs;
-    for (const std::string& text : Alerts()) xs.push_back(AlertX(text));
+    for (const std::string& text : alerts) xs.push_back(AlertX(text));
     return xs;
   }
 

@@ -310,6 +310,9 @@ TEST(Options, CommandLines) {
       {{"--seed", "-3"}, false, 0, 0, 0, Flavour::kStandard},
       {{"--flavour", "minor"}, false, 0, 0, 0, Flavour::kStandard},
       {{"--what"}, false, 0, 0, 0, Flavour::kStandard},
+      {{"--explored", "101"}, false, 0, 0, 0, Flavour::kStandard},
+      {{"--explored", "-1"}, false, 0, 0, 0, Flavour::kStandard},
+      {{"--explored"}, false, 0, 0, 0, Flavour::kStandard},
   };
   for (const OptionsCase& c : cases) {
     ServerOptions options;
@@ -326,7 +329,12 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(options.sectors, c.sectors) << shown;
     EXPECT_EQ(options.seed, c.seed) << shown;
     EXPECT_EQ(options.flavour, c.flavour) << shown;
+    EXPECT_EQ(options.explored_percent, 0) << shown;
   }
+  ServerOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--explored", "60"}, options, error)) << error;
+  EXPECT_EQ(options.explored_percent, 60);
 }
 
 }  // namespace

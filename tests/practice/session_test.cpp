@@ -400,6 +400,32 @@ TEST(Interrogation, SectorReportListsEveryExploredSectorWithItsWarps) {
   EXPECT_TRUE(EndsWith(game.Type("q"), "(?=Help) : "));
 }
 
+// A game can start explored in part: the share asked for, the sectors
+// nearest to sector 1 first, and the sector report lists exactly those.
+TEST(Interrogation, AGameStartedExploredReportsItsWholeExploredPart) {
+  const Universe universe = GenerateUniverse(1000, 3);
+  for (const int percent : {0, 1, 60, 100}) {
+    SCOPED_TRACE(percent);
+    Session game(universe, Flavour::kStandard, percent);
+    int explored = 0;
+    for (int s = 1; s <= universe.size; ++s) explored += game.Explored(s) ? 1 : 0;
+    EXPECT_EQ(explored, percent == 0 ? 1 : 10 * percent);
+    if (percent >= 60)
+      for (const int warp : universe.At(1).warps) EXPECT_TRUE(game.Explored(warp)) << warp;
+    game.Start();
+    game.TakeOutput();
+    game.Feed("c" + kModeSwitchText);
+    game.TakeOutput();
+    game.Feed("I");
+    const auto report = ParseSectorReport(kz::test::StripAnsi(game.TakeOutput()));
+    EXPECT_EQ(static_cast<int>(report.size()), explored);
+    for (const auto& [sector, warps] : report) {
+      EXPECT_TRUE(game.Explored(sector)) << sector;
+      EXPECT_EQ(warps, universe.At(sector).warps) << sector;
+    }
+  }
+}
+
 TEST(Interrogation, PortReportInBothLayouts) {
   for (const Flavour flavour : {Flavour::kStandard, Flavour::kMajor}) {
     SessionDriver game(1000, 3, flavour);

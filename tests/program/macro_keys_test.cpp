@@ -1,7 +1,8 @@
 // The player's macro keys played against the practice universe by the real
 // program, headless: a one-line macro of "kzmacros.fil" on ALT-B sells a
-// load the player bought by hand, and a macro file on ALT-3 buys a load
-// while the program haggles over the price. The program's capture file
+// load the player bought by hand, a macro file on ALT-3 buys a load
+// while the program haggles over the price, and the built-in ALT-P trades
+// at the port it orbits. The program's capture file
 // shows what the game printed and what was typed back.
 
 #include <gtest/gtest.h>
@@ -257,6 +258,46 @@ TEST(MacroKeysTest, Alt3RunsTheFourthMacroFileAndHaggles) {
                          [](const std::string& line) { return line.rfind("You have ", 0) == 0; }),
             game.log.end());
   for (const std::string& line : game.log) EXPECT_NE(line.rfind("We're not in", 0), 0u) << line;
+}
+
+}  // namespace
+}  // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// ALT-P, a built-in macro, reached from the key by the real program: at a
+// port that sells, the purchases before the one it makes are refused with
+// 0 (one at classes 4 to 6, two at class 7) and the last is haggled for.
+TEST(MacroKeysTest, AltPTradesAtThePortItOrbits) {
+  std::optional<BuyPlan> plan;
+  int port_class = 0;
+  for (int seed = 1; seed <= kSeeds && !plan; ++seed) {
+    const practice::Universe universe = practice::GenerateUniverse(kSectors, seed);
+    for (int a = 2; a <= universe.size && !plan; ++a) {
+      const practice::Port& port = universe.At(a).port;
+      if (port.port_class < 4 || port.port_class > 7) continue;
+      const std::vector<int> moves = Moves(universe, 1, a);
+      if (moves.empty() || static_cast<int>(moves.size()) > kMostMoves) continue;
+      plan = BuyPlan{seed, moves};
+      port_class = port.port_class;
+    }
+  }
+  ASSERT_TRUE(plan) << "no port for the test";
+  const GameRun game =
+      Play(plan->seed, "D{IDLE}" + MoveKeys(plan->moves) + "{ALT-P}{IDLE}D{IDLE}", {});
+  ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
+  int refused = 0;
+  for (const std::string& line : game.log)
+    if (line.find("do you want to buy [") != std::string::npos &&
+        line.compare(line.size() - 4, 4, "]? 0") == 0)
+      ++refused;
+  EXPECT_EQ(refused, port_class == 7 ? 2 : 1) << Joined(game.log);
+  const std::vector<Offer> offers = Offers(game.log);
+  ASSERT_FALSE(offers.empty()) << Joined(game.log);
+  EXPECT_EQ(offers[0].offer, offers[0].price * 955 / 1000);
+  for (size_t i = 1; i < offers.size(); ++i)
+    EXPECT_EQ(offers[i].offer, offers[i - 1].offer * 1012 / 1000) << i;
 }
 
 }  // namespace
