@@ -68,6 +68,8 @@ class Display {
   uint8_t Pixel(int x, int y) const { return Pixel(draw_page_, x, y); }
   void SetPixel(int page, int x, int y, int colour);
   void SetPixel(int x, int y, int colour) { SetPixel(draw_page_, x, y, colour); }
+  // The 640 pixels of row y (0..349) of a page.
+  const uint8_t* RowPixels(int page, int y) const { return Row(page & 1, y); }
   // The page as one block of 350 rows of 640 pixels, top row first.
   const uint8_t* PageData(int page) const;
   uint8_t* MutablePageData(int page);
