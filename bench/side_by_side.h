@@ -5,7 +5,8 @@
 //
 //   RESULT <name> <unit> <value>
 //
-// (units MBps and us_per_query). `--input FILE` (and `--queries FILE` for the
+// (units MBps and us_per_query); with --benchmark_repetitions=N the best of
+// the N runs of each benchmark counts. `--input FILE` (and `--queries FILE` for the
 // path finder) replaces the generated data with the caller's own.
 
 #include <benchmark/benchmark.h>
@@ -78,7 +79,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
+      if (run.error_occurred || run.iterations == 0 || run.run_type == Run::RT_Aggregate) continue;
       Figure figure;
       figure.seconds_per_iteration =
           run.real_accumulated_time / static_cast<double>(run.iterations);
@@ -86,7 +87,12 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       if (bytes != run.counters.end()) figure.bytes_per_second = bytes->second.value;
       auto queries = run.counters.find("queries");
       if (queries != run.counters.end()) figure.queries_per_iteration = queries->second.value;
-      figures[run.benchmark_name()] = figure;
+      // Of repeated runs the best counts: on a shared machine the others
+      // measure the neighbours as well.
+      auto known = figures.find(run.benchmark_name());
+      if (known == figures.end() ||
+          figure.seconds_per_iteration < known->second.seconds_per_iteration)
+        figures[run.benchmark_name()] = figure;
     }
   }
   std::map<std::string, Figure> figures;

@@ -169,7 +169,7 @@ void BM_IdleMainLoop(benchmark::State& state) {
   state.counters["cpu_percent"] = wall_total > 0 ? 100.0 * cpu_total / wall_total : 0;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_IdleMainLoop)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMainLoop)->Iterations(3)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // The transcript as it is, or (for a name ending in ".rec") as the flight
 // recorder stores it: each received line as it came, then a line of just

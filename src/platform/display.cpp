@@ -91,6 +91,17 @@ void ScanFill(RowAt row_at, int x0, int y0, uint8_t border, ColourAt colour_at,
 
 int BytesPerPlaneRow(int width) { return (width + 7) / 8; }
 
+// The row order [first, last) turned by `shift` (0 < shift < last - first):
+// the first `shift` rows go to the end, the others move up.
+void TurnRowsUp(uint16_t* first, uint16_t* last, int shift) {
+  std::array<uint16_t, kScreenHeight> leaving;
+  const size_t count = static_cast<size_t>(last - first);
+  const size_t moved = static_cast<size_t>(shift);
+  std::memcpy(leaving.data(), first, moved * sizeof(uint16_t));
+  std::memmove(first, first + moved, (count - moved) * sizeof(uint16_t));
+  std::memcpy(last - moved, leaving.data(), moved * sizeof(uint16_t));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -506,13 +517,13 @@ void Display::ScrollText(int top, int left, int bottom, int right, int lines, in
       // Full-width rows are turned round (the rows that leave at the top
       // come back as the freed ones at the bottom); narrower ones move.
       if (full_width)
-        std::rotate(order.begin() + y_top, order.begin() + y_top + shift, order.begin() + y_end);
+        TurnRowsUp(order.data() + y_top, order.data() + y_end, shift);
       else
         for (int y = y_top; y < y_end - shift; ++y) std::memmove(row_at(y), row_at(y + shift), span);
       fill_from = y_end - shift;
     } else {
       if (full_width)
-        std::rotate(order.begin() + y_top, order.begin() + y_end - shift, order.begin() + y_end);
+        TurnRowsUp(order.data() + y_top, order.data() + y_end, y_end - y_top - shift);
       else
         for (int y = y_end - 1; y >= y_top + shift; --y)
           std::memmove(row_at(y), row_at(y - shift), span);
