@@ -33,7 +33,7 @@ echo
 
 for bench in terminal_bench path_finder_bench logscan_bench; do
   echo "== bench_$bench"
-  "$build/bench/bench_$bench" --benchmark_color=false --benchmark_repetitions=5 2>&1 | tee "$work/$bench.out" |
+  "$build/bench/bench_$bench" --benchmark_color=false --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true 2>&1 | tee "$work/$bench.out" |
     grep -E '^(RESULT|RATIO)'
   echo
 done
