@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/analysis.h"
+#include "context/options.h"
 #include "context/program.h"
 #include "logscan/logscan.h"
 #include "universe/universe.h"
@@ -11,7 +12,19 @@
 namespace kz {
 
 int RunBatch(Program& program) {
-  const std::vector<std::string>& args = program.options.batch;
+  std::vector<std::string> args = program.options.batch;
+  // The game as start-up takes it; a name that would put its files outside
+  // the current directory is refused.
+  if (args.size() >= 2) {
+    int major_bbs_mode = 0;
+    const std::string game = GameNameFromArgument(args[1], major_bbs_mode);
+    if (!game.empty() && !GameNameFormsFileName(game)) {
+      std::cerr << "kzview: the game name " << args[1]
+                << " cannot name a file in the current directory\n";
+      return 2;
+    }
+    if (!game.empty()) args[1] = game + (major_bbs_mode ? "/M" : "");
+  }
   const std::string& command = args.front();
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "load") return RunBatchLoad(program, rest);

@@ -22,6 +22,7 @@
 #include "platform/line_factory.h"
 #include "platform/run_error.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
 #include "ui/emergency_report.h"
 #include "ui/graphics.h"
 #include "ui/main_screen.h"
@@ -104,6 +105,14 @@ void OpenLine(Program& program) {
   settings.handshaking = config.Handshaking;
   program.machine.serial().Open(settings);
   program.lifecycle.line_opened = true;
+  // A device that is not there leaves the port without a carrier; the
+  // player is told why, on the screen and where the program was started.
+  const std::string error = program.machine.serial().OpenError();
+  if (!error.empty()) {
+    const std::string message = std::string(kSerialOpenFailed) + error;
+    WriteLines(stderr, {"kzview: " + message});
+    StatusAlert(program, message, 1);
+  }
 }
 
 void AskForGameName(Program& program) {
@@ -112,7 +121,13 @@ void AskForGameName(Program& program) {
   // The answer may use the whole screen while it is typed.
   terminal.TerminalRows = 41;
   std::string name;
-  while (name.empty()) StatusPrompt(program, kGameNamePrompt, name, 8, kYellow, 0, kLightBlue, 0);
+  while (name.empty()) {
+    StatusPrompt(program, kGameNamePrompt, name, 8, kYellow, 0, kLightBlue, 0);
+    if (!name.empty() && !GameNameFormsFileName(name)) {
+      StatusAlert(program, kGameNameUnusable, 1);
+      name.clear();
+    }
+  }
   terminal.TerminalRows = rows;
   program.GameName = UpperCase(name);
 }
@@ -229,16 +244,25 @@ bool StartUp(Program& program) {
   program.lifecycle.saved_background = (found >> 4) & 7;
 
   program.GameName = GameNameFromArgument(program.options.game_argument, program.MajorBbsMode);
-  StoreMacroPresets(program.vars, program.MajorBbsMode);
+  StoreGamePresets(program.vars, program.MajorBbsMode);
 
   display.SetTextMode(false);
   display.SetCursor(1, 1);
   DrawMainScreen(program);
 
+  // A name that would put the game's files elsewhere (or nowhere) is
+  // refused, and a usable one asked for.
+  if (!program.GameName.empty() && !GameNameFormsFileName(program.GameName)) {
+    StatusAlert(program, kGameNameUnusable, 1);
+    program.GameName.clear();
+  }
   if (program.GameName.empty()) AskForGameName(program);
   DrawGameNameField(program, false);
   machine.host().SetTitle("KZVIEW - " + program.GameName);
 
+  // Copies left by a save that was cut short (one may hold the ship
+  // password) go before anything is read.
+  machine.dos.RemoveStaleTemporaryFiles();
   LoadConfiguration(program);
   program.lifecycle.config_loaded = true;
 
@@ -263,7 +287,11 @@ bool StartUp(Program& program) {
   // otherwise be printed. With the line up (or no port at all) the game is
   // asked to repeat its prompt.
   display.SetCursor(1, 1);
-  if (machine.serial().CarrierLost() != 1) machine.serial().Send("\r");
+  // A call started with the line (--dial) may still be under way; the main
+  // loop sends the carriage return once it has connected.
+  program.lifecycle.opening_call = machine.serial().Dialing();
+  if (!program.lifecycle.opening_call && machine.serial().CarrierLost() != 1)
+    machine.serial().Send("\r");
   program.terminal.line_row = display.cursor_row();
   program.terminal.line_column = display.cursor_column();
   program.terminal.TextAttribute = 7;
@@ -301,6 +329,13 @@ bool MainLoopPass(Program& program) {
   }
 
   const DrainResult drained = DrainLine(program);
+
+  // The call of start-up is over, and the modem's answer has been shown:
+  // with a connection the game is asked to repeat its prompt.
+  if (program.lifecycle.opening_call && !machine.serial().Dialing()) {
+    program.lifecycle.opening_call = false;
+    if (machine.serial().CarrierLost() != 1) machine.serial().Send("\r");
+  }
 
   if (!had_key && !playing_back && drained.received == 0) {
     if (HeadlessRunFinished(program)) return false;

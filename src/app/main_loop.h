@@ -24,6 +24,10 @@ inline constexpr std::string_view kGameNamePrompt =
 inline constexpr std::string_view kExitPrompt = "Do you really want to exit KZVIEW?  y/N";
 inline constexpr std::string_view kOpeningTune = "mb l32 o0 ccccccccc";
 inline constexpr std::string_view kOpeningSound = "kzopen.snd";
+inline constexpr std::string_view kGameNameUnusable =
+    "That game name cannot name a file in this directory.  Please choose another.";
+// Followed by the device and the system's reason.
+inline constexpr std::string_view kSerialOpenFailed = "Cannot open the serial port ";
 inline constexpr std::string_view kCrashWarning = "WARNING!";
 inline constexpr std::string_view kCrashNothingSaved =
     "KZVIEW has crashed and was stopped at once. No data file was written: they\n"

@@ -34,6 +34,10 @@ struct CaptureState {
   // Lines were written to either file since they were last flushed.
   bool unflushed = false;
   std::string pending;
+  // Pieces of the unfinished line have been written (a line longer than
+  // the pending text may grow), and where the last complete line ends.
+  bool pending_written = false;
+  long complete_length = 0;
   // The recording being played back (FlightMode 1), read in blocks as the
   // playback goes on (the file is closed once read to its end): the bytes
   // of playback from playback_position on are still to be shown.

@@ -25,6 +25,8 @@ struct LifecycleState {
   bool line_opened = false;
   bool config_loaded = false;
   bool database_loaded = false;
+  // The call made as the line was opened (--dial) is still under way.
+  bool opening_call = false;
 
   // Builds the line for a port in place of the configured devices (tests
   // put an in-process line here).

@@ -151,4 +151,11 @@ std::string GameNameFromArgument(std::string_view argument, int& major_bbs_mode)
   return name;
 }
 
+bool GameNameFormsFileName(std::string_view name) {
+  if (name.empty() || name[0] == '.') return false;
+  for (unsigned char c : name)
+    if (c < ' ' || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?') return false;
+  return true;
+}
+
 }  // namespace kz

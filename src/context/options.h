@@ -39,4 +39,9 @@ std::string VersionText();
 // major_bbs_mode to 1, a leading "/" or "\" is dropped, at most 8 characters.
 std::string GameNameFromArgument(std::string_view argument, int& major_bbs_mode);
 
+// True when name + an extension names a file of the current directory: no
+// directory separator, drive colon or wildcard, no control character, and
+// no leading "." (which would make a hidden file, or "..").
+bool GameNameFormsFileName(std::string_view name);
+
 }  // namespace kz

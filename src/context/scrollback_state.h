@@ -8,9 +8,9 @@ namespace kz {
 
 inline constexpr int kScrollBackSize = 120;
 
-// The last 120 completed lines as they were received (no length limit, no
-// colours). Entry 1 is the oldest kept line, entry ScrollBackCount() the
-// newest.
+// The last 120 completed lines as they were received (no colours), each at
+// most kLineLengthLimit characters. Entry 1 is the oldest kept line, entry
+// ScrollBackCount() the newest.
 struct ScrollBack {
   std::deque<std::string> entries;
 

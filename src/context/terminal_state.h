@@ -1,6 +1,7 @@
 #pragma once
 // What the terminal keeps between bytes.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,14 @@ namespace kz {
 inline constexpr int kQuietBuiltInMacro = 5;
 inline constexpr int kQuietScan = 6;
 inline constexpr int kQuietDownload = 12;
+
+// The most of one received line the terminal keeps. The game's lines are at
+// most a few hundred characters; the watchers read their beginnings, the
+// screen shows 80 columns and the long-line rule cuts the computer's wide
+// lines at 81. A line that runs on longer (a board that never sends a line
+// feed) is still drawn, but only its first bytes are kept for the watchers,
+// the capture and the scroll-back, so the memory it takes stays bounded.
+inline constexpr size_t kLineLengthLimit = 1024;
 
 // TerminalRows with the console shown below the terminal, and without it.
 inline constexpr int kConsoleTerminalRows = 24;

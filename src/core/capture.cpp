@@ -2,6 +2,8 @@
 
 #include "core/capture.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -30,6 +32,9 @@ constexpr char kLineFeed = '\n';
 constexpr size_t kFileBufferBytes = size_t{64} << 10;
 // A recording is played back from a window of this many bytes at a time.
 constexpr size_t kPlaybackBlockBytes = size_t{64} << 10;
+// A received line that runs on without a line feed is written in pieces of
+// this size, so that it is not held in memory; playback joins the pieces.
+constexpr size_t kRecordPieceLength = 4096;
 constexpr std::string_view kLineEnd = "\r\n";
 
 void ShowButton(Program& program, int button, bool pressed) {
@@ -109,12 +114,27 @@ void ReadPlaybackBlock(Program& program) {
   }
 }
 
+// Closes the recording. The unfinished last line stays out of it, also the
+// pieces of it already written.
+void CloseRecording(CaptureState& capture) {
+  if (capture.recording_file && capture.pending_written) {
+    std::fflush(capture.recording_file.get());
+    // Should the cut fail, the pieces stay and a playback shows them as an
+    // unfinished line.
+    [[maybe_unused]] const int cut =
+        ::ftruncate(::fileno(capture.recording_file.get()), capture.complete_length);
+  }
+  capture.pending_written = false;
+  capture.complete_length = 0;
+  capture.recording_file.reset();
+  capture.pending.clear();
+}
+
 // Ends a recording or playback. A command that talks to the game itself may
 // have been cut short by it; its quiet mode ends too.
 void StopRecorder(Program& program) {
   CaptureState& capture = program.capture;
-  capture.recording_file.reset();
-  capture.pending.clear();
+  CloseRecording(capture);
   capture.playback_file.reset();
   capture.playback.clear();
   capture.playback_position = 0;
@@ -147,7 +167,16 @@ bool StartCapture(Program& program) {
     ClearStatusLine(machine.display);
     append = key == "N";
   }
-  capture.capture_file = OpenFile(program, name, append ? "ab" : "wb");
+  // A name the system cannot open (a directory, a file without write
+  // permission) leaves the capture off; the run goes on.
+  std::FILE* file = std::fopen(machine.dos.Resolve(name).string().c_str(), append ? "ab" : "wb");
+  if (file == nullptr) {
+    StatusAlert(program, std::string(kCaptureCannotOpen) + name + ": " + std::strerror(errno),
+                1);
+    return false;
+  }
+  std::setvbuf(file, nullptr, _IOFBF, kFileBufferBytes);
+  capture.capture_file = FileHandle(file);
   capture.capture_name = name;
   const LocalTime now = machine.clock().Now();
   WriteLine(program, capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);
@@ -218,6 +247,8 @@ void ToggleFlightRecorder(Program& program) {
     // An earlier recording of the game is replaced.
     capture.recording_file = OpenFile(program, name, "wb");
     capture.pending.clear();
+    capture.pending_written = false;
+    capture.complete_length = 0;
     capture.FlightMode = kFlightRecording;
     return;
   }
@@ -247,6 +278,11 @@ void RecordByte(Program& program, uint8_t byte) {
   if (!capture.recording_file) return;
   if (byte != kLineFeed) {
     capture.pending.push_back(static_cast<char>(byte));
+    if (capture.pending.size() >= kRecordPieceLength) {
+      WriteLine(program, capture.recording_file, capture.pending, RecordingName(program));
+      capture.pending.clear();
+      capture.pending_written = true;
+    }
     return;
   }
   // Each received line is stored as it came (its carriage returns included),
@@ -256,6 +292,8 @@ void RecordByte(Program& program, uint8_t byte) {
   if (!capture.pending.empty()) WriteLine(program, capture.recording_file, capture.pending, name);
   WriteLine(program, capture.recording_file, std::string(1, kLineFeed), name);
   capture.pending.clear();
+  capture.pending_written = false;
+  capture.complete_length = std::ftell(capture.recording_file.get());
 }
 
 void FlushCaptureFiles(Program& program) {
@@ -270,8 +308,7 @@ void CloseCaptureFiles(Program& program) {
   CaptureState& capture = program.capture;
   FlushCaptureFiles(program);
   capture.capture_file.reset();
-  capture.recording_file.reset();
-  capture.pending.clear();
+  CloseRecording(capture);
 }
 
 PlaybackLine ReadPlaybackLine(std::string_view data, size_t& position) {

@@ -22,6 +22,8 @@ inline constexpr std::string_view kCapturePrompt =
 inline constexpr std::string_view kCaptureExists =
     "LOG File already exists, Overwrite .LOG file (Y/n)?";
 inline constexpr std::string_view kCaptureExtension = ".LOG";
+// Followed by the file name and the system's reason.
+inline constexpr std::string_view kCaptureCannotOpen = "Unable to open ";
 // Follows the date MM-DD-YYYY in the first line of every capture.
 inline constexpr std::string_view kCaptureHeaderTail = "      *****************************";
 inline constexpr std::string_view kNoRecording = "No Flight Recording Found!";

@@ -1,6 +1,5 @@
 #include "core/config_file.h"
 
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <system_error>
@@ -97,24 +96,6 @@ void ReadNumber(ItemReader& items, Field& field) {
 
 std::string MarkIfEmpty(const std::string& value) { return value.empty() ? kEmptyMark : value; }
 
-// Makes sure the file exists and only its owner may read or write it, before
-// its contents are written. Returns true when the file was created here (it is
-// then still empty).
-bool PrepareOwnerOnlyFile(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::exists(path, ec)) {
-    fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove,
-                    ec);
-    return false;
-  }
-  { std::ofstream create(path, std::ios::binary); }
-  if (!fs::exists(path, ec)) return false;
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                  ec);
-  return true;
-}
-
 }  // namespace
 
 std::string ConfigFileName(const Program& program) { return program.GameName + ".cfg"; }
@@ -201,17 +182,9 @@ void ReadConfigFile(Program& program) {
 }
 
 void WriteConfigFile(Program& program) {
-  const Dos& dos = program.machine.dos;
-  const std::string name = ConfigFileName(program);
-  // The replacement keeps the old file's permissions, so a file that only
-  // its owner can read stays that way.
-  const bool created = PrepareOwnerOnlyFile(dos.Resolve(name));
-  try {
-    dos.ReplaceFile(name, ConfigFileText(program.config, program.vars));
-  } catch (...) {
-    if (created) dos.DeleteFile(name);
-    throw;
-  }
+  // The file holds the ship password: only its owner may read it.
+  program.machine.dos.ReplaceFile(ConfigFileName(program),
+                                  ConfigFileText(program.config, program.vars), true);
 }
 
 }  // namespace kz

@@ -30,14 +30,17 @@ void NoCarrierNotice(Program& program) {
   text += FormatNumber(free_memory);
   text += kFreeStringSpace;
   text += FormatNumber(free_memory);
-  display.SetCursor(display.cursor_row() + 1, 1);
+  TerminalNewLine(program);
   // Cyan by exclusive-or, so it shows cyan on the black terminal.
   display.PrintText(text, 128 + kCyan);
-  display.NewLine();
+  TerminalNewLine(program);
   life.carrier_notice_flag = 99;
 }
 
 void CheckCarrier(Program& program) {
+  // While the call of start-up is being made the missing carrier is no
+  // news; the notice waits for the call's outcome.
+  if (program.lifecycle.opening_call) return;
   if (program.machine.serial().CarrierLost() != 0) NoCarrierNotice(program);
 }
 
@@ -67,7 +70,9 @@ DrainResult ReceivePump(Program& program, const PassHook& per_pass, const ByteHo
 }
 
 bool HeadlessInputEnded(Program& program) {
-  return program.machine.InputEnded() && program.machine.serial().BytesWaiting() == 0;
+  // A call being made may still bring the board's text.
+  return program.machine.InputEnded() && program.machine.serial().BytesWaiting() == 0 &&
+         !program.machine.serial().Dialing();
 }
 
 void IdleWhileWaiting(Program& program) {

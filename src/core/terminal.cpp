@@ -207,6 +207,24 @@ void LongLineRule(Program& program) {
   display.SetCursor(std::max(r - 1, 1), c);
 }
 
+// The display's cursor becomes the terminal's; a cursor below the
+// terminal's last row scrolls the terminal up by one and goes to the start
+// of that row.
+void KeepCursorInTerminal(Program& program) {
+  TerminalState& t = program.terminal;
+  Display& display = program.machine.display;
+  t.line_row = display.cursor_row();
+  t.line_column = display.cursor_column();
+  if (t.line_row > t.TerminalRows) {
+    ScrollWindow(program, 1, 1, t.TerminalRows, kColumns, 1, 0);
+    // The freed row is the terminal's last one.
+    SprinkleStars(program, kScreenWidth, 8, 8 * (t.TerminalRows - 1), 5);
+    display.SetCursor(t.TerminalRows, 1);
+    t.line_row = t.TerminalRows;
+    t.line_column = 1;
+  }
+}
+
 void LineFeed(Program& program) {
   TerminalState& t = program.terminal;
   Display& display = program.machine.display;
@@ -221,16 +239,7 @@ void LineFeed(Program& program) {
     t.line_row = std::min(t.line_row, t.TerminalRows);
     display.SetCursor(t.line_row, t.line_column);
   }
-  t.line_row = display.cursor_row();
-  t.line_column = display.cursor_column();
-  if (t.line_row > t.TerminalRows) {
-    ScrollWindow(program, 1, 1, t.TerminalRows, kColumns, 1, 0);
-    // The freed row is the terminal's last one.
-    SprinkleStars(program, kScreenWidth, 8, 8 * (t.TerminalRows - 1), 5);
-    display.SetCursor(t.TerminalRows, 1);
-    t.line_row = t.TerminalRows;
-    t.line_column = 1;
-  }
+  KeepCursorInTerminal(program);
   program.machine.NoteLineShown(t.CurrentLine);
   t.CurrentLine.clear();
 }
@@ -291,7 +300,7 @@ void DrawTerminalChar(Program& program, uint8_t character, std::string& line, in
     GraphicsPrint(display, 0, std::string_view(&glyph, 1), 8 * (column - 1), 8 * (row - 1),
                   DrawColour(foreground), background, 8);
   } else {
-    line.push_back(static_cast<char>(character));
+    if (line.size() < kLineLengthLimit) line.push_back(static_cast<char>(character));
     if (mode == 0) {
       row = std::min(display.cursor_row(), program.terminal.TerminalRows);
       column = display.cursor_column();
@@ -305,6 +314,12 @@ void DrawTerminalChar(Program& program, uint8_t character, std::string& line, in
     column = 1;
     ++row;
   }
+}
+
+void TerminalNewLine(Program& program) {
+  Display& display = program.machine.display;
+  display.SetCursor(display.cursor_row() + 1, 1);
+  KeepCursorInTerminal(program);
 }
 
 void TerminalFeed(Program& program, std::string_view text) {

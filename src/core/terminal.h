@@ -6,6 +6,7 @@
 // complete, is reported to the installed TerminalClients (the watchers, the
 // capture file, the scroll-back and the download capture, in that order).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,11 @@ void NotifyTerminalProbe(Program& program, std::string_view event, const std::st
 // Processes every byte of text in order. A whole played-back line may be
 // given at once; received bytes come one per call.
 void TerminalFeed(Program& program, std::string_view text);
+
+// Moves the cursor to column 1 of the next row, scrolling the terminal as a
+// received line feed does when that row is below the terminal, so that a
+// line the program prints itself lands inside the terminal.
+void TerminalNewLine(Program& program);
 
 // Draws one received character into the terminal and adds it to line (a
 // backspace removes the last character instead). mode is QuietMode: any mode

@@ -2,12 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -267,7 +269,14 @@ std::optional<std::string> Dos::ReadFile(std::string_view name) const {
   return contents;
 }
 
-void Dos::ReplaceFile(std::string_view name, std::string_view contents) const {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".kzview-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+}  // namespace
+
+void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool owner_only) const {
   fs::path target = Resolve(name);
   if (!NamesAFile(name)) ThrowWriteError(target, EISDIR);
   std::error_code ec;
@@ -285,15 +294,19 @@ void Dos::ReplaceFile(std::string_view name, std::string_view contents) const {
   int fd = -1;
   auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   for (int attempt = 0; fd < 0; ++attempt) {
-    temp = dir / (".kzview-" + std::to_string(getpid()) + "-" + std::to_string(stamp) + "-" +
-                  std::to_string(attempt) + ".tmp");
+    temp = dir / (std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+                  std::to_string(stamp) + "-" + std::to_string(attempt) +
+                  std::string(kTemporarySuffix));
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt >= 100)) ThrowWriteError(target, errno);
   }
 
   int err = 0;
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  if (owner_only)
+    fchmod(fd, S_IRUSR | S_IWUSR);
+  else if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    fchmod(fd, old.st_mode & 07777);
   if (!WriteAll(fd, contents) || fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
@@ -307,6 +320,28 @@ void Dos::ReplaceFile(std::string_view name, std::string_view contents) const {
     fsync(dir_fd);
     close(dir_fd);
   }
+}
+
+int Dos::RemoveStaleTemporaryFiles() const {
+  int removed = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory_, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
+        name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0 ||
+        name.compare(name.size() - kTemporarySuffix.size(), kTemporarySuffix.size(),
+                     kTemporarySuffix) != 0)
+      continue;
+    // Only regular files; a link is not followed.
+    struct stat status {};
+    if (lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    // The name carries the process that wrote it: one still running may be
+    // in the middle of a save.
+    const pid_t writer = static_cast<pid_t>(std::atol(name.c_str() + kTemporaryPrefix.size()));
+    if (writer > 0 && (kill(writer, 0) == 0 || errno == EPERM)) continue;
+    if (unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 void Dos::AppendFile(std::string_view name, std::string_view contents) const {

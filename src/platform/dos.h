@@ -52,7 +52,15 @@ class Dos {
   // throws RunError (disk full: 61) when the write fails. AppendFile adds to
   // the end (creating the file) and throws RunError as ReplaceFile does.
   std::optional<std::string> ReadFile(std::string_view name) const;
-  void ReplaceFile(std::string_view name, std::string_view contents) const;
+  // With owner_only the new file may be read and written by its owner only
+  // (set on the file written, before its contents; never on what a name
+  // points to). Otherwise it keeps the old file's permissions.
+  void ReplaceFile(std::string_view name, std::string_view contents,
+                   bool owner_only = false) const;
+  // Removes the temporary files that a save cut short (the program was
+  // killed) left in the directory. Those of a program still running are
+  // left alone. Returns how many were removed.
+  int RemoveStaleTemporaryFiles() const;
   void AppendFile(std::string_view name, std::string_view contents) const;
   bool DeleteFile(std::string_view name) const;
   bool RenameFile(std::string_view from, std::string_view to) const;

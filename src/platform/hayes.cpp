@@ -172,16 +172,21 @@ std::optional<std::vector<HayesCommand>> ParseHayesLine(std::string_view line) {
         break;
       }
       case 'D': {
-        std::string rest = Trim(cursor.Rest());
+        const std::string_view raw = cursor.Rest();
+        // T and P are the tone and pulse modifiers only directly after the
+        // D: "ATD telnet.example.com" dials the whole name.
+        const bool modifier =
+            !raw.empty() && (UpperChar(raw[0]) == 'T' || UpperChar(raw[0]) == 'P');
+        std::string rest = Trim(raw);
         while (!rest.empty() && (rest.back() == ';' || rest.back() == ' ')) rest.pop_back();
         if (!rest.empty() && UpperChar(rest[0]) == 'L' && Trim(rest.substr(1)).empty()) {
           commands.push_back(Command(HayesOp::kRedial, 0));
           break;
         }
-        // An optional tone or pulse modifier; "DTL" redials too.
+        // "DTL" redials too.
         HayesCommand dial = Command(HayesOp::kDial, 0);
         dial.dial = dial.dial_as_typed = rest;
-        if (!rest.empty() && (UpperChar(rest[0]) == 'T' || UpperChar(rest[0]) == 'P')) {
+        if (modifier) {
           dial.dial = Trim(rest.substr(1));
           if (dial.dial.size() == 1 && UpperChar(dial.dial[0]) == 'L') dial.op = HayesOp::kRedial;
         }

@@ -33,7 +33,7 @@ struct HayesCommand {
   HayesOp op = HayesOp::kIgnored;
   int value = 0;     // the number after the letter (or the register value)
   int reg = -1;      // register number; -1 = the selected register
-  std::string dial;  // the dial string, a leading T or P modifier removed
+  std::string dial;  // the dial string, a T or P modifier right after the D removed
   // The dial string as typed: "ATDPRACTICE" may name the phonebook entry
   // PRACTICE rather than dial "RACTICE" by pulse.
   std::string dial_as_typed;

@@ -62,6 +62,8 @@ void Machine::Pump() {
     last_received_count_ = received;
     NoteLineActivity();
   }
+  // A call being made is not a quiet line: the board has yet to speak.
+  if (serial().Dialing()) NoteLineActivity();
   FeedScript();
 }
 

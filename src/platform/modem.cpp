@@ -107,19 +107,12 @@ void Modem::Open(const SerialSettings& settings) {
   line_.clear();
   queue_.Clear();
   if (options_.dial_on_open.empty()) return;
-  if (!StartDialLocked(options_.dial_on_open)) {
-    ResultLocked(ModemResult::kError);
-    return;
-  }
-  // Bounded by the connection wait of S7, plus the name lookup.
-  auto limit = std::chrono::seconds(registers_[kConnectWaitRegister] + 15);
-  dial_done_.wait_for(lock, limit, [&] { return mode_ != Mode::kDialing; });
-  if (mode_ == Mode::kDialing) {
-    *dial_abort_ = true;
-    ++dial_id_;
-    mode_ = Mode::kCommand;
-    ResultLocked(ModemResult::kNoAnswer);
-  }
+  if (!StartDialLocked(options_.dial_on_open)) ResultLocked(ModemResult::kError);
+}
+
+bool Modem::Dialing() const {
+  std::lock_guard lock(mutex_);
+  return mode_ == Mode::kDialing;
 }
 
 bool Modem::connected() const {
@@ -450,7 +443,6 @@ void Modem::OnDialDone(uint64_t dial_id, int fd, int outcome_value) {
     mode_ = Mode::kCommand;
     ResultLocked(outcome == DialOutcome::kUnknownHost ? ModemResult::kNoCarrier
                                                       : ModemResult::kNoAnswer);
-    dial_done_.notify_all();
     return;
   }
   const uint64_t id = ++link_id_;
@@ -472,7 +464,6 @@ void Modem::OnDialDone(uint64_t dial_id, int fd, int outcome_value) {
   ResultLocked(ModemResult::kConnect);
   if (session_) link_->Write(session_->Start(), 0);
   link_->Start();
-  dial_done_.notify_all();
 }
 
 void Modem::OnData(uint64_t link_id, std::string_view bytes) {

@@ -37,8 +37,8 @@ struct ModemOptions {
   // How long a send may wait for a peer that does not take the data before
   // the bytes are dropped.
   int send_timeout_ms = 5000;
-  // Dialed when the line is opened; Open returns once the call is made or
-  // has failed.
+  // Dialed when the line is opened. Open returns at once; the call goes on
+  // in the background as one typed with ATD does.
   std::string dial_on_open;
 };
 
@@ -60,6 +60,7 @@ class Modem : public SerialLine {
   void Send(std::string_view bytes) override;
   void Close() override;
   bool AcceptsCommandsOffline() const override { return true; }
+  bool Dialing() const override;
   void SetWakeHandler(std::function<void()> wake) override;
   uint64_t ReceivedCount() const override { return queue_.pushed(); }
 
@@ -101,7 +102,6 @@ class Modem : public SerialLine {
   ReceiveQueue queue_;
 
   mutable std::mutex mutex_;
-  std::condition_variable dial_done_;
   Mode mode_ = Mode::kCommand;
   std::array<int, kHayesRegisterCount> registers_{};
   int selected_register_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kz {
@@ -41,6 +42,13 @@ class SerialLine {
   // Bytes received so far, counted as they arrive (thread-safe). The
   // program thread compares it between calls to notice line activity.
   virtual uint64_t ReceivedCount() const { return 0; }
+  // Why the last Open could not open the device ("" when it did, or when
+  // there is nothing to open). A device that could not be opened has no
+  // carrier.
+  virtual std::string OpenError() const { return {}; }
+  // True while a call is being made (the built-in modem dials in the
+  // background; any byte sent meanwhile abandons the call).
+  virtual bool Dialing() const { return false; }
 };
 
 // Port 0: nothing is opened, nothing arrives, sends are dropped, the carrier

@@ -117,7 +117,8 @@ void SerialDevice::OnData(std::string_view bytes) {
 bool SerialDevice::transmit_held() const { return link_ && link_->held(); }
 
 int SerialDevice::CarrierLost() {
-  if (!link_) return 0;
+  // A device that could not be opened is a modem that is not there.
+  if (!link_) return error_.empty() ? 0 : 1;
   if (link_->ended()) return 1;
   int status = 0;
   // Devices without modem lines (a pseudo-terminal, some adapters) cannot

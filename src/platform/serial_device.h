@@ -37,6 +37,7 @@ class SerialDevice : public SerialLine {
   void Close() override;
   void SetWakeHandler(std::function<void()> wake) override;
   uint64_t ReceivedCount() const override { return queue_.pushed(); }
+  std::string OpenError() const override { return error_; }
 
   bool is_open() const { return link_ != nullptr; }
   // The error text when Open could not open or set up the device.

@@ -24,6 +24,15 @@ const telnet_telopt_t kOptionsWithoutBinary[] = {
     {-1, 0, 0},
 };
 
+constexpr unsigned char kIac = 255;
+constexpr unsigned char kSb = 250;
+constexpr unsigned char kSe = 240;
+
+// The most of one subnegotiation that is kept; the options we take part in
+// use a few bytes. Beyond it the bytes are dropped up to the end of the
+// subnegotiation, so a board cannot fill memory with one that never ends.
+constexpr size_t kMaxSubnegotiation = 8192;
+
 }  // namespace
 
 TelnetSession::TelnetSession(const TelnetOptions& options) : options_(options) {
@@ -83,11 +92,54 @@ std::string TelnetSession::Encode(std::string_view data) {
 
 void TelnetSession::Decode(std::string_view wire, std::string& data, std::string& replies) {
   if (!telnet_ || failed_ || wire.empty()) return;
+  std::string kept;
+  BoundSubnegotiations(wire, kept);
+  if (kept.empty()) return;
   data_sink_ = &data;
   wire_sink_ = &replies;
-  telnet_recv(telnet_, wire.data(), wire.size());
+  telnet_recv(telnet_, kept.data(), kept.size());
   data_sink_ = nullptr;
   wire_sink_ = nullptr;
+}
+
+void TelnetSession::BoundSubnegotiations(std::string_view wire, std::string& kept) {
+  kept.reserve(wire.size());
+  for (char c : wire) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (stream_) {
+      case Stream::kText:
+        if (b == kIac) stream_ = Stream::kTextIac;
+        kept.push_back(c);
+        break;
+      case Stream::kTextIac:
+        stream_ = b == kSb ? Stream::kSubnegotiation : Stream::kText;
+        subnegotiation_length_ = 0;
+        kept.push_back(c);
+        break;
+      case Stream::kSubnegotiation:
+        // An IAC waits for the byte after it: a doubled one is data, so the
+        // two are kept or dropped together.
+        if (b == kIac) {
+          stream_ = Stream::kSubnegotiationIac;
+        } else if (subnegotiation_length_++ < kMaxSubnegotiation) {
+          kept.push_back(c);
+        }
+        break;
+      case Stream::kSubnegotiationIac:
+        if (b == kIac) {
+          stream_ = Stream::kSubnegotiation;
+          if (subnegotiation_length_++ < kMaxSubnegotiation) kept.append(2, c);
+          break;
+        }
+        // IAC SE ends it; any other command ends it too, as libtelnet
+        // reads it, and may start the next one.
+        kept.push_back(static_cast<char>(kIac));
+        kept.push_back(c);
+        stream_ = b == kSb ? Stream::kSubnegotiation : Stream::kText;
+        subnegotiation_length_ = 0;
+        break;
+    }
+  }
 }
 
 void TelnetSession::SendWindowSize() {

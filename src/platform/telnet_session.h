@@ -5,6 +5,7 @@
 // rules of the network virtual terminal outside binary mode. No sockets here:
 // bytes in, bytes out.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,14 @@ class TelnetSession {
   bool remote_echo_ = false;
   bool terminal_type_on_ = false;
   bool after_cr_ = false;  // the last received data byte was CR
+
+  // Where the received stream stands with respect to subnegotiations, so
+  // that one that runs on is cut short before libtelnet collects it.
+  enum class Stream { kText, kTextIac, kSubnegotiation, kSubnegotiationIac };
+  // Keeps what of the wire bytes libtelnet may see.
+  void BoundSubnegotiations(std::string_view wire, std::string& kept);
+  Stream stream_ = Stream::kText;
+  size_t subnegotiation_length_ = 0;
   bool failed_ = false;
 };
 

@@ -317,6 +317,7 @@ void ConfigurationMenu(Program& program) {
     // The sectors learned from now on must find their records at once, not
     // only after the next start.
     ResizeSectorTable(program.universe, EffectiveUniverseSize(program.config.UniverseSize));
+    RecountExplored(program);
   }
 }
 
@@ -332,8 +333,13 @@ void LoadConfiguration(Program& program) {
 
   if (program.machine.dos.FileExists(ConfigFileName(program)))
     ReadConfigFile(program);
-  else
-    ConfigurationMenu(program);  // the game's first start
+  else {
+    // The game's first start. Should the run end in the menu, the exit
+    // writes the configuration as it stands, so the menu does not come
+    // back next time.
+    program.lifecycle.config_loaded = true;
+    ConfigurationMenu(program);
+  }
 
   CreateBustedTable(program.universe, EffectiveUniverseSize(config.UniverseSize));
   ReadDatSections(program);

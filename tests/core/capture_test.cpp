@@ -134,6 +134,24 @@ TEST_F(CaptureTest, TheLinesOfABurstSurviveAKillBeforeTheNextBurst) {
             std::string(kHeader) + "Sector  : 1 in Sol\r\nWarps to Sector(s) :  2 - 3\r\n\r\n");
 }
 
+TEST(CaptureRefusalTest, ALogThatCannotBeOpenedIsRefusedAndTheRunGoesOn) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "logs.LOG");
+  const std::string alert = "Unable to open logs.LOG: Is a directory";
+  test::WatchingHost* host = nullptr;
+  auto machine = test::MakeWatchingMachine(dir.path(), host, {alert}, {test::AlertX(alert)});
+  Program program(*machine, Options{});
+  program.GameName = "TRADE";
+  program.config.SoundOn = 0;
+  machine->SetKeyScript(ParseKeyScript("logs{ENTER}"));
+  ToggleCapture(program);
+  EXPECT_EQ(host->seen, std::vector<std::string>{alert});
+  EXPECT_EQ(program.capture.CaptureOn, "OFF");
+  EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonReleasedBorder);
+  TerminalFeed(program, "line\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "logs.LOG"));
+}
+
 TEST_F(CaptureTest, AnEmptyAnswerLeavesTheCaptureOffAndTheButtonReleased) {
   Keys("{ENTER}");
   ToggleCapture(program);

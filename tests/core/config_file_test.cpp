@@ -14,6 +14,7 @@
 #include "context/program.h"
 #include "macro/macro_presets.h"
 #include "platform/keyboard.h"
+#include "platform/run_error.h"
 #include "support/temp_dir.h"
 #include "universe/config_menu.h"
 #include "universe/universe.h"
@@ -221,6 +222,25 @@ TEST_F(ConfigFileOnDisk, TheFileHoldingThePasswordIsReadableByItsOwnerOnly) {
   EXPECT_EQ(Permissions(CfgPath()), 0600);
   WriteConfigFile(program_);
   EXPECT_EQ(Permissions(CfgPath()), 0600);
+}
+
+TEST_F(ConfigFileOnDisk, TheOwnerOnlyModeIsNeverSetOnADirectoryOrThroughALink) {
+  namespace fs = std::filesystem;
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link);
+    fs::remove_all(CfgPath());
+    fs::remove_all(dir_.path() / "shared");
+    fs::create_directories(dir_.path() / "shared");
+    fs::permissions(dir_.path() / "shared", fs::perms(0755));
+    if (link) {
+      fs::create_directory_symlink(dir_.path() / "shared", CfgPath());
+    } else {
+      fs::create_directories(CfgPath());
+      fs::permissions(CfgPath(), fs::perms(0755));
+    }
+    EXPECT_THROW(WriteConfigFile(program_), RunError);
+    EXPECT_EQ(Permissions(link ? dir_.path() / "shared" : CfgPath()), 0755);
+  }
 }
 
 TEST_F(ConfigFileOnDisk, WrittenSettingsAreReadBack) {

@@ -4,18 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
 #include "context/program.h"
+#include "core/config_file.h"
 #include "platform/exit_signals.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"
+#include "status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/unanswered_listener.h"
+#include "ui/graphics.h"
 #include "ui/picture_file.h"
+#include "ui/status_fields.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -102,6 +112,13 @@ class MainLoopTest : public ::testing::Test {
   LineLog line;
   std::unique_ptr<Program> program;
 };
+
+TEST(GameNameTest, OnlyNamesOfThisDirectoryFormFileNames) {
+  for (const char* name : {"TRADE", "A", "MY GAME", "T-1_2"})
+    EXPECT_TRUE(GameNameFormsFileName(name)) << name;
+  for (const char* name : {"", "../X", "A/B", "A\\B", ".", "..", ".X", "C:X", "A*", "A?", "A\x01"})
+    EXPECT_FALSE(GameNameFormsFileName(name)) << name;
+}
 
 TEST(GameNameTest, FromTheCommandLineArgument) {
   struct Case {
@@ -192,6 +209,89 @@ TEST_F(MainLoopTest, NoPortStartsWithTheCarrierPresentAndDropsWhatIsSent) {
   EXPECT_TRUE(machine->script_exhausted());
 }
 
+TEST_F(MainLoopTest, SerialDeviceThatCannotBeOpenedIsReportedAndHasNoCarrier) {
+  options.port = 1;
+  options.serial_device = "/no-such-dir/ttyKZ";
+  const std::string alert = "Cannot open the serial port " + options.serial_device +
+                            ": No such file or directory";
+  auto host = std::make_unique<test::WatchingHost>(std::vector<std::string>{alert},
+                                                   std::vector<int>{test::AlertX(alert)});
+  test::WatchingHost& watching = *host;
+  machine = std::make_unique<Machine>(std::make_unique<VirtualClock>(), std::move(host),
+                                      Dos(dir.path()));
+  machine->data_dir = dir.path();
+  Keys("abc");
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = nullptr;  // the program's own devices
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(p), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Cannot open the serial port " + options.serial_device), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+  EXPECT_EQ(watching.seen, std::vector<std::string>{alert});
+  EXPECT_EQ(machine->serial().CarrierLost(), 1);
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);  // the "NO CARRIER" line came
+}
+
+TEST_F(MainLoopTest, StartUpDoesNotWaitForTheCallAndAKeyAbandonsIt) {
+  // The board never answers: the call would take the modem's whole
+  // connection wait.
+  test::UnansweredListener board;
+  ASSERT_TRUE(board.ok());
+  options.port = 1;
+  options.dial = board.address();
+  Keys("x");
+  Program& p = MakeProgram();
+  p.lifecycle.line_factory = nullptr;  // the built-in modem
+  std::vector<std::string> lines;
+  p.terminal.probe = [&](std::string_view event, const std::string& text) {
+    if (event == "line") lines.push_back(text);
+  };
+  ASSERT_TRUE(StartUp(p));
+  // Start-up is over and the window's loop runs while the call is made.
+  EXPECT_TRUE(machine->serial().Dialing());
+  EXPECT_TRUE(p.lifecycle.opening_call);
+  // The key typed meanwhile abandons the call, as on a real modem; the
+  // lost-carrier notice follows the modem's answer.
+  while (!machine->script_exhausted() || machine->serial().BytesWaiting() != 0)
+    ASSERT_TRUE(MainLoopPass(p));
+  EXPECT_FALSE(machine->serial().Dialing());
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "NO CARRIER"}));
+  EXPECT_FALSE(p.lifecycle.opening_call);
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 0);
+  // The notice, then nothing is left to do: the headless run ends.
+  EXPECT_FALSE(MainLoopPass(p));
+  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);
+  EXPECT_EQ(ShutDown(p, 0), 0);
+}
+
+TEST_F(MainLoopTest, AFirstStartEndedInTheConfigurationMenuWritesTheFile) {
+  std::filesystem::remove(dir.path() / "TEST.cfg");
+  // Key 2 steps the COM port from 2 to 3; then the run ends in the menu.
+  Keys("2");
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(dir.Exists("TEST.cfg"));
+  Configuration config;
+  MacroVariables vars;
+  ParseConfigFile(dir.Read("TEST.cfg"), config, vars);
+  EXPECT_EQ(config.CommPort, 3);
+  EXPECT_EQ(std::filesystem::status(dir.path() / "TEST.cfg").permissions(),
+            std::filesystem::perms(0600));
+}
+
+TEST_F(MainLoopTest, StartUpRemovesTheCopiesOfASaveCutShort) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string copy = ".kzview-" + std::to_string(ended) + "-7-0.tmp";
+  dir.Write(copy, " 1  1 LPT1\r\n*             *             secret\r\n");
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / copy));
+}
+
 TEST_F(MainLoopTest, WithoutCarrierNothingIsSentAndTheNoticeComesOnce) {
   line.carrier_lost = 1;
   Keys("abc");
@@ -226,6 +326,42 @@ TEST_F(MainLoopTest, NoCarrierNoticeIsPrintedOnlyTheFirstTime) {
                              display.PageData(0) + kScreenWidth * kScreenHeight);
   EXPECT_EQ(before, after);
   EXPECT_EQ(display.cursor_row(), 7);
+}
+
+TEST_F(MainLoopTest, NoCarrierNoticeOnTheLastRowScrollsLikeAnyLine) {
+  Program& p = MakeProgram();
+  p.config.SpaceGraphics = 0;  // no stars among the colours counted
+  Display& display = machine->display;
+  for (int rows : {24, 40}) {
+    SCOPED_TRACE(rows);
+    p.lifecycle.carrier_notice_flag = 0;
+    p.terminal.TerminalRows = rows;
+    display.FilledBox(0, 0, kScreenWidth - 1, 8 * rows - 1, 0);
+    // A line of the game in white on the terminal's last row.
+    GraphicsPrint(display, 0, "Command [TL=00:00:00]", 0, 8 * (rows - 1), 15, 0, 8);
+    display.SetCursor(rows, 30);
+    const std::vector<uint8_t> before(display.PageData(0),
+                                      display.PageData(0) + kScreenWidth * kScreenHeight);
+    NoCarrierNotice(p);
+    auto count_in_row = [&](int row, int colour) {
+      int n = 0;
+      for (int y = 8 * (row - 1); y < 8 * row; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) n += display.Pixel(0, x, y) == colour;
+      return n;
+    };
+    // The notice and the line before it went up like received lines; the
+    // cursor waits at the start of the terminal's last row.
+    EXPECT_GT(count_in_row(rows - 1, 3), 0);
+    EXPECT_GT(count_in_row(rows - 2, 15), 0);
+    EXPECT_EQ(count_in_row(rows, 3), 0);
+    EXPECT_EQ(display.cursor_row(), rows);
+    EXPECT_EQ(display.cursor_column(), 1);
+    EXPECT_EQ(p.terminal.line_row, rows);
+    // Nothing below the terminal changed.
+    const size_t below = static_cast<size_t>(8 * rows) * kScreenWidth;
+    EXPECT_TRUE(std::equal(before.begin() + static_cast<std::ptrdiff_t>(below), before.end(),
+                           display.PageData(0) + below));
+  }
 }
 
 TEST_F(MainLoopTest, ReceivedBytesGoThroughTheTerminal) {
@@ -342,6 +478,27 @@ TEST_F(MainLoopTest, MissingGameNameIsAskedForUntilGiven) {
   EXPECT_EQ(RunProgram(p), 0);
   EXPECT_EQ(p.GameName, "TRADE");
   EXPECT_EQ(p.terminal.TerminalRows, 24);
+}
+
+TEST_F(MainLoopTest, AGameNameThatCannotNameAFileHereIsAskedAgain) {
+  for (const char* argument : {"../evil", "a/b", "x\\y", ".hidden", "c:game", "a*"}) {
+    SCOPED_TRACE(argument);
+    options.game_argument = argument;
+    // The typed name is refused the same way before a usable one is taken.
+    Keys("../up{ENTER}trade{ENTER}");
+    Program& p = MakeProgram();
+    EXPECT_EQ(RunProgram(p), 0);
+    EXPECT_EQ(p.GameName, "TRADE");
+    EXPECT_TRUE(dir.Exists("TRADE.SCT") || dir.Exists("TRADE.cfg"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "EVIL.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "UP.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "A"));
+
+  options.batch = {"load", "../evil"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBatch(MakeProgram()), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot name a file"), std::string::npos);
 }
 
 TEST_F(MainLoopTest, MajorBbsArgumentSetsTheFlavour) {
@@ -539,6 +696,82 @@ TEST_F(MainLoopTest, AUniverseMadeLargerTakesItsNewSectorsAtOnce) {
   EXPECT_EQ(RecordText(p.universe, 1400), "  12 1499                     P3");
   EXPECT_EQ(ShutDown(p, 0), 0);
   EXPECT_EQ(dir.Read("TEST.SCT"), "1400   12 1499\r\n");
+}
+
+// The macro variables that start-up takes from the game flavour and from the
+// game's .cfg: the prompt endings, the ship settings and the percentages.
+constexpr int kFlavourVars[] = {0, 9, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33};
+
+// Changing the game in the data menu leaves these as starting the program
+// with the new game would: the new flavour's prompt endings and haggling
+// presets, and only the new game's own ship settings.
+TEST_F(MainLoopTest, AGameChangeTakesTheNewFlavourAndSettingsAsAStartWould) {
+  struct Case {
+    const char* from;
+    const char* to;  // as typed in the data menu
+    const char* to_argument;
+  };
+  const Case cases[] = {
+      {"test", "major /M", "major/m"},
+      {"major/m", "test", "test"},
+      {"test", "plain", "plain"},
+  };
+  // TEST keeps its own password and percentages; MAJOR's file has no
+  // percentage line, PLAIN's no settings at all.
+  dir.Write(
+      "TEST.cfg",
+      " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+      "YES           NO            SECRET\r\n7             3             2              80\r\n");
+  dir.Write("MAJOR.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+            "*             *             *\r\n");
+  dir.Write("PLAIN.cfg", " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n");
+  line.carrier_lost = 1;  // a game is changed off-line
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    options.game_argument = c.to_argument;
+    Program& started = MakeProgram();
+    ASSERT_TRUE(StartUp(started));
+    const MacroVariables expected = started.vars;
+
+    options.game_argument = c.from;
+    Program& p = MakeProgram();
+    ASSERT_TRUE(StartUp(p));
+    Keys(std::string("{F4}c") + c.to + "{ENTER}{ESC}");
+    RunUntilScriptDone(*machine, p, line);
+    for (int var : kFlavourVars) EXPECT_EQ(p.vars[var], expected[var]) << "%" << var;
+  }
+}
+
+// F8 changing the universe size recomputes the console's KNOWN percentage
+// from the sectors known, as the next load would, and shows it at once.
+TEST_F(MainLoopTest, AChangedUniverseSizeRecountsTheKnownPercentage) {
+  dir.Write("TEST.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  100 \r\n"
+            "*             *             *\r\n5.5           4.5           1.2            92\r\n");
+  std::string sectors;
+  for (int sector = 1; sector <= 10; ++sector)
+    sectors += (sector < 10 ? "   " : "  ") + std::to_string(sector) + "    1\r\n";
+  dir.Write("TEST.SCT", sectors);
+  struct Case {
+    const char* size;
+    int percent;
+  };
+  // 10 known sectors; 10 of 800 is 1.25 %, 10 of 4000 is 0.25 %.
+  const Case cases[] = {{"200", 5}, {"40", 25}, {"800", 1}, {"4000", 0}};
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  EXPECT_EQ(p.universe.ExploredPercent, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Keys(std::string("{F8}6") + c.size + "{ENTER}{ENTER}");
+    RunUntilScriptDone(*machine, p, line);
+    EXPECT_EQ(p.universe.ExploredPercent, c.percent);
+    // The field shows the new figure: drawing it again changes nothing.
+    const ImageBlock shown = machine->display.Capture(127, 270, 167, 280);
+    DrawExploredField(p, true);
+    EXPECT_EQ(machine->display.Capture(127, 270, 167, 280), shown);
+  }
 }
 
 TEST_F(MainLoopTest, IdlePassSleepsInsteadOfSpinning) {

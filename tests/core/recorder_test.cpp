@@ -379,6 +379,24 @@ std::string Replayed(const std::string& received) {
   return replayed;
 }
 
+TEST_F(RecorderTest, ALineThatRunsOnIsRecordedInPiecesAndPlayedBackWhole) {
+  std::string long_line;
+  for (int i = 0; i < 50000; ++i) long_line.push_back(static_cast<char>(i % 2 ? 'x' : '\r'));
+  ToggleFlightRecorder(program);
+  Record("first\r\n");
+  Record(long_line);
+  // The unfinished line is not all held in memory.
+  EXPECT_LT(program.capture.pending.size(), 8192u);
+  Record("\r\n");
+  Record(long_line);  // unfinished at the stop: stays out of the recording
+  ToggleFlightRecorder(program);
+  const std::string file = Recording();
+  std::vector<std::string> lines;
+  size_t position = 0;
+  while (position < file.size()) lines.push_back(ReadPlaybackLine(file, position).text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"first\r\n", long_line + "\r\n"}));
+}
+
 TEST(PlaybackTest, RandomStreamsPlayBackAsReceived) {
   std::mt19937 random(2024);
   const char alphabet[] = {'a', ' ', '\r', '\n', '\b', 'Z', '\x1b', '[', '1', ';', 'm', 'H', 'K'};

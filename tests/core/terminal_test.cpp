@@ -12,6 +12,7 @@
 
 #include "context/program.h"
 #include "core/capture.h"
+#include "core/scrollback.h"
 #include "platform/display.h"
 #include "support/temp_dir.h"
 
@@ -290,6 +291,48 @@ TEST_F(TerminalTest, CompletedLinesAreWatchedCapturedAndStoredInThatOrder) {
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(program.terminal.CurrentLine, "");
   }
+}
+
+// Letters and digits, never a control byte.
+std::string RunOnText(size_t size) {
+  std::string text;
+  for (size_t i = 0; i < size; ++i) text.push_back(static_cast<char>('0' + i % 75));
+  return text;
+}
+
+TEST_F(TerminalTest, ALineThatNeverEndsKeepsOnlyItsFirstBytes) {
+  const std::string endless = RunOnText(200000);
+  for (int quiet : {0, kQuietBuiltInMacro, kQuietDownload}) {
+    SCOPED_TRACE(quiet);
+    program.terminal.QuietMode = quiet;
+    program.capture.CaptureOn = kCaptureOn;
+    events.clear();
+    Feed(endless);
+    EXPECT_EQ(program.terminal.CurrentLine, endless.substr(0, kLineLengthLimit));
+    Feed("\r\n");
+    // What is passed on (to the watcher, the capture and the scroll-back,
+    // or to the download) is the kept beginning.
+    int passed_on = 0;
+    for (const std::string& event : events) {
+      const std::string text = event.substr(event.find(':') + 1);
+      if (text.size() <= 8) continue;  // the prompt watcher's look
+      EXPECT_EQ(text, endless.substr(0, kLineLengthLimit)) << event.substr(0, 20);
+      ++passed_on;
+    }
+    EXPECT_EQ(passed_on, quiet == 0 ? 3 : quiet == kQuietDownload ? 2 : 0);
+    EXPECT_EQ(program.terminal.CurrentLine, "");
+  }
+}
+
+TEST_F(TerminalTest, TheScrollBackHoldsAtMostItsLinesOfTheKeptLength) {
+  const std::string line = RunOnText(5000) + "\r\n";
+  for (int i = 0; i < 150; ++i) Feed(line);
+  ASSERT_EQ(program.scrollback.ScrollBackCount(), kScrollBackSize);
+  for (const std::string& entry : program.scrollback.entries)
+    EXPECT_EQ(entry, line.substr(0, kLineLengthLimit));
+  // Whoever stores a line, it is kept at that length.
+  StoreScrollBack(program, RunOnText(3 * kLineLengthLimit));
+  EXPECT_EQ(program.scrollback.entries.back().size(), kLineLengthLimit);
 }
 
 TEST_F(TerminalTest, LineFeedGoesToColumnOneOfTheNextRowAndCarriageReturnDoesNothing) {

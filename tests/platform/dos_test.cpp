@@ -128,6 +128,48 @@ TEST_F(DosTest, ReplaceFileKeepsModeOfOldFile) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(DosTest, ReplaceFileForItsOwnerOnlySetsTheModeOnTheFileWritten) {
+  const fs::path file = dir.Write("game.cfg", "old");
+  fs::permissions(file, fs::perms(0644));
+  dos.ReplaceFile("GAME.cfg", "new", true);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+  EXPECT_EQ(dir.Read("game.cfg"), "new");
+  // A name that is a directory, or a link to one, is refused; the
+  // directory's mode stays as it was.
+  fs::create_directories(dir.path() / "folder.cfg");
+  fs::create_directories(dir.path() / "kept");
+  fs::permissions(dir.path() / "folder.cfg", fs::perms(0755));
+  fs::permissions(dir.path() / "kept", fs::perms(0755));
+  fs::create_directory_symlink(dir.path() / "kept", dir.path() / "link.cfg");
+  for (const char* name : {"folder.cfg", "link.cfg"}) {
+    EXPECT_THROW(dos.ReplaceFile(name, "new", true), RunError) << name;
+  }
+  EXPECT_EQ(fs::status(dir.path() / "folder.cfg").permissions(), fs::perms(0755));
+  EXPECT_EQ(fs::status(dir.path() / "kept").permissions(), fs::perms(0755));
+}
+
+TEST_F(DosTest, StaleTemporaryFilesOfEndedProgramsAreRemoved) {
+  // A process that has ended, and this one, which is still running.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string gone = ".kzview-" + std::to_string(ended) + "-1-0.tmp";
+  const std::string running = ".kzview-" + std::to_string(getpid()) + "-1-0.tmp";
+  dir.Write(gone, "password");
+  dir.Write(running, "being saved");
+  dir.Write("game.tmp", "not ours");
+  dir.Write(".kzview-notes", "not a temporary file");
+  fs::create_directories(dir.path() / "sub");
+  fs::create_symlink(dir.path() / "game.tmp",
+                     dir.path() / (".kzview-" + std::to_string(ended) + "-2-0.tmp"));
+  EXPECT_EQ(dos.RemoveStaleTemporaryFiles(), 1);
+  std::vector<std::string> kept = {".kzview-" + std::to_string(ended) + "-2-0.tmp",
+                                   ".kzview-notes", running, "game.tmp", "sub"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Entries(dir.path()), kept);
+}
+
 TEST_F(DosTest, FailedReplaceLeavesOldFileAndNoTemporary) {
   dir.Write("keep.dat", "OLD");
   fs::create_directories(dir.path() / "folder");

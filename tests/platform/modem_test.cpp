@@ -21,6 +21,7 @@
 #include "platform/telnet_session.h"
 #include "support/line_waiter.h"
 #include "support/telnet_peer.h"
+#include "support/unanswered_listener.h"
 
 namespace kz {
 namespace {
@@ -212,6 +213,17 @@ TEST(HayesParser, DialModifiers) {
       {"DPRACTICE", HayesOp::kDial, "RACTICE", "PRACTICE"},
       {"DL", HayesOp::kRedial, "", ""},
       {"DTL;", HayesOp::kRedial, "L", "TL"},
+      // T and P are modifiers only directly after D: a host name that begins
+      // with either letter keeps it.
+      {"D telnet.example.com", HayesOp::kDial, "telnet.example.com", "telnet.example.com"},
+      {"D pulse.example.com:2323", HayesOp::kDial, "pulse.example.com:2323",
+       "pulse.example.com:2323"},
+      {"D  Tp.example 23;", HayesOp::kDial, "Tp.example 23", "Tp.example 23"},
+      {"DT telnet.example.com", HayesOp::kDial, "telnet.example.com", "T telnet.example.com"},
+      {"DTtelnet.example.com", HayesOp::kDial, "telnet.example.com", "Ttelnet.example.com"},
+      {"DP pulse.example.com", HayesOp::kDial, "pulse.example.com", "P pulse.example.com"},
+      {"D TL", HayesOp::kDial, "TL", "TL"},
+      {"D L", HayesOp::kRedial, "", ""},
   };
   for (const DialCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -550,10 +562,12 @@ TEST(Modem, PhonebookSpaceFormSemicolonAndRedial) {
   ASSERT_TRUE(Eventually([&] { return rig.peer.clients() == 4; }));
 }
 
-TEST(Modem, DialOnOpenConnectsBeforeOpenReturns) {
+TEST(Modem, DialOnOpenConnectsInTheBackground) {
   ModemOptions options;
   options.dial_on_open = "PEER";
   Rig rig(options);
+  ASSERT_TRUE(rig.line->WaitFor("CONNECT 2400\r\n"));
+  EXPECT_FALSE(rig.modem->Dialing());
   EXPECT_TRUE(rig.modem->connected());
   EXPECT_EQ(rig.modem->CarrierLost(), 0);
   // What start-up does on a connected line: one carriage return.
@@ -567,6 +581,8 @@ TEST(Modem, FailedDialOnOpenLeavesTheLineOffline) {
   ModemOptions options;
   options.dial_on_open = "127.0.0.1:" + std::to_string(ClosedPort());
   Rig rig(options);
+  ASSERT_TRUE(rig.line->WaitFor("NO ANSWER\r\n"));
+  EXPECT_FALSE(rig.modem->Dialing());
   EXPECT_FALSE(rig.modem->connected());
   rig.line->Drain();
   EXPECT_EQ(rig.line->text(), "\r\nNO ANSWER\r\n");
@@ -580,6 +596,25 @@ TEST(Modem, UnusableDialOnOpenAnswersError) {
   rig.line->Drain();
   EXPECT_EQ(rig.line->text(), "\r\nERROR\r\n");
   EXPECT_EQ(rig.modem->CarrierLost(), 1);
+}
+
+TEST(Modem, DialOnOpenReturnsAtOnceAndAKeyAbandonsTheCall) {
+  test::UnansweredListener listener;
+  ASSERT_TRUE(listener.ok());
+  ModemOptions options;
+  options.dial_on_open = listener.address();
+  Rig rig(options);
+  // Open has returned while the call is still being made.
+  EXPECT_TRUE(rig.modem->Dialing());
+  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_FALSE(rig.modem->command_mode());
+  rig.Type("x");
+  EXPECT_FALSE(rig.modem->Dialing());
+  rig.line->Drain();
+  EXPECT_EQ(rig.line->Take(), "\r\nNO CARRIER\r\n");
+  EXPECT_TRUE(rig.modem->command_mode());
+  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  rig.modem->Close();  // joins the abandoned call
 }
 
 TEST(Modem, AKeyAbandonsACallInProgress) {

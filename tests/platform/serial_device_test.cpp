@@ -102,6 +102,18 @@ TEST(SerialDevice, OpensEightNoneOneAtTheBaudRate) {
   device.Close();
 }
 
+TEST(SerialDevice, ADeviceThatCannotBeOpenedSaysWhyAndHasNoCarrier) {
+  SerialDevice device("/no-such-dir/ttyKZ");
+  device.Open(Settings(0));
+  EXPECT_FALSE(device.is_open());
+  EXPECT_EQ(device.OpenError(), "/no-such-dir/ttyKZ: No such file or directory");
+  EXPECT_EQ(device.CarrierLost(), 1);
+  EXPECT_EQ(device.BytesWaiting(), 0);
+  device.Send("dropped");
+  device.Close();
+  EXPECT_EQ(device.CarrierLost(), 1);
+}
+
 TEST(SerialDevice, BaudRatesMapToTheNearestStandardRateBelow) {
   EXPECT_EQ(BaudToSpeed(2400), static_cast<unsigned>(B2400));
   EXPECT_EQ(BaudToSpeed(14400), static_cast<unsigned>(B9600));

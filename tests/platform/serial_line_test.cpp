@@ -140,6 +140,8 @@ TEST(LineFactory, ModemGetsTheSettings) {
   SerialSettings settings;
   settings.baud_rate = 2400;
   line->Open(settings);
+  // The call goes on in the background.
+  ASSERT_TRUE(waiter.WaitFor("CONNECT 14400\r\n"));
   EXPECT_EQ(line->CarrierLost(), 0);
   waiter.Drain();
   EXPECT_EQ(waiter.text(), "\r\nCONNECT 14400\r\n");

@@ -220,6 +220,26 @@ TEST(TelnetSession, OverlongSubnegotiationDoesNotSwallowTheStream) {
   EXPECT_FALSE(session.failed());
   EXPECT_EQ(data.substr(data.size() - 5), "hello");
   EXPECT_LT(data.size(), 100005u);
+  // None of the subnegotiation reaches the text.
+  EXPECT_EQ(data, "hello");
+}
+
+TEST(TelnetSession, AnEndlessSubnegotiationIsDroppedAsItComes) {
+  TelnetSession session(TelnetOptions{});
+  session.Start();
+  std::string data, replies;
+  session.Decode(IAC + SB + UNKNOWN, data, replies);
+  // Eight megabytes, as a board might send them; none of it is kept as text.
+  const std::string block(1 << 16, 'z');
+  for (int i = 0; i < 128; ++i) session.Decode(block, data, replies);
+  EXPECT_EQ(data, "");
+  EXPECT_FALSE(session.failed());
+  // Its end brings the text back, and so does a complete subnegotiation
+  // that follows an overlong one.
+  session.Decode(IAC + SE + "after" + IAC + SB + UNKNOWN + block + IAC + SB + TTYPE + "\x01" +
+                     IAC + SE + "again",
+                 data, replies);
+  EXPECT_EQ(data, "afteragain");
 }
 
 TEST(TelnetSession, RandomBytesAndCutCommandsNeverCrash) {
