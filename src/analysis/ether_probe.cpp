@@ -29,7 +29,6 @@ namespace {
 namespace text = analysis_text;
 
 constexpr int kProbeButton = 6;
-constexpr int kPanelRows = 24;
 constexpr size_t kSectorsPerLine = 5;
 // The progress bar of the route file in the level panel's box.
 constexpr int kProgressStartColumn = 289;
@@ -186,7 +185,7 @@ void EtherProbeSearch(Program& program) {
     StatusAlert(program, universe_text::kNeedOnLine, program.config.SoundOn);
     return;
   }
-  const bool console = program.terminal.TerminalRows == kPanelRows;
+  const bool console = program.terminal.ConsoleShown();
   if (console) PressButton(program, kProbeButton, kButtonPressedBorder, kButtonPressedShadow);
   const int size = EffectiveUniverseSize(program.config.UniverseSize);
   InterrogationSession session(StepScriptCommand);

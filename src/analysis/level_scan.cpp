@@ -35,7 +35,6 @@ namespace {
 namespace text = analysis_text;
 
 constexpr int kLevelButton = 6;
-constexpr int kPanelRows = 24;
 constexpr int kPanelBottom = 200;
 // The sector being plotted, in the control-panel box.
 constexpr int kSectorBoxLeft = 304;
@@ -493,7 +492,7 @@ void ReturnPlotterToPrompt(Program& program, InterrogationSession& session) {
 void LevelDiagramAction(Program& program) {
   Machine& machine = program.machine;
   Display& display = machine.display;
-  const bool console = program.terminal.TerminalRows == kPanelRows;
+  const bool console = program.terminal.ConsoleShown();
   if (console) PressButton(program, kLevelButton, kButtonPressedBorder, kButtonPressedShadow);
   program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, kPanelBottom);
   const int cursor_row = display.cursor_row();

@@ -27,7 +27,7 @@ namespace {
 
 using namespace macro_texts;
 
-constexpr int kQuestionEffect = 6;
+constexpr int kQuestionEffect = effect::kTripleTone;
 constexpr int kRobAmountVar = 10;
 constexpr int kFinalWaitVar = 11;
 constexpr int kOtherSectorVar = 12;
