@@ -24,7 +24,7 @@ summary=()
 verdict() {
   local label=$1 value=$2 op=$3 target=$4 unit=$5 met
   met=$(awk -v v="$value" -v t="$target" -v op="$op" \
-    'BEGIN { print ((op == ">=" ? v >= t : v <= t) ? "met" : "NOT met") }')
+    'BEGIN { ok = op == ">=" ? v >= t : op == "<" ? v < t : v <= t; print ok ? "met" : "NOT met" }')
   summary+=("$(printf '%-34s %10s %-8s target %s %s: %s' "$label" "$value" "$unit" "$op" "$target" "$met")")
 }
 
@@ -93,12 +93,12 @@ DISPLAY=":$display_number" SDL_AUDIODRIVER=dummy "$kzview" --no-sound --settings
   >/dev/null 2>&1 &
 window_pid=$!
 sleep 3
-ticks() { awk '{ print $14 + $15 }' "/proc/$window_pid/stat"; }
-before=$(ticks)
+# Processor time of all the program's threads, in nanoseconds.
+cpu_ns() { cat /proc/"$window_pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum }'; }
+before=$(cpu_ns)
 sleep 10
-after=$(ticks)
-idle=$(awk -v a="$before" -v b="$after" -v hz="$(getconf CLK_TCK)" \
-  'BEGIN { printf "%.2f", 100 * (b - a) / hz / 10 }')
+after=$(cpu_ns)
+idle=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.2f", 100 * (b - a) / 1e9 / 10 }')
 kill "$window_pid"
 wait "$window_pid" 2>/dev/null || true
 window_pid=""
@@ -106,7 +106,7 @@ kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 echo "idle in a window under Xvfb: ${idle} % of a core"
-verdict "idle CPU in a window" "$idle" "<=" 0.5 "%"
+verdict "idle CPU in a window" "$idle" "<" 0.5 "%"
 
 # Peak memory of a headless replay of a 20 MB recording.
 game_dir "$work/replay"
@@ -117,7 +117,7 @@ cd "$work/replay"
 read -r peak_kb replay_seconds <"$work/replay.time"
 peak=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 echo "replay of $(($(stat -c %s BENCH.rec) >> 20)) MB: peak ${peak} MB, ${replay_seconds} s"
-verdict "peak memory of a replay" "$peak" "<=" 30 MB
+verdict "peak memory of a replay" "$peak" "<" 30 MB
 
 echo
 echo "== targets"
