@@ -107,7 +107,7 @@ void ChangeGame(Program& program) {
   program.GameName = name;
   program.MajorBbsMode = major_bbs_mode;
   program.machine.host().SetTitle("KZVIEW - " + program.GameName);
-  StoreMacroPresets(program.vars, program.MajorBbsMode);
+  StoreGamePresets(program.vars, program.MajorBbsMode);
   LoadConfiguration(program);
   ReloadQuietly(program);
 }

@@ -169,13 +169,9 @@ KeyCommand CommandOfKey(std::string_view key) {
   }
 }
 
-bool CommandBuilt(KeyCommand command) {
-  switch (command) {
-    case KeyCommand::kLevelOrProbe:
-      return false;
-    default:
-      return true;
-  }
+bool CommandBuilt(KeyCommand /*command*/) {
+  // Every command key has its screen now.
+  return true;
 }
 
 void HandleKey(Program& program, const std::string& key) {
