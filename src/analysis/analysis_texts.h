@@ -83,4 +83,38 @@ inline constexpr std::string_view kNoUnexplored =
 // --- Reminder ---
 inline constexpr std::string_view kEnterReminder = "Enter Reminder: ";
 
+// --- Level scanners and the warp file ---
+inline constexpr std::string_view kVersionWarning =
+    "WARNING!  This feature only works with version M or later. Proceed? Y/n";
+inline constexpr std::string_view kAlreadyDonePrefix = "You have already done Level ";
+inline constexpr std::string_view kAlreadyDoneSuffix =
+    ". Do you wish to erase it and start over? Y/n";
+inline constexpr std::string_view kLevel1Engaged = "Level 1 Scanner, now engaged!";
+inline constexpr std::string_view kLevel2Engaged = "Level 2 Scanner, now engaged!";
+inline constexpr std::string_view kLevel3Engaged = "Level 3 Scanner, now engaged!";
+inline constexpr std::string_view kMappingAborted = "LD Mapping Aborted!";
+inline constexpr std::string_view kLevelPrefix = "Level ";
+inline constexpr std::string_view kLevelAllDone = " - All Done!";
+// The first line of a level file: "Level 1", "Level 2" or "Level 3".
+inline constexpr std::string_view kLevelHeaderPrefix = "Level ";
+inline constexpr std::string_view kNoStardockQuestion =
+    "Stardock was not located.  Care to continue?  y/N";
+inline constexpr std::string_view kLaunchQuestion = "What sector will you be launching from?";
+inline constexpr std::string_view kSearchStartQuestion = "What sector to start our search at?";
+inline constexpr std::string_view kRunLevelsFirst = "You need to run #1, #2, or #3 first.";
+inline constexpr std::string_view kRunLevel1Or2First = "You need to run #1 and/or #2 first.";
+
+// --- Ether probes ---
+inline constexpr std::string_view kFurthestFromSector1 =
+    "These sectors are the furthest from Sector 1";
+inline constexpr std::string_view kFurthestFromStardock =
+    "These sectors are the furthest from StarDock";
+inline constexpr std::string_view kMostUnexploredFromSector1 =
+    "Routes to these sectors have the most unexplored sectors from Sector 1";
+inline constexpr std::string_view kMostUnexploredFromStardock =
+    "Routes to these sectors have the most unexplored sectors from Stardock";
+inline constexpr std::string_view kSaveRoute = "Save this route?  Yes  No  Quit";
+inline constexpr std::string_view kTooManyRoutes = "Sorry, you've already selected 25 routes.";
+inline constexpr std::string_view kLaunchProbes = "Shall we launch Ether Probes?   Y/n";
+
 }  // namespace kz::analysis_text

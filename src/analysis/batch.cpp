@@ -201,7 +201,7 @@ int RunAnalysisBatch(Program& program, const std::vector<std::string>& args) {
     return kBadArguments;
   }
   try {
-    StoreMacroPresets(program.vars, program.MajorBbsMode);
+    StoreGamePresets(program.vars, program.MajorBbsMode);
     // Without a configuration file start-up would open the configuration
     // menu; the configuration as given stands instead.
     if (FileExists(program.machine.dos, program.GameName + ".cfg")) LoadConfiguration(program);

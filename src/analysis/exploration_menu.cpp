@@ -33,7 +33,6 @@ namespace {
 
 namespace text = data_menu_text;
 
-constexpr int kPanelRows = 24;
 // While the menu runs, questions may use the whole screen.
 constexpr int kWholeScreenRows = 41;
 // The database is loaded without its progress display.
@@ -61,7 +60,6 @@ enum Choice {
   kReminder,
 };
 
-bool ConsoleShown(const Program& program) { return program.terminal.TerminalRows == kPanelRows; }
 
 std::string FileName(const Program& program, std::string_view extension) {
   return program.GameName + std::string(extension);
@@ -107,7 +105,7 @@ void ChangeGame(Program& program) {
   program.GameName = name;
   program.MajorBbsMode = major_bbs_mode;
   program.machine.host().SetTitle("KZVIEW - " + program.GameName);
-  StoreMacroPresets(program.vars, program.MajorBbsMode);
+  StoreGamePresets(program.vars, program.MajorBbsMode);
   LoadConfiguration(program);
   ReloadQuietly(program);
 }
@@ -269,7 +267,7 @@ void DataMenu(Program& program) {
   Display& display = program.machine.display;
   const int cursor_row = display.cursor_row();
   const int cursor_column = display.cursor_column();
-  const bool console = ConsoleShown(program);
+  const bool console = program.terminal.ConsoleShown();
   const bool capture_on = program.capture.CaptureOn == kCaptureOn;
   if (capture_on && console)
     PressButton(program, kCaptureButton, kButtonReleasedBorder, kButtonReleasedShadow);

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "sound/sound.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 
 namespace kz {
@@ -24,7 +25,7 @@ void LevelOrProbeChoice(Program& program) {
   GraphicsPrint(display, 0, "W", 243, kStatusTextY, kBlack, kLightBlue, 8);
   GraphicsPrint(display, 0, "P", 395, kStatusTextY, kBlack, kLightBlue, 8);
   if (program.config.SoundOn == 1) PlayEffect(program, kAttentionEffect);
-  const std::string key = UpperKey(program.machine.WaitKey());
+  const std::string key = UpperKey(WaitKeyWithLights(program));
   ClearStatusLine(display);
   if (IsKey(key, 'W'))
     LevelDiagramAction(program);

@@ -29,6 +29,7 @@
 #include "universe/universe.h"
 #include "util/dos_shell.h"
 #include "util/printer_menu.h"
+#include "watch/location_panel.h"
 
 namespace kz {
 
@@ -168,13 +169,9 @@ KeyCommand CommandOfKey(std::string_view key) {
   }
 }
 
-bool CommandBuilt(KeyCommand command) {
-  switch (command) {
-    case KeyCommand::kLevelOrProbe:
-      return false;
-    default:
-      return true;
-  }
+bool CommandBuilt(KeyCommand /*command*/) {
+  // Every command key has its screen now.
+  return true;
 }
 
 void HandleKey(Program& program, const std::string& key) {
@@ -198,6 +195,12 @@ void HandleKey(Program& program, const std::string& key) {
       return;
     case KeyCommand::kDisplayMode:
       ToggleDisplayMode(program);
+      // The console comes back as start-up drew it: the list of the
+      // location the player is at is drawn again (a Stardock shop keeps
+      // the tile, which may be its look).
+      if (program.terminal.ConsoleShown() && program.watch.PromptState != 0 &&
+          program.watch.PromptState != kStardockShop)
+        LocationPanel(program);
       return;
     default:
       break;

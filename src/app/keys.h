@@ -41,8 +41,8 @@ enum class KeyCommand {
 };
 KeyCommand CommandOfKey(std::string_view key);
 
-// False for the commands whose screens are not built yet: their keys do
-// nothing at all.
+// False for a command whose screen is not built yet: its key does nothing
+// at all. Every command has its screen now.
 bool CommandBuilt(KeyCommand command);
 
 // A one-byte key.

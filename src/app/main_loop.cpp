@@ -244,7 +244,7 @@ bool StartUp(Program& program) {
   program.lifecycle.saved_background = (found >> 4) & 7;
 
   program.GameName = GameNameFromArgument(program.options.game_argument, program.MajorBbsMode);
-  StoreMacroPresets(program.vars, program.MajorBbsMode);
+  StoreGamePresets(program.vars, program.MajorBbsMode);
 
   display.SetTextMode(false);
   display.SetCursor(1, 1);

@@ -60,6 +60,15 @@ struct MacroState {
   std::string port_script;
   std::string home_script;
 
+  // What the planet macros keep between their runs: the script that lands
+  // on the planet and the one that leaves it, the product the planet trader
+  // works with, and the underground password the Stardock macro set last
+  // (kept for as long as the program runs).
+  std::string landing_script;
+  std::string leaving_script;
+  std::string product_name;
+  std::string underground_password;
+
   // UserMacros: slots 1 to 10 hold the names of macro files, 11 to 23 the
   // one-line macros; MacroDescriptions the descriptions of 11 to 23. Index 0
   // is unused, so slot numbers index directly.

@@ -1,6 +1,8 @@
 #pragma once
 // The user interface's share of the program's state.
 
+#include <array>
+
 #include "platform/display.h"
 
 namespace kz {
@@ -41,6 +43,10 @@ struct UiState {
   StrokePen pen;           // the stroke fonts' pen
   SpriteTable sprites;     // the console's icons
   ImageBlock PlanetImage;  // the console's planet, captured by DrawMainScreen
+  // The raised look of the inside of each console button (1..14) shown
+  // pressed, kept from its press so that the release puts it back whole;
+  // empty while the button is raised.
+  std::array<ImageBlock, 15> raised_button_faces;
   // The panel of the next sector map: 0 left, 1 right; it alternates for the
   // whole run, so the last two maps stand side by side.
   int MapPanelRight = 0;

@@ -6,6 +6,7 @@
 #include "core/scrollback.h"
 #include "base/text.h"
 #include "macro/macro_texts.h"
+#include "macro/planet_macros.h"
 #include "macro/trading_macros.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
@@ -138,9 +139,34 @@ void RunBuiltInMacro(Program& program, int position) {
     case kPairedRob:
       PairedPortRobbing(program);
       break;
+    case kColonize:
+      ColonizePlanet(program);
+      break;
+    case kPlanetTrader:
+      PlanetTrader(program);
+      break;
+    case kMaintainPlanet:
+      MaintainPlanet(program);
+      break;
+    case kPlanetTransfers:
+      PlanetTransfers(program);
+      break;
+    case kTransportToShip:
+      TransportToShip(program);
+      break;
+    case kLaunchDisruptors:
+      LaunchDisruptors(program);
+      break;
+    case kFirePhoton:
+      FirePhoton(program);
+      break;
+    case kUnderground:
+      Underground(program);
+      break;
+    case kLowerAlignment:
+      LowerAlignment(program);
+      break;
     default:
-      // The planet, equipment and Stardock macros (positions 10 to 18) are
-      // not built yet: past their requirement check they do nothing.
       break;
   }
 }

@@ -6,6 +6,7 @@
 #include "macro/haggle.h"
 #include "context/macro_state.h"
 #include "macro/macro_table.h"
+#include "macro/planet_macros.h"
 #include "context/macro_variables.h"
 #include "macro/run_macro.h"
 #include "macro/start_macro.h"

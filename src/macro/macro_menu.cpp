@@ -25,7 +25,6 @@ namespace {
 using namespace macro_texts;
 
 constexpr int kMacroButton = 7;
-constexpr int kPanelRows = 24;
 
 // The keys of slots 11 to 23, in slot order.
 constexpr std::string_view kSlotKeys = "BHIJNDVW;<=>?";
@@ -192,7 +191,7 @@ void MacroMenu(Program& program) {
   Display& display = program.machine.display;
   const int cursor_row = display.cursor_row();
   const int cursor_column = display.cursor_column();
-  const bool console = program.terminal.TerminalRows == kPanelRows;
+  const bool console = program.terminal.ConsoleShown();
   if (console) PressButton(program, kMacroButton, kButtonPressedBorder, kButtonPressedShadow);
 
   LoadMacroTable(program);

@@ -27,4 +27,9 @@ void StoreMacroPresets(MacroVariables& vars, int major_bbs_mode) {
     vars[preset.variable] = major_bbs_mode == 1 ? preset.major_bbs : preset.standard;
 }
 
+void StoreGamePresets(MacroVariables& vars, int major_bbs_mode) {
+  for (int var : {kShipPasswordVar, kTranswarpVar, kPlanetScannerVar}) vars[var].clear();
+  StoreMacroPresets(vars, major_bbs_mode);
+}
+
 }  // namespace kz

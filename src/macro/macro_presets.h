@@ -11,4 +11,10 @@ struct MacroVariables;
 // percentages it keeps.
 void StoreMacroPresets(MacroVariables& vars, int major_bbs_mode);
 
+// The variables a game starts with, before its configuration file is read:
+// no ship settings (%20 - %22 belong to the game whose file kept them) and
+// the presets of its flavour. Start-up and every change of game use it, so
+// a game changed to reads exactly what a start with it would.
+void StoreGamePresets(MacroVariables& vars, int major_bbs_mode);
+
 }  // namespace kz

@@ -36,6 +36,36 @@ inline constexpr std::string_view kAlreadyBusted = "YOU HAVE ALREDY BEEN BUSTED 
 inline constexpr std::string_view kNoPortSeen = "No port seen here to work with.";
 inline constexpr std::string_view kNoScriptFor = "This macro does not work a port of ";
 
+// The planet, equipment and Stardock macros.
+inline constexpr std::string_view kScannerQuestion = "Does your ship have a Planet Scanner?  Y/N";
+inline constexpr std::string_view kNeedScanner =
+    "Need Planet Scanner. Then set Planet Scanner (F2) to YES. ";
+inline constexpr std::string_view kNoTranswarp =
+    "KZVIEW detects no Transwarp available. Go to F2 and set to YES.";
+inline constexpr std::string_view kTranswarpQuestion = "Transwarp to which sector?";
+inline constexpr std::string_view kTransportQuestion = "Transport to which sector?";
+inline constexpr std::string_view kTradeActionQuestion = "Sell, Buy, or Trade product";
+inline constexpr std::string_view kBuyProductQuestion =
+    "Which product to buy?   Fuel Ore    Organics    Equipment";
+inline constexpr std::string_view kSellProductQuestion =
+    "Which product to sell?   Fuel Ore    Organics    Equipment";
+inline constexpr std::string_view kRunLow = "Sorry, this commodity has run low. Aborting macro.";
+inline constexpr std::string_view kTransferQuestion = "Move: Colonists or Production?";
+inline constexpr std::string_view kSameSectorQuestion =
+    "Planets in the Same sector or Different sectors?";
+inline constexpr std::string_view kSameSectorOnly =
+    "Only planets in same sector supported for now. Use script to write your own.";
+inline constexpr std::string_view kDisruptorQuestion =
+    "Mine Disruptors ready, Captain. How many to launch?";
+inline constexpr std::string_view kAlignmentQuestion = "Lower alignment how many points?";
+inline constexpr std::string_view kAllDone = "All done";
+
+// The game's texts the planet macros decide by.
+inline constexpr std::string_view kPlanetLine = "Planet";
+inline constexpr std::string_view kSecondPlanetLine = "      ";
+inline constexpr std::string_view kFightersLine = "Fighters";
+inline constexpr std::string_view kPasswordToday = "today";
+
 // The game's texts the built-in macros decide by.
 inline constexpr std::string_view kSellOffer = "sell";
 inline constexpr std::string_view kBuyOffer = "buy";

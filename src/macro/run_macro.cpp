@@ -20,7 +20,7 @@ namespace {
 
 using namespace macro_texts;
 
-constexpr int kQuestionEffect = 6;
+constexpr int kQuestionEffect = effect::kTripleTone;
 // The longest answer to a macro's question.
 constexpr int kAnswerLength = 72;
 // A script that runs without waiting for the game (jumps, arithmetic,

@@ -27,7 +27,7 @@ void StartMacro(Program& program, const std::string& key) {
   if (program.machine.serial().CarrierLost() != 0) return;
   Display& display = program.machine.display;
   MacroState& macro = program.macro;
-  const bool tinted = program.terminal.TerminalRows != 24;
+  const bool tinted = !program.terminal.ConsoleShown();
   if (tinted) display.SetPaletteRegister(kMacroPaletteRegister, kMacroRunningColour);
 
   macro.sell_fraction = Fraction(program.vars[kSellPercentVar]);

@@ -50,6 +50,7 @@ std::string OwnerName(const Planet& planet) {
 }
 
 constexpr int kUndergroundFee = 5000;
+constexpr int kTransWarpPrice = 50000;
 constexpr std::array<int, kProducts> kPlanetMaximum = {200000, 200000, 100000};
 
 }  // namespace
@@ -538,6 +539,10 @@ void Session::HardwarePrompt() {
       StardockPrompt();
       return;
     }
+    if (key == 'W') {
+      BuyTransWarp();
+      return;
+    }
     for (const Item& item : items) {
       if (item.key != key) continue;
       const int affordable = credits_ / item.price;
@@ -557,6 +562,7 @@ void Session::HardwarePrompt() {
     }
     Line(
         "  E Ether Probes (3,000)  P Photon Missiles (12,000)  S Mine Disruptors (6,000)  Q Leave");
+    Line("  W TransWarp Drive (" + Commas(kTransWarpPrice) + ")");
     Line();
     HardwarePrompt();
   });
@@ -702,6 +708,51 @@ void Session::AskProduct(const std::string& prompt, std::function<void(int)> cho
       chosen(product);
     else
       other();
+  });
+}
+
+void Session::BuyTransWarp() {
+  if (transwarp_) {
+    Line(kTransWarpAlready);
+    Line();
+    HardwarePrompt();
+    return;
+  }
+  AskKey(Str(kTransWarpOffer), [this](const std::string& answer) {
+    if (UpperKey(answer) == 'Y' && credits_ >= kTransWarpPrice) {
+      Line("Y");
+      credits_ -= kTransWarpPrice;
+      transwarp_ = true;
+      Line(kTransWarpInstalled);
+    } else {
+      Line("N");
+    }
+    Line();
+    HardwarePrompt();
+  });
+}
+
+void Session::OfferTransWarp(int target) {
+  AskKey(Str(kTransWarpQuestion), [this, target](const std::string& answer) {
+    if (UpperKey(answer) != 'Y') {
+      Line("N");
+      PlotRoute(target);
+      return;
+    }
+    Line("Y");
+    AskKey(Str(kAllSystemsReady), [this, target](const std::string& engage) {
+      if (UpperKey(engage) != 'Y') {
+        Line("N");
+        Line();
+        return;
+      }
+      Line("Y");
+      Line();
+      Line(kTransWarpEngaging);
+      Line();
+      EnterSector(target);
+      ShowSector(target);
+    });
   });
 }
 

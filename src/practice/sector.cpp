@@ -258,6 +258,14 @@ void Session::MoveTo(int target) {
     if (moves_ % kMovesPerFighterReport == 0) FighterReport();
     return;
   }
+  if (transwarp_) {
+    OfferTransWarp(target);
+    return;
+  }
+  PlotRoute(target);
+}
+
+void Session::PlotRoute(int target) {
   std::vector<int> route = ShortestPath(universe_, sector_, target);
   if (route.empty()) {
     Line(Str(kNoRoute) + std::to_string(sector_) + " to sector " + std::to_string(target));

@@ -84,6 +84,10 @@ class Session {
   void OnMainKey(const std::string& key);
   void ShowSector(int sector);
   void MoveTo(int target);
+  // The shortest route to a sector that is not next door, and the autopilot.
+  void PlotRoute(int target);
+  // With a TransWarp drive: the jump straight to the sector, or the route.
+  void OfferTransWarp(int target);
   void EnterSector(int sector);
   void Autopilot(std::vector<int> route, std::size_t next, bool express);
   void StopInPrompt(std::vector<int> route, std::size_t next);
@@ -150,6 +154,7 @@ class Session {
   void AskProduct(const std::string& prompt, std::function<void(int)> chosen,
                   std::function<void()> other);
   void HardwarePrompt();
+  void BuyTransWarp();
   void ReturnTo();  // back to where the computer or corporation menu was entered
 
   Universe universe_;
@@ -181,6 +186,7 @@ class Session {
   int probes_ = 30;
   int photons_ = 2;
   int disruptors_ = 5;
+  bool transwarp_ = false;  // a TransWarp drive, bought at the Hardware Emporium
   int experience_ = 0;
   int alignment_ = 0;
   int moves_ = 0;

@@ -87,6 +87,9 @@
 //                                              "<Tavern>", "<Underground>", "... Reply : ", "...
 //                                              password? ",
 //                                              "?\" > ", "Underground command (?) "
+// transwarp               move, with the drive "Do you want to engage the TransWarp drive? ",
+//                                              "All Systems Ready, shall we engage? ",
+//                                              "-=-=-=- TransWarp Drive Engaging -=-=-=-"
 // tavern                  T at Stardock        "Tavern command (?) ? ", grimy trader "... >",
 // "it?\"", "in?\"",
 //                                              "ay?\"", "... today is: ..."
@@ -267,5 +270,14 @@ inline constexpr std::string_view kNewPasswordQuestion =
 inline constexpr std::string_view kNewPassword =
     "The guard asks, \"And what is the new password?\" > ";
 inline constexpr std::string_view kBarePrompt = "> ";
+
+// The TransWarp drive.
+inline constexpr std::string_view kTransWarpQuestion = "Do you want to engage the TransWarp drive? ";
+inline constexpr std::string_view kAllSystemsReady = "All Systems Ready, shall we engage? ";
+inline constexpr std::string_view kTransWarpEngaging = "-=-=-=- TransWarp Drive Engaging -=-=-=-";
+inline constexpr std::string_view kTransWarpOffer =
+    "A TransWarp Drive costs 50,000 credits.  Install it? ";
+inline constexpr std::string_view kTransWarpInstalled = "Your ship now has a TransWarp drive.";
+inline constexpr std::string_view kTransWarpAlready = "Your ship already has a TransWarp drive.";
 
 }  // namespace kz::practice::texts

@@ -27,7 +27,6 @@ namespace kz {
 namespace {
 
 constexpr int kShipControlButton = 2;
-constexpr int kPanelRows = 24;
 constexpr int kListX = 92;
 constexpr int kListY = 47;
 constexpr size_t kShownLength = 53;
@@ -36,7 +35,6 @@ constexpr std::string_view kFleetMark = "ocation:";
 constexpr std::string_view kSectionEnd = "--------";
 constexpr std::string_view kPasswordQuestion = "Enter Ships Password (max of 15 characters) :";
 
-bool ConsoleShown(const Program& program) { return program.terminal.TerminalRows == kPanelRows; }
 
 // The ships of the .DAT file's fleet section: every line there whose first
 // four characters hold a number.
@@ -108,7 +106,7 @@ void ShipControl(Program& program) {
   Display& display = program.machine.display;
   const int cursor_row = display.cursor_row();
   const int cursor_column = display.cursor_column();
-  const bool console = ConsoleShown(program);
+  const bool console = program.terminal.ConsoleShown();
   if (console) PressButton(program, kShipControlButton, kButtonPressedBorder, kButtonPressedShadow);
   ScreenBuffer saved;
   saved.Save(display, 70, 0, 570, 200);

@@ -68,8 +68,6 @@ struct LibraryVisit {
   bool saved_database = false;
 };
 
-bool ConsoleShown(const Program& program) { return program.terminal.ConsoleShown(); }
-
 void PrintOnPanel(Program& program, std::string_view text, int x, int y, int fg, int advance) {
   GraphicsPrint(program.machine.display, 0, text, x, y, fg, kLightGrey, advance);
 }
@@ -361,7 +359,7 @@ void ShipsLibrary(Program& program) { ShipsLibrary(program, &Dos::FreeMemoryByte
 
 void ShipsLibrary(Program& program, int64_t (*free_memory_bytes)()) {
   Display& display = program.machine.display;
-  const bool console = ConsoleShown(program);
+  const bool console = program.terminal.ConsoleShown();
   if (console) PressButton(program, kLibraryButton, kButtonPressedBorder, kButtonPressedShadow);
   CursorGuard cursor(display);
 

@@ -38,12 +38,36 @@ void PressButton(Program& program, int index, int border, int shadow) {
   if (!FindButton(index, at)) return;
   PlaySoundFile(program, sounds::kButton, program.config.SoundOn);
   Display& display = program.machine.display;
-  const ImageBlock face = display.Capture(at.x + 3, at.y + 2, at.x + 50, at.y + 23);
+  // The inside of the button, within its one-pixel edge: the icon and the
+  // key name reach from its top row to its bottom row.
+  const int left = at.x + 1;
+  const int top = at.y + 1;
+  const int right = at.x + console::kButtonWidth - 1;
+  const int bottom = at.y + console::kButtonHeight - 1;
+  ImageBlock& raised = program.ui.raised_button_faces[static_cast<size_t>(index)];
+  const bool pressed = border == kButtonPressedBorder;
+  ImageBlock face;
+  if (!raised.empty()) {
+    face = raised;
+  } else if (pressed) {
+    face = display.Capture(left, top, right, bottom);
+  } else {
+    // Shown pressed without a press seen here (a restored picture): the
+    // face sits one pixel low.
+    face = display.Capture(left, top + 1, right, bottom);
+  }
   DrawFramedBox(display, at.x, at.y, console::kButtonWidth, console::kButtonHeight, border, shadow,
                 kButtonFill, 1);
-  // Pressed, the face sits one pixel lower; released, one pixel higher.
-  const int face_y = border == kButtonPressedBorder ? at.y + 3 : at.y + 1;
-  display.Place(at.x + 3, face_y, face, PlaceMode::kReplace);
+  if (pressed) {
+    // The face moves one pixel down; its bottom row goes under the lower
+    // edge until the release brings it back.
+    display.Place(left, top + 1, face, PlaceMode::kReplace);
+    display.Line(left, bottom + 1, right, bottom + 1, shadow);
+    raised = std::move(face);
+  } else {
+    display.Place(left, top, face, PlaceMode::kReplace);
+    raised.clear();
+  }
 }
 
 void PressButtonDown(Program& program, int index) {

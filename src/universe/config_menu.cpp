@@ -317,6 +317,7 @@ void ConfigurationMenu(Program& program) {
     // The sectors learned from now on must find their records at once, not
     // only after the next start.
     ResizeSectorTable(program.universe, EffectiveUniverseSize(program.config.UniverseSize));
+    RecountExplored(program);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "context/program.h"
 #include "platform/run_error.h"
 #include "ui/graphics.h"
+#include "ui/status_fields.h"
 #include "universe/line_reader.h"
 #include "universe/universe.h"
 #include "universe/universe_texts.h"
@@ -36,7 +37,6 @@ constexpr int kPanelColour = 3;
 // The explored percentage on the status panel.
 constexpr int kPercentRow = 35;
 constexpr int kPercentColumn = 16;
-constexpr int kPercentColourValue = 128 + 13; // light magenta by exclusive-or
 
 bool IsBustedHeader(std::string_view line) {
   return EndsWith(line, text::kBustedMark);
@@ -274,6 +274,25 @@ void ReadDatSections(Program &program) {
   tables.busted_changed = false;
 }
 
+int ExploredPercentOf(int known_sectors, int universe_size) {
+  return static_cast<int>(RoundEven(known_sectors * 100.0 / universe_size));
+}
+
+void RecountExplored(Program &program) {
+  UniverseTables &tables = program.universe;
+  if (!tables.holds_database)
+    return;
+  int known = 0;
+  for (int sector = 1; sector <= SectorTableSize(tables); ++sector) {
+    if (HasData(tables, sector))
+      ++known;
+  }
+  tables.ExploredPercent = ExploredPercentOf(
+      known, EffectiveUniverseSize(program.config.UniverseSize));
+  if (StatusPanelShown(program))
+    DrawExploredField(program, true);
+}
+
 void LoadDatabase(Program &program) {
   LoadDatabase(program, StatusPanelShown(program));
 }
@@ -292,7 +311,7 @@ void LoadDatabase(Program &program, bool show_progress) {
     ShowStatus(program, text::kLoading, kLoadingX);
     count = ReadSectorFile(program, show_progress);
   }
-  tables.ExploredPercent = static_cast<int>(RoundEven(count * 100.0 / size));
+  tables.ExploredPercent = ExploredPercentOf(count, size);
 
   ReadDatSections(program);
   for (int sector : tables.ClassZeroPorts) {

@@ -90,6 +90,14 @@ struct DatabaseAbort : std::runtime_error {
   std::array<std::string_view, 3> lines;
 };
 
+// The share of the universe known: known sectors divided by the universe
+// size, in percent, a half rounded to the even neighbour.
+int ExploredPercentOf(int known_sectors, int universe_size);
+// Recomputes ExploredPercent for a changed universe size from the sectors
+// the table knows (what the load would count once they are saved), and
+// redraws the console's field when the console is shown.
+void RecountExplored(Program &program);
+
 // Rebuilds SectorTable, BustedTable, ClassZeroPorts, %16 (Stardock) and
 // ExploredPercent from GameName + ".SCT", ".DAT" and ".PRT". Throws
 // DatabaseAbort (see above).

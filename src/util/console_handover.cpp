@@ -11,7 +11,6 @@ namespace kz {
 namespace {
 
 constexpr int kPanelTop = 200;
-constexpr int kConsoleRows = 24;
 constexpr int kConsoleStarRows = 192;
 constexpr int kConsoleStars = 90;
 constexpr int kHiddenStars = 160;
@@ -36,7 +35,7 @@ void PlacePanel(Display& display, int page, const ImageBlock& panel) {
 ConsoleHandover HandOverConsole(Program& program) {
   Display& display = program.machine.display;
   ConsoleHandover handover;
-  handover.console = program.terminal.TerminalRows == kConsoleRows;
+  handover.console = program.terminal.ConsoleShown();
   handover.capture_on = program.capture.CaptureOn == kCaptureOn;
   handover.recorder_on = program.capture.FlightMode != kFlightNone;
   if (handover.console) {

@@ -27,9 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kConsoleRows = 24;
 constexpr int kUtilityButton = 10;
-constexpr int kAttentionEffect = 6;
+constexpr int kAttentionEffect = effect::kTripleTone;
 
 // Star-field heights over the hidden console after the shell and after a
 // command.
@@ -117,7 +116,7 @@ void RunUtility(Program& program, const std::string& entry, int& carrier_flag) {
   Display& display = program.machine.display;
   const std::string command = TrimRight(entry);
   const std::string directory = CurrentDirectory();
-  if (program.terminal.TerminalRows == kConsoleRows)
+  if (program.terminal.ConsoleShown())
     PressButton(program, kUtilityButton, kButtonReleasedBorder, kButtonReleasedShadow);
   OutsideRun run;
   WithDatabaseHandedBack(program, kCommandHiddenStarRows, [&] {
@@ -248,7 +247,7 @@ void ChooseUtility(Program& program, int& row, std::string& key) {
 
 void UtilityMenu(Program& program, int& carrier_flag) {
   Display& display = program.machine.display;
-  const bool console = program.terminal.TerminalRows == kConsoleRows;
+  const bool console = program.terminal.ConsoleShown();
   if (console) PressButton(program, kUtilityButton, kButtonPressedBorder, kButtonPressedShadow);
   const int cursor_row = display.cursor_row();
   const int cursor_column = display.cursor_column();

@@ -18,14 +18,13 @@ namespace kz {
 namespace {
 
 constexpr int kPrinterButton = 13;
-constexpr int kConsoleRows = 24;
 constexpr int kLongestName = 12;
 
 }  // namespace
 
 void PrinterMenu(Program& program) {
   Display& display = program.machine.display;
-  const bool console = program.terminal.TerminalRows == kConsoleRows;
+  const bool console = program.terminal.ConsoleShown();
   if (console) PressButton(program, kPrinterButton, kButtonPressedBorder, kButtonPressedShadow);
   const int cursor_row = display.cursor_row();
   const int cursor_column = display.cursor_column();

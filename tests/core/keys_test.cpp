@@ -354,9 +354,13 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
   EXPECT_EQ(display().Pixel(0, 320, 349), 8);
 }
 
+// F6 reads its one key; the level diagram (W) reads its choice, and the
+// probe search (P) away from the game's prompts only says where to be.
 TEST_F(KeysTest, LevelOrProbeReadsOneKey) {
-  for (const std::string& key : {std::string("w"), std::string("P"), std::string("q")}) {
-    Type({key, "next"});
+  for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
+           {"w", "x", "next"}, {"P", "next"}, {"q", "next"}}) {
+    SCOPED_TRACE(keys.front());
+    Type(keys);
     RunExtendedKeyCommand(program(), keys::FunctionKey(6));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
     EXPECT_EQ(display().Pixel(0, 140, 340), 9);  // the choice is cleared
@@ -410,28 +414,26 @@ TEST_F(KeysTest, AStoredCommandRunFromF10AsksTheGameForItsPrompt) {
   EXPECT_TRUE(Unread().empty());
 }
 
-// The keys of screens still to come leave everything as it was: the screen
-// on both pages, the cursor, the line and the keys typed after them.
-TEST_F(KeysTest, KeysOfScreensNotBuiltYetDoNothingAtAll) {
-  for (int page = 0; page < 2; ++page) {
-    display().SetDrawPage(page);
-    for (int y = 0; y < kScreenHeight; y += 7) display().FilledBox(0, y, 639, y + 2, 3 + page);
-  }
-  display().SetDrawPage(0);
+// F6, W: the level diagram covers the terminal with console button 6
+// pressed; a key that is not a choice leaves it, and the screen, the
+// cursor and the line are as they were. F6 and any other key does nothing.
+TEST_F(KeysTest, LevelDiagramOnF6LeavesOnAKeyThatIsNoChoice) {
+  for (int y = 0; y < kScreenHeight; y += 7) display().FilledBox(0, y, 639, y + 2, 3);
   display().SetCursor(9, 33);
-  const size_t page_size = kScreenWidth * kScreenHeight;
-  const std::vector<uint8_t> page0(display().PageData(0), display().PageData(0) + page_size);
-  const std::vector<uint8_t> page1(display().PageData(1), display().PageData(1) + page_size);
-  for (const std::string& key : {keys::FunctionKey(6)}) {
-    SCOPED_TRACE(testing::PrintToString(key));
-    Type({"next"});
-    Press(key);
+  const size_t panel_size = kScreenWidth * 201;
+  const std::vector<uint8_t> terminal(display().PageData(0), display().PageData(0) + panel_size);
+  struct Case {
+    std::vector<std::string> typed;
+  };
+  for (const Case& c : {Case{{"W", "x", "next"}}, Case{{"w", "9", "next"}}, Case{{"z", "next"}}}) {
+    SCOPED_TRACE(c.typed.front());
+    Type(c.typed);
+    Press(keys::FunctionKey(6));
     EXPECT_EQ(Unread(), std::vector<std::string>{"next"});
     EXPECT_EQ(line_->TakeSent(), "");
     EXPECT_EQ(display().cursor_row(), 9);
     EXPECT_EQ(display().cursor_column(), 33);
-    EXPECT_TRUE(std::equal(page0.begin(), page0.end(), display().PageData(0)));
-    EXPECT_TRUE(std::equal(page1.begin(), page1.end(), display().PageData(1)));
+    EXPECT_TRUE(std::equal(terminal.begin(), terminal.end(), display().PageData(0)));
   }
 }
 

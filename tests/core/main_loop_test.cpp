@@ -25,6 +25,7 @@
 #include "support/unanswered_listener.h"
 #include "ui/graphics.h"
 #include "ui/picture_file.h"
+#include "ui/status_fields.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -695,6 +696,82 @@ TEST_F(MainLoopTest, AUniverseMadeLargerTakesItsNewSectorsAtOnce) {
   EXPECT_EQ(RecordText(p.universe, 1400), "  12 1499                     P3");
   EXPECT_EQ(ShutDown(p, 0), 0);
   EXPECT_EQ(dir.Read("TEST.SCT"), "1400   12 1499\r\n");
+}
+
+// The macro variables that start-up takes from the game flavour and from the
+// game's .cfg: the prompt endings, the ship settings and the percentages.
+constexpr int kFlavourVars[] = {0, 9, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33};
+
+// Changing the game in the data menu leaves these as starting the program
+// with the new game would: the new flavour's prompt endings and haggling
+// presets, and only the new game's own ship settings.
+TEST_F(MainLoopTest, AGameChangeTakesTheNewFlavourAndSettingsAsAStartWould) {
+  struct Case {
+    const char* from;
+    const char* to;  // as typed in the data menu
+    const char* to_argument;
+  };
+  const Case cases[] = {
+      {"test", "major /M", "major/m"},
+      {"major/m", "test", "test"},
+      {"test", "plain", "plain"},
+  };
+  // TEST keeps its own password and percentages; MAJOR's file has no
+  // percentage line, PLAIN's no settings at all.
+  dir.Write(
+      "TEST.cfg",
+      " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+      "YES           NO            SECRET\r\n7             3             2              80\r\n");
+  dir.Write("MAJOR.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n"
+            "*             *             *\r\n");
+  dir.Write("PLAIN.cfg", " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  1000 \r\n");
+  line.carrier_lost = 1;  // a game is changed off-line
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    options.game_argument = c.to_argument;
+    Program& started = MakeProgram();
+    ASSERT_TRUE(StartUp(started));
+    const MacroVariables expected = started.vars;
+
+    options.game_argument = c.from;
+    Program& p = MakeProgram();
+    ASSERT_TRUE(StartUp(p));
+    Keys(std::string("{F4}c") + c.to + "{ENTER}{ESC}");
+    RunUntilScriptDone(*machine, p, line);
+    for (int var : kFlavourVars) EXPECT_EQ(p.vars[var], expected[var]) << "%" << var;
+  }
+}
+
+// F8 changing the universe size recomputes the console's KNOWN percentage
+// from the sectors known, as the next load would, and shows it at once.
+TEST_F(MainLoopTest, AChangedUniverseSizeRecountsTheKnownPercentage) {
+  dir.Write("TEST.cfg",
+            " 1  1 LPT1\r\n 2  0 Class 0 Class 9\r\n 3  2400  100 \r\n"
+            "*             *             *\r\n5.5           4.5           1.2            92\r\n");
+  std::string sectors;
+  for (int sector = 1; sector <= 10; ++sector)
+    sectors += (sector < 10 ? "   " : "  ") + std::to_string(sector) + "    1\r\n";
+  dir.Write("TEST.SCT", sectors);
+  struct Case {
+    const char* size;
+    int percent;
+  };
+  // 10 known sectors; 10 of 800 is 1.25 %, 10 of 4000 is 0.25 %.
+  const Case cases[] = {{"200", 5}, {"40", 25}, {"800", 1}, {"4000", 0}};
+  Program& p = MakeProgram();
+  ASSERT_TRUE(StartUp(p));
+  EXPECT_EQ(p.universe.ExploredPercent, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Keys(std::string("{F8}6") + c.size + "{ENTER}{ENTER}");
+    RunUntilScriptDone(*machine, p, line);
+    EXPECT_EQ(p.universe.ExploredPercent, c.percent);
+    // The field shows the new figure: drawing it again changes nothing.
+    const ImageBlock shown = machine->display.Capture(127, 270, 167, 280);
+    DrawExploredField(p, true);
+    EXPECT_EQ(machine->display.Capture(127, 270, 167, 280), shown);
+  }
 }
 
 TEST_F(MainLoopTest, IdlePassSleepsInsteadOfSpinning) {

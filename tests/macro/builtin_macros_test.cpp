@@ -98,16 +98,6 @@ TEST_F(BuiltInMacroFixture, LowerAlignmentInTheHostedGameOnlySoundsTheAlert) {
   EXPECT_FALSE(sounds_.empty());
 }
 
-TEST_F(BuiltInMacroFixture, ThePlanetAndStardockMacrosAreNotBuiltYetAndDoNothing) {
-  for (int position = 10; position <= 18; ++position) {
-    program().watch.PromptState = position >= 17 ? kStardock : kMainPrompt;
-    Keys("");
-    RunBuiltInMacro(program(), position);
-    EXPECT_TRUE(line_->sends.empty()) << position;
-    EXPECT_TRUE(host_->seen.empty()) << position;
-  }
-}
-
 TEST(FindRecentLineTest, TheNewestMatchContainingOrBeginning) {
   ScrollBack scroll_back;
   scroll_back.entries = {"Trade Journals show 100 creds.", "Planet #3", "  Trade Journals 5",

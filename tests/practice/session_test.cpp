@@ -770,6 +770,32 @@ TEST(Stardock, UndergroundPasswordFromTheTavern) {
   EXPECT_EQ(game.universe().underground_password, "NEW#PASSWORD    '");
 }
 
+TEST(Stardock, ATransWarpDriveJumpsStraightToAFarSectorOrLeavesTheChoiceToTheAutopilot) {
+  SessionDriver game(300, 7);
+  const int dock = game.universe().stardock;
+  game.GoTo(dock);
+  game.Type("p");
+  EXPECT_TRUE(EndsWith(game.Type("h"), "(?) ? "));
+  EXPECT_TRUE(EndsWith(game.Type("w"), "Install it? "));
+  EXPECT_NE(game.Type("y").find("Your ship now has a TransWarp drive."), std::string::npos);
+  EXPECT_NE(game.Type("w").find("already has"), std::string::npos);
+  game.Type("q");
+  game.Type("q");
+  // The colonising macro's steps: the drive for the way out, the
+  // autopilot's express for the way back.
+  ASSERT_FALSE(game.universe().HasWarp(dock, 1));
+  EXPECT_TRUE(EndsWith(game.Type("1\r"), "ve? "));
+  EXPECT_TRUE(EndsWith(game.Type("y"), "age? "));
+  const std::string jumped = game.Type("y");
+  EXPECT_NE(jumped.find("-=-=-=- TransWarp Drive Engaging -=-=-=-"), std::string::npos);
+  EXPECT_EQ(game.session().current_sector(), 1);
+  EXPECT_TRUE(EndsWith(jumped, "lp) : "));
+  EXPECT_TRUE(EndsWith(game.Type(std::to_string(dock) + "\r"), "ve? "));
+  EXPECT_TRUE(EndsWith(game.Type("n"), "[Y] "));
+  EXPECT_TRUE(EndsWith(game.Type("e"), "lp) : "));
+  EXPECT_EQ(game.session().current_sector(), dock);
+}
+
 TEST(Reports, ScansHaveTheColumnsTheLogReaderUses) {
   SessionDriver game(1000, 1);
   const auto stats = Lines(game.Type("v"));

@@ -102,11 +102,11 @@ TEST_F(Buttons, PressMovesTheFaceDownAndReleaseBringsItBack) {
   PressButton(program(), 3, 15, 8);
   EXPECT_EQ(display().Pixel(0, 114, 302), 15);
   EXPECT_EQ(display().Pixel(0, 166, 327), 8);
-  // Back where it was; its bottom row, pushed out of the capture, is fill.
-  for (int j = 2; j <= 22; ++j)
+  // Back where it was, its bottom row too.
+  for (int j = 2; j <= 23; ++j)
     for (int i = 3; i <= 50; ++i)
       ASSERT_EQ(display().Pixel(0, 114 + i, 302 + j), Face(i, j)) << i << "," << j;
-  EXPECT_EQ(display().Pixel(0, 117, 325), 7);
+  EXPECT_EQ(display().Pixel(0, 117, 326), 7);
 
   EXPECT_EQ(Events(Kind::kPlay), (std::vector<SoundEvent>{{Kind::kPlay, 0, 0, click.string()},
                                                           {Kind::kPlay, 0, 0, click.string()}}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/screenshot.h"
 #include "support/temp_dir.h"
+#include "ui/alerts.h"
 #include "ui/panel_tile.h"
 
 namespace kz {
@@ -95,6 +97,38 @@ TEST(MainScreenTest, BuiltOutOfSightThenShown) {
   // The page shown while building was cleared, not left with old content.
   for (int y = 0; y < kScreenHeight; y += 7)
     for (int x = 0; x < kScreenWidth; x += 5) ASSERT_EQ(d.Pixel(1, x, y), 0) << x << "," << y;
+}
+
+// Pressing a console button shows its inside one pixel lower; releasing it
+// again leaves the whole screen as drawn, the icons' top and bottom rows
+// included. A second press of a pressed button changes nothing.
+TEST(MainScreenTest, PressAndReleaseLeaveEveryConsoleButtonAsDrawn) {
+  Screen s;
+  DrawMainScreen(s.program);
+  Display& d = s.display();
+  const std::vector<uint8_t> drawn(d.PageData(0), d.PageData(0) + kScreenWidth * kScreenHeight);
+  auto drawn_at = [&](int x, int y) { return drawn[static_cast<size_t>(y) * kScreenWidth + x]; };
+  for (int button = 1; button <= 14; ++button) {
+    SCOPED_TRACE(button);
+    std::copy(drawn.begin(), drawn.end(), d.MutablePageData(0));
+    const int x = button <= 10 ? 55 * button - 51 : (button % 2 == 1 ? 4 : 59);
+    const int y = button <= 10 ? 302 : (button <= 12 ? 241 : 268);
+    for (int press = 0; press < 2; ++press) {
+      PressButtonDown(s.program, button);
+      EXPECT_EQ(s.at(x, y), kDarkGrey);
+      EXPECT_EQ(s.at(x + 52, y + 25), kWhite);
+      for (int j = 1; j <= 23; ++j)
+        for (int i = 1; i <= 51; ++i)
+          ASSERT_EQ(s.at(x + i, y + j + 1), drawn_at(x + i, y + j)) << i << "," << j;
+    }
+    ReleaseButton(s.program, button);
+    int differing = 0;
+    for (int py = 0; py < kScreenHeight; ++py)
+      for (int px = 0; px < kScreenWidth; ++px)
+        if (s.at(px, py) != drawn_at(px, py) && differing++ < 5)
+          ADD_FAILURE() << "pixel " << px << "," << py << " changed";
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST(MainScreenTest, LightsPlanetAndStripes) {
