@@ -1,10 +1,18 @@
 // Scanning a 100 MB capture log for the statistics file and for traders,
-// against plainly reading it line by line with LineReader: compare the
-// bytes_per_second of the three benchmarks.
+// side by side with plainly reading the file and counting its lines (read
+// in large blocks, line feeds counted), and with reading it line by line
+// through LineReader.
+//
+//   bench_logscan_bench [--input GAME.LOG]
+//   bench_logscan_bench --write-data FILE
 
-#include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +22,7 @@
 #include "logscan/log_scan.h"
 #include "logscan/trader_log.h"
 #include "universe/line_reader.h"
+#include "side_by_side.h"
 #include "universe/universe.h"
 
 namespace {
@@ -69,6 +78,13 @@ std::string Stretch(unsigned n) {
 class LogFile {
  public:
   LogFile() {
+    if (!kzbench::Args().input.empty()) {
+      path_ = kzbench::Args().input;
+      owned_ = false;
+      std::error_code error;
+      bytes_ = static_cast<int64_t>(std::filesystem::file_size(path_, error));
+      return;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "kzlogscan-XXXXXX").string();
     int fd = mkstemp(pattern.data());
     if (fd >= 0) close(fd);
@@ -82,19 +98,42 @@ class LogFile {
     }
     bytes_ = static_cast<int64_t>(written);
   }
-  ~LogFile() { std::filesystem::remove(path_); }
+  ~LogFile() {
+    if (owned_) std::filesystem::remove(path_);
+  }
   const std::filesystem::path& path() const { return path_; }
   int64_t bytes() const { return bytes_; }
 
  private:
   std::filesystem::path path_;
   int64_t bytes_ = 0;
+  bool owned_ = true;
 };
 
 const LogFile& Log() {
   static const LogFile log;
   return log;
 }
+
+// The anchor: the file read in 64 KiB blocks and its line feeds counted.
+void BM_CountLines(benchmark::State& state) {
+  const LogFile& log = Log();
+  std::vector<char> block(64 * 1024);
+  for (auto _ : state) {
+    const int fd = ::open(log.path().c_str(), O_RDONLY);
+    if (fd < 0) {
+      state.SkipWithError("cannot open the log");
+      return;
+    }
+    size_t lines = 0;
+    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;)
+      lines += static_cast<size_t>(std::count(block.data(), block.data() + got, '\n'));
+    ::close(fd);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * log.bytes());
+}
+BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLog(benchmark::State& state) {
   const LogFile& log = Log();
@@ -139,4 +178,23 @@ void BM_ScanTraders(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanTraders)->Unit(benchmark::kMillisecond);
 
+bool WriteData(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  size_t written = 0;
+  for (unsigned n = 0; written < kLogBytes; ++n) {
+    std::string stretch = Stretch(n);
+    out << stretch;
+    written += stretch.size();
+  }
+  return static_cast<bool>(out);
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kzbench::Main(argc, argv,
+                       {{"scan_vs_count_lines", "BM_ScanLog", "BM_CountLines", true, 0},
+                        {"traders_vs_count_lines", "BM_ScanTraders", "BM_CountLines", true, 0},
+                        {"line_reader_vs_count_lines", "BM_ReadLog", "BM_CountLines", true, 0}},
+                       WriteData);
+}

@@ -1,28 +1,40 @@
-// A path query over a 5000-sector universe: the path finder against a plain
-// breadth-first search over integer adjacency arrays of the same graph. The
-// goal is microseconds per query, not milliseconds.
-
-#include <benchmark/benchmark.h>
+// Shortest paths over a 5000-sector universe, 10,000 queries per run: the
+// path finder against a plain breadth-first search over integer adjacency
+// arrays of the same graph, and against Boost.Graph's breadth-first search
+// stopping at the target (when Boost.Graph is installed).
+//
+//   bench_path_finder_bench [--input GAME.SCT] [--queries FILE]
+//
+// FILE holds "FROM TO" lines; without it the queries are drawn at random
+// from the explored sectors.
 
 #include <array>
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "base/text.h"
+#include "side_by_side.h"
+#include "universe/line_reader.h"
 #include "universe/universe.h"
+
+#ifdef KZ_HAVE_BOOST_GRAPH
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/breadth_first_search.hpp>
+#include <boost/graph/visitors.hpp>
+#endif
 
 namespace {
 
 constexpr int kSectors = 5000;
+constexpr int kQueries = 10000;
 
 // A universe of 5000 explored sectors, each with 2 to 6 warps, most of them
 // two-way, as the game lays them out; a fixed seed keeps runs comparable.
-kz::UniverseTables MakeUniverse() {
-  kz::UniverseTables tables;
-  kz::CreateSectorTable(tables, kSectors);
+std::vector<std::vector<int>> GeneratedWarps() {
   std::vector<std::vector<int>> warps(kSectors + 1);
   std::mt19937 random(1996);
   auto add = [&](int from, int to) {
@@ -47,6 +59,45 @@ kz::UniverseTables MakeUniverse() {
       if (random() % 10 != 0) add(to, s);
     }
   }
+  return warps;
+}
+
+std::string SectorFileOf(const std::vector<std::vector<int>>& warps) {
+  std::string text;
+  for (size_t s = 1; s < warps.size(); ++s) {
+    text += kz::RightAlign(std::to_string(s), 4) + " ";
+    for (int w : warps[s]) text += kz::RightAlign(std::to_string(w), 4) + " ";
+    text += "\r\n";
+  }
+  return text;
+}
+
+// The sector file's lines as the database load reads them.
+kz::UniverseTables TablesOfSectorFile(const std::string& path) {
+  kz::UniverseTables tables;
+  int size = 0;
+  {
+    kz::LineReader reader;
+    if (reader.Open(path))
+      while (auto line = reader.Next()) size = std::max(size, kz::SectorAtLineStart(*line));
+  }
+  kz::CreateSectorTable(tables, size);
+  kz::LineReader reader;
+  if (reader.Open(path))
+    while (auto line = reader.Next()) {
+      const int sector = kz::SectorAtLineStart(*line);
+      if (sector > 0)
+        kz::SetRecord(tables, sector,
+                      kz::PadCut(kz::Mid(*line, 6, kz::kWarpAreaLength), kz::kSectorRecordLength));
+    }
+  return tables;
+}
+
+kz::UniverseTables MakeTables() {
+  if (!kzbench::Args().input.empty()) return TablesOfSectorFile(kzbench::Args().input);
+  kz::UniverseTables tables;
+  const auto warps = GeneratedWarps();
+  kz::CreateSectorTable(tables, kSectors);
   for (int s = 1; s <= kSectors; ++s) {
     std::string text;
     for (int w : warps[s]) text += kz::RightAlign(std::to_string(w), 5);
@@ -55,16 +106,51 @@ kz::UniverseTables MakeUniverse() {
   return tables;
 }
 
+using Query = std::pair<int, int>;
+
+std::vector<Query> MakeQueries(const kz::UniverseTables& tables) {
+  std::vector<Query> queries;
+  const int size = kz::SectorTableSize(tables);
+  if (!kzbench::Args().queries.empty()) {
+    std::istringstream in(kzbench::ReadWholeFile(kzbench::Args().queries).value_or(""));
+    int from = 0, to = 0;
+    while (in >> from >> to)
+      if (from >= 1 && from <= size && to >= 1 && to <= size) queries.emplace_back(from, to);
+    return queries;
+  }
+  std::vector<int> explored;
+  for (int s = 1; s <= size; ++s)
+    if (kz::HasData(tables, s)) explored.push_back(s);
+  if (explored.empty()) return queries;
+  std::mt19937 random(2718);
+  for (int i = 0; i < kQueries; ++i)
+    queries.emplace_back(explored[random() % explored.size()], explored[random() % explored.size()]);
+  return queries;
+}
+
+// The same data for every benchmark of the run.
+struct Data {
+  kz::UniverseTables tables = MakeTables();
+  std::vector<Query> queries = MakeQueries(tables);
+};
+
+const Data& TheData() {
+  static const Data data;
+  return data;
+}
+
+// The anchor's form of the graph: fixed rows of six 16-bit sectors.
 struct Adjacency {
   std::vector<std::array<int16_t, 6>> warps;
   std::vector<uint8_t> counts;
 };
 
 Adjacency MakeAdjacency(const kz::UniverseTables& tables) {
+  const int size = kz::SectorTableSize(tables);
   Adjacency adjacency;
-  adjacency.warps.resize(kSectors + 1);
-  adjacency.counts.resize(kSectors + 1);
-  for (int s = 1; s <= kSectors; ++s) {
+  adjacency.warps.resize(static_cast<size_t>(size) + 1);
+  adjacency.counts.resize(static_cast<size_t>(size) + 1);
+  for (int s = 1; s <= size; ++s) {
     kz::WarpList list = kz::WarpsOf(tables, s);
     for (int k = 0; k < list.size(); ++k) adjacency.warps[s][k] = static_cast<int16_t>(list[k]);
     adjacency.counts[s] = static_cast<uint8_t>(list.size());
@@ -75,6 +161,7 @@ Adjacency MakeAdjacency(const kz::UniverseTables& tables) {
 // Number of warps from start to end by a queue and a parent array.
 int PlainBfs(const Adjacency& adjacency, int start, int end, std::vector<int16_t>& parent,
              std::vector<int16_t>& queue) {
+  if (start == end) return 0;
   std::fill(parent.begin(), parent.end(), 0);
   parent[start] = static_cast<int16_t>(start);
   size_t head = 0;
@@ -97,49 +184,108 @@ int PlainBfs(const Adjacency& adjacency, int start, int end, std::vector<int16_t
   return 0;
 }
 
-// The sector farthest from sector 1, so that a query explores most of the
-// universe.
-int FarthestFromOne(const Adjacency& adjacency) {
-  std::vector<int> distance(kSectors + 1, -1);
-  std::vector<int> queue{1};
-  distance[1] = 0;
-  for (size_t head = 0; head < queue.size(); ++head) {
-    int s = queue[head];
-    for (int k = 0; k < adjacency.counts[s]; ++k) {
-      int w = adjacency.warps[s][k];
-      if (distance[w] >= 0) continue;
-      distance[w] = distance[s] + 1;
-      queue.push_back(w);
+void BM_PathFinder(benchmark::State& state) {
+  const Data& data = TheData();
+  int64_t warps = 0;
+  for (auto _ : state) {
+    warps = 0;
+    for (const auto& [from, to] : data.queries) {
+      kz::PathResult result = kz::FindPath(data.tables, from, to, kz::kPathSearchLimit);
+      warps += result.depth;
+      benchmark::DoNotOptimize(result.text.data());
     }
   }
-  return queue.back();
+  state.counters["queries"] = static_cast<double>(data.queries.size());
+  state.counters["warps"] = static_cast<double>(warps);
 }
-
-void BM_FindPath(benchmark::State& state) {
-  const kz::UniverseTables tables = MakeUniverse();
-  const int end = FarthestFromOne(MakeAdjacency(tables));
-  for (auto _ : state) {
-    kz::PathResult result = kz::FindPath(tables, 1, end, kz::kPathSearchLimit);
-    benchmark::DoNotOptimize(result);
-  }
-  state.counters["warps"] = kz::FindPath(tables, 1, end, kz::kPathSearchLimit).depth;
-}
-BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathFinder)->Unit(benchmark::kMillisecond);
 
 void BM_PlainArrayBfs(benchmark::State& state) {
-  const kz::UniverseTables tables = MakeUniverse();
-  const Adjacency adjacency = MakeAdjacency(tables);
-  const int end = FarthestFromOne(adjacency);
-  std::vector<int16_t> parent(kSectors + 1);
+  const Data& data = TheData();
+  const Adjacency adjacency = MakeAdjacency(data.tables);
+  std::vector<int16_t> parent(adjacency.counts.size());
   std::vector<int16_t> queue;
-  queue.reserve(kSectors);
-  int hops = 0;
+  queue.reserve(adjacency.counts.size());
+  int64_t warps = 0;
   for (auto _ : state) {
-    hops = PlainBfs(adjacency, 1, end, parent, queue);
-    benchmark::DoNotOptimize(hops);
+    warps = 0;
+    for (const auto& [from, to] : data.queries) warps += PlainBfs(adjacency, from, to, parent, queue);
+    benchmark::DoNotOptimize(warps);
   }
-  state.counters["warps"] = hops;
+  state.counters["queries"] = static_cast<double>(data.queries.size());
+  state.counters["warps"] = static_cast<double>(warps);
 }
-BENCHMARK(BM_PlainArrayBfs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainArrayBfs)->Unit(benchmark::kMillisecond);
+
+#ifdef KZ_HAVE_BOOST_GRAPH
+using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
+using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
+
+struct TargetReached {
+  Vertex at;
+};
+
+// Records parents and stops the search when the target is discovered.
+class StopAtTarget : public boost::default_bfs_visitor {
+ public:
+  StopAtTarget(Vertex target, std::vector<Vertex>& parent) : target_(target), parent_(parent) {}
+  void tree_edge(boost::graph_traits<Graph>::edge_descriptor e, const Graph& g) const {
+    const Vertex to = boost::target(e, g);
+    parent_[to] = boost::source(e, g);
+    if (to == target_) throw TargetReached{to};
+  }
+
+ private:
+  Vertex target_;
+  std::vector<Vertex>& parent_;
+};
+
+void BM_BoostGraphBfs(benchmark::State& state) {
+  const Data& data = TheData();
+  const Adjacency adjacency = MakeAdjacency(data.tables);
+  Graph graph(adjacency.counts.size());
+  for (size_t s = 1; s < adjacency.counts.size(); ++s)
+    for (int k = 0; k < adjacency.counts[s]; ++k)
+      boost::add_edge(s, static_cast<size_t>(adjacency.warps[s][k]), graph);
+  std::vector<Vertex> parent(boost::num_vertices(graph));
+  std::vector<boost::default_color_type> colours(boost::num_vertices(graph));
+  auto colour_map = boost::make_iterator_property_map(colours.begin(),
+                                                      boost::get(boost::vertex_index, graph));
+  int64_t warps = 0;
+  for (auto _ : state) {
+    warps = 0;
+    for (const auto& [from, to] : data.queries) {
+      if (from == to) continue;
+      try {
+        boost::breadth_first_search(
+            graph, static_cast<Vertex>(from),
+            boost::visitor(StopAtTarget(static_cast<Vertex>(to), parent)).color_map(colour_map));
+      } catch (const TargetReached&) {
+        for (Vertex at = static_cast<Vertex>(to); at != static_cast<Vertex>(from); at = parent[at])
+          ++warps;
+      }
+    }
+    benchmark::DoNotOptimize(warps);
+  }
+  state.counters["queries"] = static_cast<double>(data.queries.size());
+  state.counters["warps"] = static_cast<double>(warps);
+}
+BENCHMARK(BM_BoostGraphBfs)->Unit(benchmark::kMillisecond);
+#endif
+
+bool WriteData(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << SectorFileOf(GeneratedWarps());
+  return static_cast<bool>(out);
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kzbench::Main(argc, argv,
+                       {{"path_finder_vs_plain_array", "BM_PathFinder", "BM_PlainArrayBfs", false,
+                         1.1},
+                        {"path_finder_vs_boost_graph", "BM_PathFinder", "BM_BoostGraphBfs", false,
+                         0}},
+                       WriteData);
+}

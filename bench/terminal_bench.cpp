@@ -1,21 +1,32 @@
-// The terminal's throughput on a stretch of play (coloured sector displays,
-// prompts, screen clears, cursor moves), one byte per call as the main loop
-// feeds it, drawing and the line hooks included; and the processor time the
-// main loop uses while nothing happens.
-
-#include <benchmark/benchmark.h>
+// The terminal's throughput on a 20 MB game transcript (coloured sector
+// displays, prompts, screen clears, cursor moves, reports), one byte per
+// call as the receive pump feeds it, with the watchers, the scroll-back, the
+// capture file and the pixel drawing; side by side with libvterm's screen
+// layer fed the same bytes one at a time (when libvterm is installed). Also
+// the processor time the main loop uses while nothing happens.
+//
+//   bench_terminal_bench [--input TRANSCRIPT]
+//   bench_terminal_bench --write-data FILE   (FILE.rec: as a flight recording)
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "core/capture.h"
 #include "app/main_loop.h"
 #include "context/program.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
+#include "side_by_side.h"
 #include "ui/picture_file.h"
+
+#ifdef KZ_HAVE_VTERM
+#include <vterm.h>
+#endif
 
 namespace {
 
@@ -23,8 +34,9 @@ namespace {
 // ANSI colours, the command prompt, now and then a cleared screen, a status
 // line drawn with cursor moves, and a long report.
 std::string GameTranscript() {
+  constexpr size_t kTranscriptBytes = size_t{20} << 20;
   std::string out;
-  for (int move = 0; move < 200; ++move) {
+  for (int move = 0; out.size() < kTranscriptBytes; ++move) {
     const int sector = 17 + (move * 37) % 980;
     if (move % 25 == 0) out += "\x1b[2J\x1b[H";
     out += "\x1b[1;33mSector  \x1b[0;33m: \x1b[1;36m" + std::to_string(sector) +
@@ -55,19 +67,60 @@ std::string GameTranscript() {
   return out;
 }
 
+const std::string& Transcript() {
+  static const std::string transcript = kzbench::Args().input.empty()
+                                            ? GameTranscript()
+                                            : kzbench::ReadWholeFile(kzbench::Args().input).value_or("");
+  return transcript;
+}
+
 void BM_TerminalFeed(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  auto machine = kz::MakeTestMachine(dir);
-  kz::Program program(*machine, kz::Options{});
-  const std::string transcript = GameTranscript();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kzview_terminal_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    auto machine = kz::MakeTestMachine(dir);
+    kz::Program program(*machine, kz::Options{});
+    // Every completed line goes to a capture file as in play.
+    program.capture.capture_name = "BENCH.LOG";
+    program.capture.capture_file =
+        kz::FileHandle(std::fopen((dir / program.capture.capture_name).c_str(), "wb"));
+    program.capture.CaptureOn = kz::kCaptureOn;
+    const std::string& transcript = Transcript();
+    for (auto _ : state) {
+      for (char c : transcript) kz::TerminalFeed(program, std::string_view(&c, 1));
+      benchmark::DoNotOptimize(program.terminal.CurrentLine.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(transcript.size()));
+    kz::CloseCaptureFiles(program);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TerminalFeed)->Unit(benchmark::kMillisecond);
+
+#ifdef KZ_HAVE_VTERM
+// libvterm's screen layer (cells and attributes, nothing drawn) fed the
+// same bytes one at a time.
+void BM_LibvtermScreen(benchmark::State& state) {
+  const std::string& transcript = Transcript();
   for (auto _ : state) {
-    for (char c : transcript) kz::TerminalFeed(program, std::string_view(&c, 1));
-    benchmark::DoNotOptimize(program.terminal.CurrentLine.data());
+    VTerm* vt = vterm_new(25, 80);
+    vterm_set_utf8(vt, 0);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    for (char c : transcript) vterm_input_write(vt, &c, 1);
+    VTermPos pos{0, 0};
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen, pos, &cell);
+    benchmark::DoNotOptimize(cell.chars[0]);
+    vterm_free(vt);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(transcript.size()));
 }
-BENCHMARK(BM_TerminalFeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibvtermScreen)->Unit(benchmark::kMillisecond);
+#endif
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -116,6 +169,34 @@ void BM_IdleMainLoop(benchmark::State& state) {
   state.counters["cpu_percent"] = wall_total > 0 ? 100.0 * cpu_total / wall_total : 0;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_IdleMainLoop)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMainLoop)->Iterations(3)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// The transcript as it is, or (for a name ending in ".rec") as the flight
+// recorder stores it: each received line as it came, then a line of just
+// its line feed, every piece ended by CR LF.
+bool WriteData(const std::string& path) {
+  const std::string& transcript = Transcript();
+  std::string text;
+  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".rec") == 0) {
+    text.reserve(transcript.size() * 5 / 4);
+    size_t begin = 0;
+    for (size_t end = transcript.find('\n'); end != std::string::npos;
+         begin = end + 1, end = transcript.find('\n', begin)) {
+      if (end > begin) text.append(transcript, begin, end - begin).append("\r\n");
+      text += "\n\r\n";
+    }
+  } else {
+    text = transcript;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return kzbench::Main(
+      argc, argv, {{"terminal_vs_libvterm", "BM_TerminalFeed", "BM_LibvtermScreen", true, 1.0}},
+      WriteData);
+}

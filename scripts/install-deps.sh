@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libtelnet-dev libpng-dev zlib1g-dev
   console-data
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvterm-dev libboost-graph-dev time
   xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -45,21 +45,6 @@ std::string PathLine(const std::vector<PathNode>& nodes, int32_t last_parent, in
   return line;
 }
 
-// The number in a warp slot, read as WarpsOf reads it. The search reads
-// every record it reaches, so the usual field (blanks, then digits up to
-// the fourth character) is read here directly; anything else goes the
-// shared way.
-int SlotNumber(const char* field) {
-  int i = 0;
-  while (i < 4 && field[i] == ' ') ++i;
-  if (i == 4) return 0;
-  int value = 0;
-  int j = i;
-  for (; j < 4 && field[j] >= '0' && field[j] <= '9'; ++j) value = value * 10 + (field[j] - '0');
-  if (j == 4) return value;
-  return SectorFieldNumber(std::string_view(field, 4));
-}
-
 std::string CountText(int depth) { return FormatNumber(depth == kPathSearchLimit ? 0 : depth); }
 
 }  // namespace
@@ -71,7 +56,11 @@ PathResult FindPath(const UniverseTables& tables, int start, int destination, in
     return result;
   }
   const int size = SectorTableSize(tables);
-  std::vector<uint16_t> visited(static_cast<size_t>(size) + 1, 0);
+  // The warps as WarpsOf reads them (the first empty slot ends the list, a
+  // number the table cannot hold is passed over), read once per change of
+  // the table rather than at every visit.
+  const std::vector<WarpList>& warps = AllWarps(tables);
+  std::vector<uint8_t> visited(static_cast<size_t>(size) + 1, 0);
   visited[static_cast<size_t>(start)] = 1;
 
   std::vector<PathNode> nodes;
@@ -89,13 +78,7 @@ PathResult FindPath(const UniverseTables& tables, int start, int destination, in
       break;
     }
     for (size_t i = level_begin; i < level_end; ++i) {
-      const char* record = tables.SectorTable[static_cast<size_t>(nodes[i].sector)].data();
-      for (int k = 0; k < kWarpSlots; ++k) {
-        const int s = SlotNumber(record + static_cast<size_t>(k) * kWarpSlotLength);
-        // The first empty slot ends the warps; a number the table cannot
-        // hold is passed over.
-        if (s == 0) break;
-        if (s < 0 || s > size) continue;
+      for (const int16_t s : warps[static_cast<size_t>(nodes[i].sector)]) {
         if (visited[static_cast<size_t>(s)] != 0) continue;
         visited[static_cast<size_t>(s)] = 1;
         if (s == destination) {
@@ -103,7 +86,7 @@ PathResult FindPath(const UniverseTables& tables, int start, int destination, in
           result.depth = depth;
           return result;
         }
-        nodes.push_back({static_cast<int16_t>(s), static_cast<int32_t>(i)});
+        nodes.push_back({s, static_cast<int32_t>(i)});
         progress = true;
       }
     }

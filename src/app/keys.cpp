@@ -29,6 +29,7 @@
 #include "universe/universe.h"
 #include "util/dos_shell.h"
 #include "util/printer_menu.h"
+#include "watch/location_panel.h"
 
 namespace kz {
 
@@ -194,6 +195,12 @@ void HandleKey(Program& program, const std::string& key) {
       return;
     case KeyCommand::kDisplayMode:
       ToggleDisplayMode(program);
+      // The console comes back as start-up drew it: the list of the
+      // location the player is at is drawn again (a Stardock shop keeps
+      // the tile, which may be its look).
+      if (program.terminal.ConsoleShown() && program.watch.PromptState != 0 &&
+          program.watch.PromptState != kStardockShop)
+        LocationPanel(program);
       return;
     default:
       break;

@@ -339,6 +339,7 @@ bool MainLoopPass(Program& program) {
 
   if (!had_key && !playing_back && drained.received == 0) {
     if (HeadlessRunFinished(program)) return false;
+    FlushCaptureFiles(program);
     machine.Idle(kIdleStepMs);
   }
   return true;

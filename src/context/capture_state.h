@@ -31,13 +31,17 @@ struct CaptureState {
   // The recording being written (FlightMode 2) and the bytes received since
   // the last line feed, not yet written.
   FileHandle recording_file;
+  // Lines were written to either file since they were last flushed.
+  bool unflushed = false;
   std::string pending;
   // Pieces of the unfinished line have been written (a line longer than
   // the pending text may grow), and where the last complete line ends.
   bool pending_written = false;
   long complete_length = 0;
-  // The recording being played back (FlightMode 1), read whole when the
-  // playback starts, and where the next line begins.
+  // The recording being played back (FlightMode 1), read in blocks as the
+  // playback goes on (the file is closed once read to its end): the bytes
+  // of playback from playback_position on are still to be shown.
+  FileHandle playback_file;
   std::string playback;
   size_t playback_position = 0;
 };

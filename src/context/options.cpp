@@ -124,10 +124,12 @@ Options:
   --settings FILE        the settings file (default ~/.config/kzview/kzview.conf)
   --port N               use COM port N (0 = no port) for this run
   --serial DEVICE        connect the port to a serial device such as /dev/ttyUSB0
-  --dial HOST[:PORT]     dial a telnet board before the game starts
+  --dial HOST[:PORT]     dial a telnet board as the program starts (the call
+                         goes on in the background)
   --seed N               seed the random numbers (repeatable runs)
   --virtual-clock        let time run only while the program waits (default
-                         when headless); --real-clock to turn it off
+                         when headless off-line); --real-clock for real time
+                         (default in a window and headless on a live line)
   --test-pattern         draw the display test pattern and wait for Ctrl-X
   --batch COMMAND ...    run a batch command without a window and exit
 

@@ -32,10 +32,22 @@ struct WarpList {
   int operator[](int i) const { return sectors[static_cast<size_t>(i)]; }
 };
 
+// The warps of every record of a sector table as WarpsOf reads them, kept
+// for the searches that visit many sectors per query.
+struct ParsedWarps {
+  uint64_t built_for = ~uint64_t{0};  // the warp_changes the lists were read at
+  std::vector<WarpList> lists;
+};
+
 struct UniverseTables {
   // Index = sector number; index 0 is unused, so the table holds
   // UniverseSize + 1 records (3 after the shrink of a mode 1 save).
+  // Changed only through the functions of universe/universe.h, which count
+  // every change of the warps in warp_changes.
   std::vector<SectorRecord> SectorTable;
+  uint64_t warp_changes = 0;
+  // Read again from SectorTable when warp_changes has moved on.
+  mutable ParsedWarps parsed_warps;
   // Index = sector number, 1 = busted at this sector's port.
   std::vector<int16_t> BustedTable;
   // True once a bust was added or removed since the busted table was last

@@ -2,6 +2,7 @@
 
 #include "core/capture.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,9 @@ constexpr size_t kCaptureBaseLength = 8;
 constexpr int kOverwriteQuestionX = 95;
 
 constexpr char kLineFeed = '\n';
+constexpr size_t kFileBufferBytes = size_t{64} << 10;
+// A recording is played back from a window of this many bytes at a time.
+constexpr size_t kPlaybackBlockBytes = size_t{64} << 10;
 // A received line that runs on without a line feed is written in pieces of
 // this size, so that it is not held in memory; playback joins the pieces.
 constexpr size_t kRecordPieceLength = 4096;
@@ -60,44 +64,76 @@ FileHandle OpenFile(Program& program, const std::string& name, const char* mode)
     std::fclose(file);
     throw RunError(error_code::kUndetermined, "cannot open " + path + ": not a file");
   }
-  // Every write goes straight to the file (WriteText), never to a buffer.
-  std::setvbuf(file, nullptr, _IONBF, 0);
+  // Lines are gathered in a large buffer and written when the line goes
+  // quiet.
+  std::setvbuf(file, nullptr, _IOFBF, kFileBufferBytes);
   return FileHandle(file);
 }
 
-// Writes at once, so that what was captured or recorded is on disk even if
-// the program does not end normally. A write that fails part way (a full
-// disk) is taken back, so the file gains the whole text or nothing.
-void WriteText(FileHandle& file, std::string_view text, const std::string& name) {
+// Writes what the buffer holds. A write that the disk cuts short is taken
+// back, the file cut to its length before and the buffer dropped, so the
+// file gains whole lines or nothing.
+void Flush(FileHandle& file, const std::string& name) {
+  if (!file || __fpending(file.get()) == 0) return;
   const int fd = fileno(file.get());
-  struct stat info {};
-  const bool sized = fstat(fd, &info) == 0;
-  std::string_view rest = text;
-  int err = 0;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(fd, rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
-  if (err == 0) return;
-  if (sized && rest.size() != text.size()) {
-    [[maybe_unused]] const int undone = ftruncate(fd, info.st_size);
+  struct stat before {};
+  const bool sized = fstat(fd, &before) == 0;
+  if (std::fflush(file.get()) == 0) return;
+  const int err = errno;
+  __fpurge(file.get());
+  std::clearerr(file.get());
+  if (sized) {
+    [[maybe_unused]] const int undone = ftruncate(fd, before.st_size);
+    lseek(fd, before.st_size, SEEK_SET);
   }
   throw RunError(ErrorCodeOfErrno(err), "cannot write " + name + ": " + std::strerror(err));
 }
 
-void WriteLine(FileHandle& file, std::string_view text, const std::string& name) {
+// Buffered: what was captured or recorded reaches the disk when the line
+// goes quiet (FlushCaptureFiles), when the buffer would not hold the next
+// text, and when the file is closed, not after every line. The buffer is
+// written before it would have to split a text.
+void WriteText(Program& program, FileHandle& file, std::string_view text, const std::string& name) {
+  if (__fpending(file.get()) + text.size() > kFileBufferBytes) Flush(file, name);
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+    const int err = errno;
+    throw RunError(ErrorCodeOfErrno(err), "cannot write " + name + ": " + std::strerror(err));
+  }
+  program.capture.unflushed = true;
+}
+
+void WriteLine(Program& program, FileHandle& file, std::string_view text,
+               const std::string& name) {
   std::string line(text);
   line += kLineEnd;
-  WriteText(file, line, name);
+  WriteText(program, file, line, name);
 }
 
 std::string RecordingName(const Program& program) {
   return program.GameName + std::string(kRecordingExtension);
+}
+
+// Reads the next block of the recording being played back behind the bytes
+// not yet shown; closes the file at its end.
+void ReadPlaybackBlock(Program& program) {
+  CaptureState& capture = program.capture;
+  if (!capture.playback_file) return;
+  std::string& window = capture.playback;
+  window.erase(0, capture.playback_position);
+  capture.playback_position = 0;
+  const size_t kept = window.size();
+  window.resize(kept + kPlaybackBlockBytes);
+  const size_t read =
+      std::fread(window.data() + kept, 1, kPlaybackBlockBytes, capture.playback_file.get());
+  window.resize(kept + read);
+  if (read < kPlaybackBlockBytes) {
+    const bool failed = std::ferror(capture.playback_file.get()) != 0;
+    const int err = errno;
+    capture.playback_file.reset();
+    if (failed)
+      throw RunError(error_code::kUndetermined,
+                     "cannot read " + RecordingName(program) + ": " + std::strerror(err));
+  }
 }
 
 // Closes the recording. The unfinished last line stays out of it, also the
@@ -121,6 +157,7 @@ void CloseRecording(CaptureState& capture) {
 void StopRecorder(Program& program) {
   CaptureState& capture = program.capture;
   CloseRecording(capture);
+  capture.playback_file.reset();
   capture.playback.clear();
   capture.playback_position = 0;
   capture.FlightMode = kFlightNone;
@@ -160,10 +197,12 @@ bool StartCapture(Program& program) {
                 1);
     return false;
   }
+  std::setvbuf(file, nullptr, _IOFBF, kFileBufferBytes);
   capture.capture_file = FileHandle(file);
   capture.capture_name = name;
   const LocalTime now = machine.clock().Now();
-  WriteLine(capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);
+  WriteLine(program, capture.capture_file, CaptureHeader(now.month, now.day, now.year), name);
+  FlushCaptureFiles(program);
   return true;
 }
 
@@ -213,7 +252,7 @@ void ToggleCapture(Program& program) {
 void WriteCaptureLine(Program& program, const std::string& line) {
   CaptureState& capture = program.capture;
   if (!capture.capture_file) return;
-  WriteLine(capture.capture_file, line, capture.capture_name);
+  WriteLine(program, capture.capture_file, line, capture.capture_name);
 }
 
 void ToggleFlightRecorder(Program& program) {
@@ -240,14 +279,15 @@ void ToggleFlightRecorder(Program& program) {
     ShowButton(program, kRecorderButton, false);
     return;
   }
-  std::optional<std::string> contents = dos.ReadFile(name);
-  if (!contents) {
+  capture.playback_file.reset(std::fopen(dos.Resolve(name).c_str(), "rb"));
+  if (!capture.playback_file) {
     const int err = errno;
     throw RunError(error_code::kUndetermined, "cannot read " + name + ": " + std::strerror(err));
   }
-  capture.playback = std::move(*contents);
+  capture.playback.clear();
   capture.playback_position = 0;
   capture.FlightMode = kFlightPlayback;
+  ReadPlaybackBlock(program);
   if (capture.playback.empty()) {
     StopRecorder(program);
     dos.DeleteFile(name);
@@ -261,7 +301,7 @@ void RecordByte(Program& program, uint8_t byte) {
   if (byte != kLineFeed) {
     capture.pending.push_back(static_cast<char>(byte));
     if (capture.pending.size() >= kRecordPieceLength) {
-      WriteLine(capture.recording_file, capture.pending, RecordingName(program));
+      WriteLine(program, capture.recording_file, capture.pending, RecordingName(program));
       capture.pending.clear();
       capture.pending_written = true;
     }
@@ -269,24 +309,26 @@ void RecordByte(Program& program, uint8_t byte) {
   }
   // Each received line is stored as it came (its carriage returns included),
   // followed by a line of just the line feed; playback puts the two back
-  // together. The two go out in one write, so a full disk keeps the line
-  // whole or leaves it out.
-  std::string pieces;
-  if (!capture.pending.empty()) {
-    pieces = capture.pending;
-    pieces += kLineEnd;
-  }
-  pieces += kLineFeed;
-  pieces += kLineEnd;
+  // together.
+  const std::string name = RecordingName(program);
+  if (!capture.pending.empty()) WriteLine(program, capture.recording_file, capture.pending, name);
+  WriteLine(program, capture.recording_file, std::string(1, kLineFeed), name);
   capture.pending.clear();
-  WriteText(capture.recording_file, pieces, RecordingName(program));
   capture.pending_written = false;
-  capture.complete_length =
-      static_cast<long>(::lseek(::fileno(capture.recording_file.get()), 0, SEEK_END));
+  capture.complete_length = std::ftell(capture.recording_file.get());
+}
+
+void FlushCaptureFiles(Program& program) {
+  CaptureState& capture = program.capture;
+  if (!capture.unflushed) return;
+  capture.unflushed = false;
+  Flush(capture.capture_file, capture.capture_name);
+  Flush(capture.recording_file, RecordingName(program));
 }
 
 void CloseCaptureFiles(Program& program) {
   CaptureState& capture = program.capture;
+  FlushCaptureFiles(program);
   capture.capture_file.reset();
   CloseRecording(capture);
 }
@@ -314,7 +356,17 @@ PlaybackLine ReadPlaybackLine(std::string_view data, size_t& position) {
 PlaybackLine NextPlaybackLine(Program& program) {
   CaptureState& capture = program.capture;
   if (capture.FlightMode != kFlightPlayback) return {};
-  return ReadPlaybackLine(capture.playback, capture.playback_position);
+  for (;;) {
+    size_t position = capture.playback_position;
+    PlaybackLine line = ReadPlaybackLine(capture.playback, position);
+    // A line that runs to the end of the window may go on in the next
+    // block; it is read again once the block is there.
+    if (!line.end_of_file || !capture.playback_file) {
+      capture.playback_position = position;
+      return line;
+    }
+    ReadPlaybackBlock(program);
+  }
 }
 
 namespace {

@@ -56,6 +56,10 @@ void ToggleFlightRecorder(Program& program);
 // Records one received byte while FlightMode is recording.
 void RecordByte(Program& program, uint8_t byte);
 
+// Puts what the capture file and the recording hold in their buffers on
+// disk; called when the line goes quiet, so that a line received before a
+// pause survives the program being killed.
+void FlushCaptureFiles(Program& program);
 // Closes the capture file and the recording, if open (at exit).
 void CloseCaptureFiles(Program& program);
 

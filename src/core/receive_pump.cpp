@@ -55,7 +55,11 @@ DrainResult DrainLine(Program& program, const ByteHook& on_byte) {
     if (on_byte && on_byte(byte)) result.matched = true;
     if (++result.received % kBytesPerPump == 0) machine.Pump();
   }
-  if (result.received > 0) machine.NoteLineActivity();
+  if (result.received > 0) {
+    machine.NoteLineActivity();
+    // Nothing more is waiting: the burst is over, its lines go to disk.
+    FlushCaptureFiles(program);
+  }
   return result;
 }
 
@@ -74,6 +78,7 @@ bool HeadlessInputEnded(Program& program) {
 void IdleWhileWaiting(Program& program) {
   // A signal to end stops a wait on the game as well (the orderly exit).
   if (HeadlessInputEnded(program) || program.machine.exit_requested()) throw ScriptEnded{};
+  FlushCaptureFiles(program);
   program.machine.Idle(kIdleStepMs);
 }
 

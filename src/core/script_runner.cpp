@@ -27,6 +27,9 @@ bool LineEndsWith(std::string_view line, std::string_view wait_text) {
 void RunScript(Program& program, ScriptRun& run, const StepFunction& step,
                const ScriptRules& rules) {
   Machine& machine = program.machine;
+  // A key script's {IDLE} waits for the whole run: the game's answers are
+  // still to come between the commands.
+  const Machine::BoardWork working(machine);
   bool key_this_pass = false;
   const auto read_key = [&] {
     run.abort_key = machine.PollKey();

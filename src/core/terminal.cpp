@@ -170,8 +170,9 @@ void ActOnSequence(Program& program, char final_letter) {
 
 void EscapeByte(Program& program, uint8_t b) {
   TerminalState& t = program.terminal;
-  const char upper = UpperChar(static_cast<char>(b));
-  if (upper >= 'A' && upper <= 'Z') {
+  // A letter of either case ends the sequence.
+  const uint8_t folded = b & 0xDF;
+  if (folded >= 'A' && folded <= 'Z') {
     ActOnSequence(program, static_cast<char>(b));
     t.escape_buffer.clear();
     t.escape_state = 0;
@@ -347,6 +348,26 @@ void TerminalFeed(Program& program, std::string_view text) {
     } else if (b == kCarriageReturn) {
       // Carriage returns are dropped: the line feed alone ends a line and
       // returns to column 1.
+    } else if (t.QuietMode == 0 && b != kBackspace) {
+      // The common case, drawn here as DrawTerminalChar draws it: the glyph
+      // at the cursor, the cursor one on, to the next row after column 80.
+      if (t.CurrentLine.size() < kLineLengthLimit) t.CurrentLine.push_back(static_cast<char>(b));
+      int row = std::min(display.cursor_row(), t.TerminalRows);
+      int column = display.cursor_column();
+      display.DrawGlyph(0, 8 * (column - 1), 8 * (row - 1), b, DrawColour(t.TextAttribute),
+                        t.BackColour);
+      if (++column == kColumns + 1) {
+        column = 1;
+        ++row;
+      }
+      t.line_row = row;
+      t.line_column = column;
+      if (t.CurrentLine.size() == 8) {
+        TellClients(program, [&](TerminalClient& client) {
+          client.EighthCharacter(program, t.CurrentLine);
+        });
+      }
+      display.SetCursor(t.line_row, t.line_column);
     } else {
       DrawTerminalChar(program, b, t.CurrentLine, t.TextAttribute, t.BackColour, t.QuietMode,
                        t.line_row, t.line_column);

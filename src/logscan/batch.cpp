@@ -54,13 +54,45 @@ bool LoadGame(Program& program) {
 
 void Warn(std::string_view message) { std::cerr << "kzview: " << message << "\n"; }
 
+// The warnings of a scan, which may be many on a long log: gathered and
+// written to standard error in large pieces, the rest when the scan is over.
+class Warnings {
+ public:
+  Warnings() = default;
+  Warnings(const Warnings&) = delete;
+  Warnings& operator=(const Warnings&) = delete;
+  ~Warnings() { Flush(); }
+
+  void Add(std::string_view message) {
+    text_ += "kzview: ";
+    text_ += message;
+    text_ += '\n';
+    if (text_.size() >= kFlushBytes) Flush();
+  }
+  void Flush() {
+    if (text_.empty()) return;
+    std::cerr.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    std::cerr.flush();
+    text_.clear();
+  }
+  LogscanNotice Notice() {
+    return [this](std::string_view message) { Add(message); };
+  }
+
+ private:
+  static constexpr size_t kFlushBytes = 32 * 1024;
+  std::string text_;
+};
+
 int ScanLog(Program& program) {
   const std::string log_name = program.GameName + ".LOG";
   if (!program.machine.dos.FileExists(log_name)) {
     Warn(std::string(text::kUnableToFind) + log_name + std::string(text::kInCurrentDirectory));
     return 1;
   }
-  LogScanSummary s = ScanLogToFiles(program, Warn);
+  Warnings warnings;
+  LogScanSummary s = ScanLogToFiles(program, warnings.Notice());
+  warnings.Flush();
   if (!s.log_read) {
     Warn("cannot read " + log_name);
     return 1;
@@ -80,7 +112,9 @@ int Traders(Program& program) {
     Warn(log_name + std::string(text::kCannotBeFound));
     return 1;
   }
-  TraderScanSummary s = ScanTradersToFile(program, log_name, Warn);
+  Warnings warnings;
+  TraderScanSummary s = ScanTradersToFile(program, log_name, warnings.Notice());
+  warnings.Flush();
   if (!s.log_read) {
     Warn("cannot read " + log_name);
     return 1;

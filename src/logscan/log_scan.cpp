@@ -95,7 +95,9 @@ void AddFound(StatsScan& scan, const std::string& entry, bool without_warps, Lim
       old = entry;
       return;
     }
-    if (std::string_view(old).substr(0, 36) == identity) {
+    // The sector key at the front tells most entries apart at once.
+    if (old[0] == identity[0] && old[3] == identity[3] &&
+        std::string_view(old).substr(0, 36) == identity) {
       if (!without_warps) old = entry;
       return;
     }
@@ -310,26 +312,44 @@ size_t FoundCount(const StatsScan& scan) {
   return n;
 }
 
+namespace {
+
+// Mid(line, column, text.size()) == text, without the call.
+bool TextAt(std::string_view line, size_t column, std::string_view text) {
+  return line.size() >= column - 1 + text.size() && line[column - 1] == text[0] &&
+         line.compare(column - 1, text.size(), text) == 0;
+}
+
+// The shortest line a column test of ScanLogLines can match: the fighter
+// title at column 10.
+constexpr size_t kShortestColumnMatch = 9 + text::kFightersTitle.size();
+
+}  // namespace
+
 void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, int universe_size) {
   // A handler that still needs w after reading on gets a copy: the view ends
   // with the next line read.
   while (auto next = log.Next()) {
     std::string_view w = *next;
-    if (Mid(w, 37, 11) == text::kPlanetScan) {
+    const char first = w.empty() ? '\0' : w[0];
+    // Most lines open none of the screens: too short for any column test
+    // and not beginning as any of the screens that are told by their start.
+    if (w.size() < kShortestColumnMatch && first != 'S' && first != 'T' && first != '<') continue;
+    if (TextAt(w, 37, text::kPlanetScan)) {
       PlanetScan(log, std::string(w), scan.personal, scan);
-    } else if (Mid(w, 38, 11) == text::kPlanetScan) {
+    } else if (TextAt(w, 38, text::kPlanetScan)) {
       PlanetScan(log, std::string(w), scan.corporate, scan);
     } else if (w.starts_with(text::kSectorDisplay)) {
       SectorDisplay(log, w, scan);
     } else if (w.starts_with(text::kBustedAtPort)) {
       BustedAtPort(scan, universe, universe_size);
-    } else if (Mid(w, 10, 12) == text::kFightersTitle) {
+    } else if (TextAt(w, 10, text::kFightersTitle)) {
       DeployedFighters(log, scan);
-    } else if (Mid(w, 10, 13) == text::kCurrentStats) {
+    } else if (TextAt(w, 10, text::kCurrentStats)) {
       Statistics(log, w, scan);
-    } else if (Mid(w, 18, 10) == text::kArmidScan) {
+    } else if (TextAt(w, 18, text::kArmidScan)) {
       MineScan(log, scan.armid, false, scan);
-    } else if (Mid(w, 17, 12) == text::kLimpetScan) {
+    } else if (TextAt(w, 17, text::kLimpetScan)) {
       MineScan(log, scan.limpet, true, scan);
     } else if (w.starts_with(text::kInventory)) {
       ShipInventory(log, scan);

@@ -7,10 +7,9 @@
 
 #include <utility>
 
-#include "ui/console_lights.h"
+#include "base/text.h"
 #include "context/program.h"
 #include "core/script_runner.h"
-#include "base/text.h"
 #include "macro/builtin_macros.h"
 #include "macro/haggle.h"
 #include "macro/macro_numbers.h"
@@ -18,6 +17,7 @@
 #include "macro/run_macro.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 
@@ -118,6 +118,15 @@ void RefuseClass(Program& program) {
   StatusAlert(program, NoScriptReason(program.vars[kPortClassVar]), 1);
 }
 
+// A class 0 port trades no products: its trade menu asks how many fighters
+// to buy, which the product scripts would answer and then wait for ever
+// for a trade prompt. True when the macro may not trade here.
+bool RefusedClassZero(Program& program) {
+  if (ClassDigit(program.vars[kPortClassVar]) != '0') return false;
+  RefuseClass(program);
+  return true;
+}
+
 }  // namespace
 
 char ClassDigit(std::string_view class_text) {
@@ -193,6 +202,7 @@ std::string NoScriptReason(std::string_view class_text) {
 void SinglePortTrading(Program& program) {
   MacroState& macro = program.macro;
   const bool stop_in = StartsWith(program.terminal.CurrentLine, kStopIn);
+  if (RefusedClassZero(program)) return;
   if (!Run(program, kDock)) return;
   if (Contains(program.terminal.CurrentLine, kSellOffer)) {
     // Mode 35 stops the sales at the main prompt; it holds for the first
@@ -226,6 +236,7 @@ void PairedPortTrading(Program& program) {
     } else {
       std::swap(macro.port_script, macro.home_script);
     }
+    if (RefusedClassZero(program)) return;
     if (!Run(program, kDockAndAccept)) return;
     if (!Offer(program, "+", macro.sell_fraction)) return;
     macro.ResponderMode = kResponderHaggle;

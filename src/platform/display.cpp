@@ -47,22 +47,22 @@ struct FillBounds {
   int x1 = 0, y1 = 0, x2 = kScreenWidth - 1, y2 = kScreenHeight - 1;
 };
 
-template <typename ColourAt>
-void ScanFill(uint8_t* page, int x0, int y0, uint8_t border, ColourAt colour_at,
+template <typename RowAt, typename ColourAt>
+void ScanFill(RowAt row_at, int x0, int y0, uint8_t border, ColourAt colour_at,
               FillBounds bounds = {}) {
   bounds.x1 = std::max(bounds.x1, 0);
   bounds.y1 = std::max(bounds.y1, 0);
   bounds.x2 = std::min(bounds.x2, kScreenWidth - 1);
   bounds.y2 = std::min(bounds.y2, kScreenHeight - 1);
   if (x0 < bounds.x1 || x0 > bounds.x2 || y0 < bounds.y1 || y0 > bounds.y2) return;
-  if (!OnScreen(x0, y0) || page[y0 * kScreenWidth + x0] == border) return;
+  if (!OnScreen(x0, y0) || row_at(y0)[x0] == border) return;
   std::vector<uint8_t> visited(kPagePixels, 0);
   std::vector<std::pair<int, int>> seeds;
   seeds.emplace_back(x0, y0);
   while (!seeds.empty()) {
     const auto [x, y] = seeds.back();
     seeds.pop_back();
-    uint8_t* row = page + y * kScreenWidth;
+    uint8_t* row = row_at(y);
     uint8_t* seen = visited.data() + y * kScreenWidth;
     if (seen[x] || row[x] == border) continue;
     int left = x;
@@ -77,7 +77,7 @@ void ScanFill(uint8_t* page, int x0, int y0, uint8_t border, ColourAt colour_at,
     // on the neighbouring rows is not confused by what this span painted.
     for (int ny : {y - 1, y + 1}) {
       if (ny < bounds.y1 || ny > bounds.y2) continue;
-      const uint8_t* next_row = page + ny * kScreenWidth;
+      const uint8_t* next_row = row_at(ny);
       const uint8_t* next_seen = visited.data() + ny * kScreenWidth;
       bool in_run = false;
       for (int i = left; i <= right; ++i) {
@@ -90,6 +90,17 @@ void ScanFill(uint8_t* page, int x0, int y0, uint8_t border, ColourAt colour_at,
 }
 
 int BytesPerPlaneRow(int width) { return (width + 7) / 8; }
+
+// The row order [first, last) turned by `shift` (0 < shift < last - first):
+// the first `shift` rows go to the end, the others move up.
+void TurnRowsUp(uint16_t* first, uint16_t* last, int shift) {
+  std::array<uint16_t, kScreenHeight> leaving;
+  const size_t count = static_cast<size_t>(last - first);
+  const size_t moved = static_cast<size_t>(shift);
+  std::memcpy(leaving.data(), first, moved * sizeof(uint16_t));
+  std::memmove(first, first + moved, (count - moved) * sizeof(uint16_t));
+  std::memcpy(last - moved, leaving.data(), moved * sizeof(uint16_t));
+}
 
 }  // namespace
 
@@ -139,6 +150,8 @@ void TextScreen::NewLine() {
 
 Display::Display() {
   for (Page& page : pages_) page.assign(kPagePixels, 0);
+  for (auto& rows : rows_)
+    for (int y = 0; y < kScreenHeight; ++y) rows[y] = static_cast<uint16_t>(y);
   palette_ = kDefaultPalette;
   text_screen_.Clear();
 }
@@ -157,23 +170,43 @@ void Display::SetShownPage(int page) {
 
 void Display::CopyPage1ToPage0() {
   pages_[0] = pages_[1];
+  rows_[0] = rows_[1];
   ++version_;
 }
 
 uint8_t Display::Pixel(int page, int x, int y) const {
   if ((page != 0 && page != 1) || !OnScreen(x, y)) return 0;
-  return pages_[page][y * kScreenWidth + x];
+  return Row(page, y)[x];
 }
 
 void Display::SetPixel(int page, int x, int y, int colour) {
   if ((page != 0 && page != 1) || !OnScreen(x, y)) return;
-  pages_[page][y * kScreenWidth + x] = static_cast<uint8_t>(colour & 15);
+  Row(page, y)[x] = static_cast<uint8_t>(colour & 15);
   ++version_;
+}
+
+const uint8_t* Display::PageData(int page) const {
+  StraightenRows(page);
+  return pages_[page].data();
 }
 
 uint8_t* Display::MutablePageData(int page) {
   ++version_;
+  StraightenRows(page & 1);
   return pages_[page & 1].data();
+}
+
+void Display::StraightenRows(int page) const {
+  auto& rows = rows_[page];
+  bool straight = true;
+  for (int y = 0; y < kScreenHeight && straight; ++y) straight = rows[y] == y;
+  if (straight) return;
+  Page ordered(kPagePixels);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::memcpy(ordered.data() + y * kScreenWidth, Row(page, y), kScreenWidth);
+    rows[y] = static_cast<uint16_t>(y);
+  }
+  pages_[page].swap(ordered);
 }
 
 // ---------------------------------------------------------------------------
@@ -185,7 +218,6 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour) {
   if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
       (y1 >= kScreenHeight && y2 >= kScreenHeight))
     return;
-  uint8_t* page = pages_[draw_page_].data();
   const uint8_t c = static_cast<uint8_t>(colour & 15);
   const int64_t dx = std::llabs(int64_t{x2} - x1);
   const int64_t dy = -std::llabs(int64_t{y2} - y1);
@@ -195,7 +227,7 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour) {
   int x = x1;
   int y = y1;
   for (;;) {
-    if (OnScreen(x, y)) page[y * kScreenWidth + x] = c;
+    if (OnScreen(x, y)) Row(draw_page_, y)[x] = c;
     if (x == x2 && y == y2) break;
     const int64_t e2 = 2 * err;
     if (e2 >= dy) {
@@ -225,15 +257,14 @@ void Display::FilledBox(int x1, int y1, int x2, int y2, int colour) {
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
-  uint8_t* page = pages_[draw_page_].data();
   for (int y = y1; y <= y2; ++y)
-    std::memset(page + y * kScreenWidth + x1, colour & 15, static_cast<size_t>(x2 - x1 + 1));
+    std::memset(Row(draw_page_, y) + x1, colour & 15, static_cast<size_t>(x2 - x1 + 1));
   ++version_;
 }
 
 void Display::FloodFill(int x, int y, int fill, int border) {
   const uint8_t c = static_cast<uint8_t>(fill & 15);
-  ScanFill(pages_[draw_page_].data(), x, y, static_cast<uint8_t>(border & 15),
+  ScanFill(DrawRows(), x, y, static_cast<uint8_t>(border & 15),
            [c](int, int) { return c; });
   ++version_;
 }
@@ -242,7 +273,7 @@ void Display::FloodFillWithin(int x, int y, int fill, int border, int x1, int y1
                               int y2) {
   const uint8_t c = static_cast<uint8_t>(fill & 15);
   ScanFill(
-      pages_[draw_page_].data(), x, y, static_cast<uint8_t>(border & 15),
+      DrawRows(), x, y, static_cast<uint8_t>(border & 15),
       [c](int, int) { return c; }, FillBounds{x1, y1, x2, y2});
   ++version_;
 }
@@ -251,7 +282,7 @@ void Display::FloodFillPattern(int x, int y, const PatternTile& tile, int border
   if (tile.rows.empty()) return;
   const auto& rows = tile.rows;
   const int count = static_cast<int>(rows.size());
-  ScanFill(pages_[draw_page_].data(), x, y, static_cast<uint8_t>(border & 15),
+  ScanFill(DrawRows(), x, y, static_cast<uint8_t>(border & 15),
            [&rows, count](int px, int py) {
              const auto& planes = rows[py % count];
              const int shift = 7 - px % 8;
@@ -273,14 +304,13 @@ void Display::Ellipse(int cx, int cy, int radius, int colour) {
   const int64_t rx = radius;
   const int64_t ry = (int64_t{radius} * 35 + 24) / 48;
   const uint8_t c = static_cast<uint8_t>(colour & 15);
-  uint8_t* page = pages_[draw_page_].data();
   auto plot4 = [&](int64_t x, int64_t y) {
     const int64_t xs[2] = {cx + x, cx - x};
     const int64_t ys[2] = {cy + y, cy - y};
     for (int64_t px : xs)
       for (int64_t py : ys)
         if (px >= 0 && px < kScreenWidth && py >= 0 && py < kScreenHeight)
-          page[py * kScreenWidth + px] = c;
+          Row(draw_page_, static_cast<int>(py))[px] = c;
   };
   ++version_;
   if (ry == 0) {
@@ -332,10 +362,9 @@ ImageBlock Display::Capture(int x1, int y1, int x2, int y2) const {
   image[1] = static_cast<uint8_t>(width >> 8);
   image[2] = static_cast<uint8_t>(height & 0xFF);
   image[3] = static_cast<uint8_t>(height >> 8);
-  const uint8_t* page = pages_[draw_page_].data();
   uint8_t* out = image.data() + 4;
   for (int row = 0; row < height; ++row) {
-    const uint8_t* src = page + (y1 + row) * kScreenWidth + x1;
+    const uint8_t* src = Row(draw_page_, y1 + row) + x1;
     for (int i = 0; i < width; ++i) {
       const uint8_t bit = static_cast<uint8_t>(0x80 >> (i % 8));
       for (int p = 0; p < 4; ++p)
@@ -356,14 +385,13 @@ void Display::Place(int x, int y, const ImageBlock& image, PlaceMode mode) {
   if (width == 0) return;
   const size_t row_bytes = static_cast<size_t>(4) * plane_bytes;
   const int rows = static_cast<int>(std::min<size_t>(height, (image.size() - 4) / row_bytes));
-  uint8_t* page = pages_[draw_page_].data();
   const int i0 = std::max(0, -x);
   const int i1 = std::min(width, kScreenWidth - x);
   for (int row = 0; row < rows; ++row) {
     const int py = y + row;
     if (py < 0 || py >= kScreenHeight) continue;
     const uint8_t* in = image.data() + 4 + row * row_bytes;
-    uint8_t* dst = page + py * kScreenWidth;
+    uint8_t* dst = Row(draw_page_, py);
     for (int i = i0; i < i1; ++i) {
       const int shift = 7 - i % 8;
       uint8_t colour = 0;
@@ -387,22 +415,20 @@ void Display::DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
   const int h = cell_height();
   if (x >= kScreenWidth || x + 8 <= 0 || y >= kScreenHeight || y + h <= 0) return;
   const uint8_t* glyph = Glyphs() + code * h;
-  uint8_t* base = pages_[page].data();
   const uint64_t fg_lanes = static_cast<uint64_t>(fg & 15) * kLanes;
   const uint64_t bg_lanes = static_cast<uint64_t>(bg & 15) * kLanes;
   if (x >= 0 && x + 8 <= kScreenWidth && y >= 0 && y + h <= kScreenHeight) {
-    uint8_t* dst = base + y * kScreenWidth + x;
-    for (int r = 0; r < h; ++r, dst += kScreenWidth) {
+    for (int r = 0; r < h; ++r) {
       const uint64_t mask = kExpand[glyph[r]];
       const uint64_t pixels = (mask & fg_lanes) | (~mask & bg_lanes);
-      std::memcpy(dst, &pixels, 8);
+      std::memcpy(Row(page, y + r) + x, &pixels, 8);
     }
   } else {
     for (int r = 0; r < h; ++r) {
       if (y + r < 0 || y + r >= kScreenHeight) continue;
       for (int k = 0; k < 8; ++k) {
         if (x + k < 0 || x + k >= kScreenWidth) continue;
-        base[(y + r) * kScreenWidth + x + k] =
+        Row(page, y + r)[x + k] =
             static_cast<uint8_t>((glyph[r] & (0x80 >> k)) ? fg & 15 : bg & 15);
       }
     }
@@ -415,13 +441,12 @@ void Display::DrawGlyphXor(int page, int x, int y, uint8_t code, int fg) {
   const int h = cell_height();
   if (x >= kScreenWidth || x + 8 <= 0 || y >= kScreenHeight || y + h <= 0) return;
   const uint8_t* glyph = Glyphs() + code * h;
-  uint8_t* base = pages_[page].data();
   const uint8_t c = static_cast<uint8_t>(fg & 15);
   for (int r = 0; r < h; ++r) {
     if (y + r < 0 || y + r >= kScreenHeight) continue;
     for (int k = 0; k < 8; ++k) {
       if (x + k < 0 || x + k >= kScreenWidth) continue;
-      if (glyph[r] & (0x80 >> k)) base[(y + r) * kScreenWidth + x + k] ^= c;
+      if (glyph[r] & (0x80 >> k)) Row(page, y + r)[x + k] ^= c;
     }
   }
   ++version_;
@@ -480,19 +505,28 @@ void Display::ScrollText(int top, int left, int bottom, int right, int lines, in
   const int y_end = h * bottom;  // one past the last pixel row
   const int rows = bottom - top + 1;
   if (lines >= rows || lines <= -rows) lines = 0;  // everything moves out: a blank
-  uint8_t* page = pages_[draw_page_].data();
-  auto row_at = [&](int y) { return page + y * kScreenWidth + x0; };
+  auto row_at = [&](int y) { return Row(draw_page_, y) + x0; };
   const uint8_t fill = static_cast<uint8_t>(fill_colour & 15);
   int fill_from = y_top;
   int fill_to = y_end;
   if (lines != 0) {
     const int shift = h * std::abs(lines);
+    auto& order = rows_[draw_page_];
+    const bool full_width = span == static_cast<size_t>(kScreenWidth);
     if (lines > 0) {
-      for (int y = y_top; y < y_end - shift; ++y) std::memmove(row_at(y), row_at(y + shift), span);
+      // Full-width rows are turned round (the rows that leave at the top
+      // come back as the freed ones at the bottom); narrower ones move.
+      if (full_width)
+        TurnRowsUp(order.data() + y_top, order.data() + y_end, shift);
+      else
+        for (int y = y_top; y < y_end - shift; ++y) std::memmove(row_at(y), row_at(y + shift), span);
       fill_from = y_end - shift;
     } else {
-      for (int y = y_end - 1; y >= y_top + shift; --y)
-        std::memmove(row_at(y), row_at(y - shift), span);
+      if (full_width)
+        TurnRowsUp(order.data() + y_top, order.data() + y_end, y_end - y_top - shift);
+      else
+        for (int y = y_end - 1; y >= y_top + shift; --y)
+          std::memmove(row_at(y), row_at(y - shift), span);
       fill_to = y_top + shift;
     }
   }
@@ -536,8 +570,11 @@ void Display::RenderRgb(std::vector<uint32_t>& out, bool blink_phase) const {
   std::array<uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[i] = AttributeRgb(i);
   if (!text_mode_) {
-    const uint8_t* page = pages_[shown_page_].data();
-    for (int i = 0; i < kPagePixels; ++i) out[i] = colours[page[i] & 15];
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint8_t* row = Row(shown_page_, y);
+      uint32_t* dst = out.data() + y * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) dst[x] = colours[row[x] & 15];
+    }
     return;
   }
   // 25 rows of 14 lines fill the 350 lines exactly.

@@ -68,7 +68,10 @@ class Display {
   uint8_t Pixel(int x, int y) const { return Pixel(draw_page_, x, y); }
   void SetPixel(int page, int x, int y, int colour);
   void SetPixel(int x, int y, int colour) { SetPixel(draw_page_, x, y, colour); }
-  const uint8_t* PageData(int page) const { return pages_[page].data(); }
+  // The 640 pixels of row y (0..349) of a page.
+  const uint8_t* RowPixels(int page, int y) const { return Row(page & 1, y); }
+  // The page as one block of 350 rows of 640 pixels, top row first.
+  const uint8_t* PageData(int page) const;
   uint8_t* MutablePageData(int page);
 
   // Graphics primitives on the drawing page, clipped to the screen.
@@ -146,7 +149,21 @@ class Display {
 
  private:
   using Page = std::vector<uint8_t>;
-  std::array<Page, 2> pages_;
+  // Row y of a page is kept at row rows_[page][y] of its block: a scroll of
+  // full-width rows turns the order of the rows round instead of moving
+  // their pixels. PageData puts the rows back in order first.
+  mutable std::array<Page, 2> pages_;
+  mutable std::array<std::array<uint16_t, kScreenHeight>, 2> rows_{};
+  uint8_t* Row(int page, int y) {
+    return pages_[page].data() + static_cast<size_t>(rows_[page][y]) * kScreenWidth;
+  }
+  const uint8_t* Row(int page, int y) const {
+    return pages_[page].data() + static_cast<size_t>(rows_[page][y]) * kScreenWidth;
+  }
+  auto DrawRows() {
+    return [this](int y) { return Row(draw_page_, y); };
+  }
+  void StraightenRows(int page) const;
   std::array<uint8_t, 16> palette_{};
   int draw_page_ = 0;
   int shown_page_ = 0;

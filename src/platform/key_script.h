@@ -12,7 +12,8 @@
 //   {SCAN n}    the extended key NUL + n
 //   {WAIT n}    pause for n timer ticks
 //   {IDLE}      pause until the line has been quiet for a moment and the
-//               program has shown everything that arrived
+//               program has shown everything that arrived, and is not in
+//               the middle of an exchange with the board (Machine::BoardWork)
 //   {WAITFOR text}  pause until a line shown since the pause began, or the
 //               terminal's current line, contains the text (inner blanks
 //               and case count); the script fails after 30 seconds without it

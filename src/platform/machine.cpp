@@ -17,6 +17,9 @@ constexpr int64_t kLineQuietMs = 300;
 // A {WAITFOR} gives up after this long: a guard against a board that never
 // sends the text, not a pace for the script.
 constexpr int64_t kWaitForLimitMs = 30000;
+// The program's work with a silent board holds an {IDLE} at most this long
+// after the last byte: the same guard as a {WAITFOR}.
+constexpr int64_t kBoardHoldMs = 30000;
 
 // A script pause of n ticks lasts as long as n ticks of the timer.
 int64_t TicksToMs(int ticks) {
@@ -40,7 +43,8 @@ Machine::Machine(std::unique_ptr<Clock> clock, std::unique_ptr<Host> host, Dos d
       sound_(std::make_unique<NoSoundDriver>()),
       serial_(std::make_unique<NoPortLine>()),
       line_quiet_ms_(kLineQuietMs),
-      wait_for_limit_ms_(kWaitForLimitMs) {}
+      wait_for_limit_ms_(kWaitForLimitMs),
+      board_hold_ms_(kBoardHoldMs) {}
 
 Machine::~Machine() = default;
 
@@ -105,6 +109,10 @@ void Machine::FeedScript() {
         // Bytes still waiting have arrived but are not shown yet: the line
         // is quiet only once the program has taken them all.
         if (serial().BytesWaiting() != 0) return;
+        // The program is still in an exchange with the board.
+        if (board_work_ > 0 && !in_key_wait_ &&
+            now - std::max(board_work_since_ms_, last_line_activity_ms_) < board_hold_ms_)
+          return;
         script.idle_since_ms = -1;
         ++script.next;
         break;
@@ -169,6 +177,12 @@ std::string Machine::PollKey() {
 }
 
 std::string Machine::WaitKey(const std::function<void()>& each_turn, int idle_ms) {
+  struct KeyWait {
+    bool& flag;
+    bool was;
+    ~KeyWait() { flag = was; }
+  } key_wait{in_key_wait_, in_key_wait_};
+  in_key_wait_ = true;
   for (;;) {
     if (each_turn) each_turn();
     Pump();
@@ -190,6 +204,10 @@ bool Machine::InputEnded() {
 }
 
 bool Machine::exit_requested() { return host().close_requested() || ExitSignalReceived(); }
+
+void Machine::BeginBoardWork() {
+  if (board_work_++ == 0) board_work_since_ms_ = RealMs();
+}
 
 void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
 

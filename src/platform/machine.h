@@ -85,6 +85,23 @@ class Machine {
 
   // Notes that the line received data (for {IDLE}).
   void NoteLineActivity();
+  // While the program works with the board (a script waiting for the game's
+  // answers, a download), an {IDLE} pause goes on although the line may be
+  // quiet: the board has yet to answer, and a key typed now would land in
+  // the middle of the exchange. A wait for a key inside that work (a
+  // question) ends the hold, and so does a board silent for the guard time,
+  // so that a script waiting for text that never comes cannot hold the run
+  // for ever. Nested holds count.
+  class BoardWork {
+   public:
+    explicit BoardWork(Machine& machine) : machine_(machine) { machine_.BeginBoardWork(); }
+    ~BoardWork() { --machine_.board_work_; }
+    BoardWork(const BoardWork&) = delete;
+    BoardWork& operator=(const BoardWork&) = delete;
+
+   private:
+    Machine& machine_;
+  };
   // Every whole line the terminal has shown: a {WAITFOR} under way ends on
   // one that holds its text, even when later lines followed before the
   // script's next look.
@@ -98,6 +115,9 @@ class Machine {
   // may take, in real milliseconds (tests shorten them).
   void set_line_quiet_ms(int64_t ms) { line_quiet_ms_ = ms; }
   void set_wait_for_limit_ms(int64_t ms) { wait_for_limit_ms_ = ms; }
+  // How long a silent board may hold an {IDLE} while the program works with
+  // it, in real milliseconds.
+  void set_board_hold_ms(int64_t ms) { board_hold_ms_ = ms; }
 
   // Writes the shown screen as kzview-NNN.png (the first free number) in
   // the current directory; returns the path, or "" when it failed.
@@ -111,6 +131,7 @@ class Machine {
 
  private:
   void FeedScript();
+  void BeginBoardWork();
   // True while the next script step is {IDLE} and the keys before it are read.
   bool WaitingForQuietLine() const;
 
@@ -134,6 +155,10 @@ class Machine {
   std::function<bool(std::string_view)> script_text_probe_;
   int64_t line_quiet_ms_;
   int64_t wait_for_limit_ms_;
+  int64_t board_hold_ms_;
+  int board_work_ = 0;               // BoardWork holds in force
+  int64_t board_work_since_ms_ = 0;  // real time the outermost hold began
+  bool in_key_wait_ = false;         // inside WaitKey
 };
 
 // A machine for tests: virtual clock, no window, silent devices, no port, the

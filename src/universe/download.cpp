@@ -231,6 +231,9 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
     return;
   }
 
+  // From the choice to the return to the main prompt the program works
+  // with the game, also between its reports.
+  const Machine::BoardWork working(machine);
   const bool switched_rows = !terminal.ConsoleShown();
   if (switched_rows) ToggleDisplayMode(program);
   PressButton(program, kDownloadButton, kButtonPressedBorder, kButtonPressedShadow);

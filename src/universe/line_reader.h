@@ -1,5 +1,5 @@
 #pragma once
-// The program's reader of text files: reads 4096-byte blocks and cuts lines
+// The program's reader of text files: reads 64 KiB blocks and cuts lines
 // in memory at each line end: CR LF, and also a lone CR or a lone LF, as
 // files from other systems or editors have them.
 // Every data file, listing and capture log is read through it.
@@ -25,7 +25,7 @@ class Dos;
 
 class LineReader {
 public:
-  static constexpr size_t kBlockSize = 4096;
+  static constexpr size_t kBlockSize = 64 * 1024;
 
   LineReader() = default;
   ~LineReader();

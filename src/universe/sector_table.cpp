@@ -46,6 +46,7 @@ int SectorAtLineStart(std::string_view line) {
 void CreateSectorTable(UniverseTables &tables, int size) {
   tables.SectorTable.assign(static_cast<size_t>(std::max(size, 0)) + 1,
                             NoDataRecord());
+  ++tables.warp_changes;
   tables.holds_database = true;
 }
 
@@ -53,6 +54,7 @@ void CreateScratchTable(UniverseTables &tables, int size) {
   SectorRecord empty;
   empty.fill('\0');
   tables.SectorTable.assign(static_cast<size_t>(std::max(size, 0)) + 1, empty);
+  ++tables.warp_changes;
   tables.holds_database = false;
 }
 
@@ -72,11 +74,13 @@ void ResizeSectorTable(UniverseTables &tables, int size) {
     }
   }
   tables.SectorTable.resize(static_cast<size_t>(keep) + 1, NoDataRecord());
+  ++tables.warp_changes;
 }
 
 void ShrinkSectorTable(UniverseTables &tables) {
   tables.SectorTable.resize(std::min<size_t>(tables.SectorTable.size(), 3));
   tables.SectorTable.shrink_to_fit();
+  ++tables.warp_changes;
   tables.holds_database = false;
 }
 
@@ -101,6 +105,7 @@ void SetRecord(UniverseTables &tables, int sector, std::string_view text) {
   if (n > 0)
     std::memcpy(record.data(), text.data(), n);
   std::fill(record.begin() + static_cast<ptrdiff_t>(n), record.end(), ' ');
+  ++tables.warp_changes;
 }
 
 bool HasData(const UniverseTables &tables, int sector) {
@@ -131,6 +136,18 @@ WarpList WarpsOf(const UniverseTables &tables, int sector) {
   return list;
 }
 
+const std::vector<WarpList> &AllWarps(const UniverseTables &tables) {
+  ParsedWarps &parsed = tables.parsed_warps;
+  if (parsed.built_for != tables.warp_changes ||
+      parsed.lists.size() != tables.SectorTable.size()) {
+    parsed.lists.resize(tables.SectorTable.size());
+    for (size_t sector = 0; sector < parsed.lists.size(); ++sector)
+      parsed.lists[sector] = WarpsOf(tables, static_cast<int>(sector));
+    parsed.built_for = tables.warp_changes;
+  }
+  return parsed.lists;
+}
+
 void StoreWarps(UniverseTables &tables, int sector, std::string_view text) {
   if (!InTable(tables, sector))
     return;
@@ -140,6 +157,7 @@ void StoreWarps(UniverseTables &tables, int sector, std::string_view text) {
   std::memcpy(record.data(), warps.data(), warps.size());
   std::fill(record.begin() + static_cast<ptrdiff_t>(warps.size()),
             record.begin() + static_cast<ptrdiff_t>(kWarpAreaLength), ' ');
+  ++tables.warp_changes;
 }
 
 void StorePortClass(UniverseTables &tables, int sector, char digit) {
@@ -174,6 +192,7 @@ void AppendScratchWarp(UniverseTables &tables, int sector, int warp) {
     return;
   std::string slot = Sector4(warp) + " ";
   std::memcpy(record.data() + used, slot.data(), kWarpSlotLength);
+  ++tables.warp_changes;
 }
 
 bool Busted(const UniverseTables &tables, int sector) {

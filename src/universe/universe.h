@@ -62,6 +62,9 @@ bool HasData(const UniverseTables &tables, int sector);
 // Reads the six slots in order; the first slot that reads 0 or blank ends
 // the list.
 WarpList WarpsOf(const UniverseTables &tables, int sector);
+// WarpsOf of every sector (index = sector number), read once after each
+// change of the table.
+const std::vector<WarpList> &AllWarps(const UniverseTables &tables);
 // text: one 5-character field per warp, the number right-aligned in 5
 // columns. The record's warp area becomes the text without its first
 // character, padded or cut to 30; the port code stays.

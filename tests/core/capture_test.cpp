@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "context/program.h"
 #include "core/status_line_watch.h"
+#include "core/receive_pump.h"
 #include "core/terminal.h"
+#include "platform/test_line.h"
 #include "platform/key_script.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
@@ -64,20 +71,26 @@ class CaptureTest : public ::testing::Test {
       : machine(test::MakeWatchingMachine(dir.path(), host, {std::string(kCaptureExists)}, {95},
                                           LocalTime{1995, 3, 7, 18, 30, 0, 2, 66600.0})),
         program(*machine, Options{}) {
+    auto test_line = std::make_unique<TestLine>();
+    line = test_line.get();
+    machine->SetSerial(std::move(test_line));
     program.GameName = "TRADE";
     program.config.SoundOn = 0;
   }
 
   void Keys(std::string_view script) { machine->SetKeyScript(ParseKeyScript(script)); }
-  // Received text, one byte per call as the main loop hands it over.
+  // One burst of received text, drained from the line as the main loop
+  // does: one byte per call to the terminal.
   void Receive(std::string_view bytes) {
-    for (char c : bytes) TerminalFeed(program, std::string_view(&c, 1));
+    line->Receive(bytes);
+    DrainLine(program);
   }
 
   test::TempDir dir;
   test::WatchingHost* host = nullptr;
   std::unique_ptr<Machine> machine;
   Program program;
+  TestLine* line = nullptr;
 };
 
 constexpr char kHeader[] = "03-07-1995      *****************************\r\n";
@@ -98,6 +111,27 @@ TEST_F(CaptureTest, CapturesTheCompletedLinesUntilF3Again) {
   Receive("D\r\nafter\r\n");
   EXPECT_EQ(dir.Read("myfile.LOG"), std::string(kHeader) + "Sector  : 274 in The Void\r\n\r\n");
   EXPECT_TRUE(host->seen.empty()) << "no question for a new file";
+}
+
+// The lines of a burst are on disk once the line has gone quiet, even when
+// the program is killed (no exit, no close) before the next burst ends.
+TEST_F(CaptureTest, TheLinesOfABurstSurviveAKillBeforeTheNextBurst) {
+  Keys("burst{ENTER}");
+  ToggleCapture(program);
+  std::fflush(nullptr);  // the child must not write the parent's buffers again
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Receive("Sector  : 1 in Sol\r\nWarps to Sector(s) :  2 - 3\r\n\r\n");
+    line->Receive("Command [TL=00:00:00]:[1] (?=Help)? : D\r\nSector  : 1");
+    kill(getpid(), SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(dir.Read("burst.LOG"),
+            std::string(kHeader) + "Sector  : 1 in Sol\r\nWarps to Sector(s) :  2 - 3\r\n\r\n");
 }
 
 TEST(CaptureRefusalTest, ALogThatCannotBeOpenedIsRefusedAndTheRunGoesOn) {

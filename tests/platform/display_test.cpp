@@ -360,6 +360,53 @@ TEST(DisplayCursorTextTest, OpaqueXorWrapAndScroll) {
   EXPECT_EQ(Cell(d, 25, 1), GlyphCell(d, 'Z', 12, 0));
 }
 
+// Full-width scrolls turn the page's rows round instead of moving pixels.
+// One display runs a mix of scrolls and drawing with its rows left turned;
+// a twin has its rows put back in order after every step. Every way of
+// reading the page must see the same picture on both.
+TEST(DisplayScrollTest, TurnedRowsReadAndDrawAsMovedOnes) {
+  Display turned;
+  Display straight;
+  auto both = [&](auto step) {
+    step(turned);
+    step(straight);
+    straight.MutablePageData(straight.draw_page());
+  };
+  for (int y = 0; y < kScreenHeight; ++y)
+    both([y](Display& d) { d.FilledBox(0, y, 639, y, y % 15 + 1); });
+  for (int i = 0; i < 40; ++i) {
+    both([i](Display& d) { d.ScrollText(1, 1, 24, 80, i % 7 == 3 ? -2 : 1, i % 2 ? 7 : 0); });
+    both([i](Display& d) { d.DrawGlyph(0, (i * 37) % 632, (i * 13) % 190, 'A' + i % 26, 14, 1); });
+    if (i % 5 == 0) both([](Display& d) { d.ScrollText(3, 10, 20, 40, 2, 5); });
+    if (i % 6 == 0) both([i](Display& d) { d.Line(0, i, 639, 199 - i, 12); });
+    if (i % 9 == 0) both([](Display& d) { d.FloodFill(320, 100, 4, 12); });
+    if (i % 8 == 0) {
+      both([](Display& d) {
+        ImageBlock block = d.Capture(100, 50, 180, 120);
+        d.Place(300, 150, block, PlaceMode::kXor);
+      });
+    }
+  }
+  for (int y = 0; y < kScreenHeight; y += 7)
+    for (int x = 0; x < kScreenWidth; x += 5) ASSERT_EQ(turned.Pixel(x, y), straight.Pixel(x, y));
+  std::vector<uint32_t> turned_rgb, straight_rgb;
+  turned.RenderRgb(turned_rgb);
+  straight.RenderRgb(straight_rgb);
+  EXPECT_TRUE(turned_rgb == straight_rgb);
+  EXPECT_TRUE(turned.Capture(0, 0, 639, 349) == straight.Capture(0, 0, 639, 349));
+  EXPECT_EQ(std::memcmp(turned.PageData(0), straight.PageData(0), kScreenWidth * kScreenHeight), 0);
+  // Page 1 scrolled, then copied to page 0, keeps its order too.
+  both([](Display& d) {
+    d.SetDrawPage(1);
+    d.FilledBox(0, 0, 639, 7, 9);
+    d.ScrollText(1, 1, 43, 80, 1, 0);
+    d.CopyPage1ToPage0();
+    d.SetDrawPage(0);
+  });
+  EXPECT_EQ(turned.Pixel(0, 343), 0);
+  EXPECT_EQ(std::memcmp(turned.PageData(0), straight.PageData(0), kScreenWidth * kScreenHeight), 0);
+}
+
 TEST(DisplayScrollTest, TextRectanglesScrollUpDownAndBlank) {
   // Each cell row of columns 1..4 gets its row number as colour.
   auto setup = [](Display& d) {

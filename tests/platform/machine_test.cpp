@@ -108,6 +108,29 @@ TEST_F(ScriptedMachine, IdleWaitsForTheArrivedBytesToBeRead) {
   EXPECT_EQ(machine->PollKey(), "k");
 }
 
+// While the program works with the board, {IDLE} goes on although the line
+// is quiet: the key after it would land in the middle of the exchange. A
+// question asked meanwhile ends the hold, and so does the guard time.
+TEST_F(ScriptedMachine, IdleWaitsWhileTheProgramWorksWithTheBoard) {
+  machine->set_line_quiet_ms(0);
+  Script("{IDLE}a{IDLE}b{IDLE}c");
+  {
+    const Machine::BoardWork working(*machine);
+    { const Machine::BoardWork nested(*machine); }
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
+    // A question inside the work takes the key at once.
+    EXPECT_EQ(machine->WaitKey(), "a");
+    ASSERT_EQ(machine->PollKey(), "");
+  }
+  EXPECT_EQ(machine->PollKey(), "b");
+  // A board that has been silent for the guard time holds the pause no
+  // longer.
+  const Machine::BoardWork working(*machine);
+  ASSERT_EQ(machine->PollKey(), "");
+  machine->set_board_hold_ms(0);
+  EXPECT_EQ(machine->PollKey(), "c");
+}
+
 // {WAITFOR} asks the terminal whether it shows the text, again on every
 // pump, and fails with its text named once the time allowed has run out.
 TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {

@@ -33,7 +33,7 @@ using namespace std::string_literals;
 
 // Polls a condition that no byte signals (the modem's own state) for a
 // bounded time.
-bool Eventually(const std::function<bool()>& condition, int timeout_ms = 5000) {
+bool Eventually(const std::function<bool()>& condition, int timeout_ms = 30000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;

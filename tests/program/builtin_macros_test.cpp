@@ -136,6 +136,27 @@ TEST_F(BuiltInMacroTest, EquipmentTradingRefusesAPortItHasNoScriptFor) {
   EXPECT_EQ(host_->seen, std::vector<std::string>{reason});
 }
 
+TEST_F(BuiltInMacroTest, TheTradingMacrosRefuseAClassZeroPort) {
+  // Sector 1's class 0 port sells fighters, not products: its "How many
+  // Fighters do you want to buy" must not be taken for a trade, or the
+  // macro answers it and then waits for a trade prompt that never comes.
+  int a = 0, b = 0;
+  PickPair(a, b);
+  const std::string reason = "This macro does not work a port of Class 0.";
+  Start({reason});
+  Alt('P');
+  EXPECT_TRUE(sends().empty()) << line_->game_text;
+  EXPECT_EQ(host_->seen, std::vector<std::string>{reason});
+  EXPECT_FALSE(Escaped());
+
+  Start({reason});
+  AnswerAdjacent(std::to_string(a) + "\r");
+  AnswerTradeType('1');
+  Alt('T');
+  EXPECT_EQ(sends(), Sends{"d"}) << line_->game_text;
+  EXPECT_EQ(host_->seen, std::vector<std::string>{reason});
+}
+
 TEST_F(BuiltInMacroTest, AnAdjacentSectorBelowSixHundredIsSentWithACarriageReturn) {
   for (const auto& [answer, sent] : std::vector<std::pair<std::string, std::string>>{
            {"599", "599\r"}, {"600", "600"}, {"12", "12\r"}, {"1000", "1000"}}) {

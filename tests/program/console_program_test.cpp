@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screenshot.h"
+#include "support/practice_server.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -95,6 +97,46 @@ TEST(StartUpScreenTest, TheConsoleShowsTheGamesFilesAsStored) {
   EXPECT_EQ(ComparePngsOutsideLights(Golden("startup_screen.png", shot), shot), "");
   // Leaving writes the sectors back as they were read.
   EXPECT_EQ(dir.Read("TRADE.SCT"), sct);
+}
+
+// Ctrl-Z twice at the game's main prompt: the console comes back with the
+// list of the prompt's commands in its panel, as before the switch.
+TEST(DisplayModeProgramTest, TheConsoleComesBackWithTheLocationPanel) {
+  PracticeServerProcess server;
+  ASSERT_TRUE(server.running()) << server.error();
+  TempDir dir;
+  // Star-field graphics off: no lights and no stars, so the panels of two
+  // runs compare pixel for pixel.
+  dir.Write("TRADE.cfg",
+            " 0  0 LPT1\r\n"
+            " 2  0 Class 0 Class 9\r\n"
+            " 3  2400  1000 \r\n"
+            "*             *             *\r\n"
+            "5.5           4.5           1.2            92\r\n");
+  dir.Write("kzview.conf", "");
+  auto panel_after = [&](const std::string& keys, const std::string& name) {
+    const std::string shot = (dir.path() / name).string();
+    const ProgramRun run = RunCommand(
+        KzviewPath(),
+        {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--dial",
+         "127.0.0.1:" + std::to_string(server.port()), "--keys",
+         "{WAITFOR Command [TL}{IDLE}" + keys, "--screenshot", shot, "TRADE"},
+        dir.path());
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(ReadPng(shot, width, height, pixels));
+    std::vector<uint32_t> panel;
+    for (int y = 205; y <= 293 && y < height; ++y)
+      for (int x = 285; x <= 636 && x < width; ++x)
+        panel.push_back(pixels[static_cast<size_t>(y * width + x)]);
+    return panel;
+  };
+  const std::vector<uint32_t> before = panel_after("", "before.png");
+  ASSERT_FALSE(before.empty());
+  const std::vector<uint32_t> after = panel_after("{CTRL-Z}{CTRL-Z}", "after.png");
+  EXPECT_TRUE(before == after) << "the panel differs after Ctrl-Z twice";
 }
 
 }  // namespace

@@ -93,8 +93,13 @@ TEST_P(DownloadProgramTest, BothReportsBecomeTheDatabase) {
   dir.Write("GAME.PRT", "   2 -  100  10% -  100  10%    100  10% \r\n");
   const std::string shot = (dir.path() / "download.png").string();
   // The game shows its sector again once it is ready, so the download starts
-  // at the main prompt.
-  const std::string keys = "{IDLE}D{IDLE}{CTRL-C}{IDLE}B{IDLE}" + variant.keys_after_download;
+  // at the main prompt. The choice is typed once the program asks for it,
+  // and the run ends once the download is over and the game is back at its
+  // main prompt: the program's exchanges with the game hold the pauses.
+  const std::string keys =
+      "{WAITFOR (?=Help)}D{WAITFOR Warps to Sector(s)}{WAITFOR ]:[1] (?=Help)}"
+      "{CTRL-C}{IDLE}B{IDLE}" +
+      variant.keys_after_download;
   const ProgramRun run =
       RunCommand(KzviewPath(),
                  {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),

@@ -215,6 +215,8 @@ TEST(SaveKilled, ACaptureHoldsWholeLinesOnly) {
       session.program->capture.capture_name = "GAME.LOG";
       for (;;) {
         WriteCaptureLine(*session.program, line);
+        // As when the line goes quiet.
+        FlushCaptureFiles(*session.program);
         const char byte = 1;
         if (write(fds[1], &byte, 1) != 1) _exit(1);
       }
@@ -323,7 +325,12 @@ TEST_F(FullDisk, AnAppendAddsAWholeBlockOrNothing) {
   // A capture line.
   program.capture.capture_file.reset(std::fopen((dir_.path() / "GAME.LOG").c_str(), "ab"));
   program.capture.capture_name = "GAME.LOG";
-  EXPECT_THROW(WriteCaptureLine(program, std::string(300, 'c')), RunError);
+  EXPECT_THROW(
+      {
+        WriteCaptureLine(program, std::string(300, 'c'));
+        FlushCaptureFiles(program);
+      },
+      RunError);
   ExpectUnchanged(dir_.path() / "GAME.LOG", old_text);
 
   // A line of the flight recorder.
@@ -331,7 +338,11 @@ TEST_F(FullDisk, AnAppendAddsAWholeBlockOrNothing) {
   std::string received(300, 'r');
   received += '\n';
   EXPECT_THROW(
-      for (char c : received) RecordByte(program, static_cast<uint8_t>(c)), RunError);
+      {
+        for (char c : received) RecordByte(program, static_cast<uint8_t>(c));
+        FlushCaptureFiles(program);
+      },
+      RunError);
   ExpectUnchanged(dir_.path() / "GAME.rec", old_text);
 
   // With room again, the block goes in whole.

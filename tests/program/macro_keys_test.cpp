@@ -49,11 +49,19 @@ std::vector<int> Moves(const practice::Universe& universe, int from, int to) {
   return path;
 }
 
+// The main prompt of a sector ("Command [TL=150]:[274] (?=Help) : ").
+std::string PromptAt(int sector) { return "{WAITFOR ]:[" + std::to_string(sector) + "] (?=Help)}"; }
+
+// Each move waits for the main prompt of the sector moved into, so a macro
+// key after the moves meets the program at that prompt.
 std::string MoveKeys(const std::vector<int>& moves) {
   std::string keys;
-  for (const int sector : moves) keys += std::to_string(sector) + "{ENTER}{IDLE}";
+  for (const int sector : moves) keys += std::to_string(sector) + "{ENTER}" + PromptAt(sector);
   return keys;
 }
+
+// D shows the sector again; the run may end once its prompt is back.
+std::string RedisplayKeys(int sector) { return "D{WAITFOR Warps to Sector(s)}" + PromptAt(sector); }
 
 // The lines of the capture log.
 std::vector<std::string> LogLines(const std::string& text) {
@@ -116,7 +124,7 @@ GameRun Play(int seed, const std::string& keys,
       RunCommand(KzviewPath(),
                  {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
                   "--port", "1", "--dial", "127.0.0.1:" + std::to_string(server.port()), "--keys",
-                  "{IDLE}{F3}trade{ENTER}" + keys, "GAME"},
+                  "{WAITFOR (?=Help)}{F3}trade{ENTER}" + keys, "GAME"},
                  dir.path(), 120);
   result.log = LogLines(dir.Read("trade.LOG"));
   return result;
@@ -162,17 +170,20 @@ std::optional<SellPlan> FindSellPlan() {
 TEST(MacroKeysTest, AltBSellsALoadAsTypingByHandWouldAndEscapeStopsIt) {
   const std::optional<SellPlan> plan = FindSellPlan();
   ASSERT_TRUE(plan) << "no pair of ports for the test";
-  std::string keys = "D{IDLE}" + MoveKeys(plan->to_a);
+  std::string keys = RedisplayKeys(1) + MoveKeys(plan->to_a);
   // Buy a full load by hand at the port's price.
-  keys += "P{IDLE}T{IDLE}" + std::to_string(kHolds) + "{ENTER}{IDLE}{ENTER}{IDLE}";
+  keys += "P{WAITFOR Enter your choice [T]}T{WAITFOR do you want to buy [}" +
+          std::to_string(kHolds) + "{ENTER}{WAITFOR Your offer [}{ENTER}" +
+          PromptAt(plan->to_a.back());
   keys += MoveKeys(plan->to_b);
-  // The macro sells; afterwards it waits for an offer prompt that the
-  // port's next question does not give, until Escape. The port's purchase
-  // questions are then answered by hand, which reaches the game only once
+  // The macro sells; once the deal is closed ("You have" after the offer)
+  // it waits for an offer prompt that the port's next question does not
+  // give, until Escape. The port's purchase questions are then answered by
+  // hand (the game reads them in order), which reaches the game only once
   // the macro has stopped.
-  keys += "{ALT-B}{IDLE}{ESC}";
-  for (int i = 0; i < plan->purchases_at_b; ++i) keys += "0{ENTER}{IDLE}";
-  keys += "D{IDLE}";
+  keys += "{ALT-B}{WAITFOR Your offer [}{WAITFOR You have }{ESC}";
+  for (int i = 0; i < plan->purchases_at_b; ++i) keys += "0{ENTER}";
+  keys += PromptAt(plan->b) + RedisplayKeys(plan->b);
   const GameRun game =
       Play(plan->seed, keys,
            {{"kzmacros.fil",
@@ -236,7 +247,10 @@ std::optional<BuyPlan> FindBuyPlan() {
 TEST(MacroKeysTest, Alt3RunsTheFourthMacroFileAndHaggles) {
   const std::optional<BuyPlan> plan = FindBuyPlan();
   ASSERT_TRUE(plan) << "no port for the test";
-  const std::string keys = "D{IDLE}" + MoveKeys(plan->moves) + "{ALT-3}{IDLE}D{IDLE}";
+  // The macro ends at the main prompt after the deal.
+  const int port = plan->moves.back();
+  const std::string keys = RedisplayKeys(1) + MoveKeys(plan->moves) +
+                           "{ALT-3}{WAITFOR Your offer [}" + PromptAt(port) + RedisplayKeys(port);
   const GameRun game =
       Play(plan->seed, keys,
            {{"a.mac", "{send x}{}"},
@@ -285,7 +299,10 @@ TEST(MacroKeysTest, AltPTradesAtThePortItOrbits) {
   }
   ASSERT_TRUE(plan) << "no port for the test";
   const GameRun game =
-      Play(plan->seed, "D{IDLE}" + MoveKeys(plan->moves) + "{ALT-P}{IDLE}D{IDLE}", {});
+      Play(plan->seed,
+           RedisplayKeys(1) + MoveKeys(plan->moves) + "{ALT-P}{WAITFOR Your offer [}" +
+               PromptAt(plan->moves.back()) + RedisplayKeys(plan->moves.back()),
+           {});
   ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
   int refused = 0;
   for (const std::string& line : game.log)

@@ -129,8 +129,10 @@ TEST(MacroMenuPracticeTest, AMacroWrittenInTheMenuIsPlayedOnItsAltKey) {
   // main prompt; D shows the sector by hand afterwards.
   const std::string script =
       "{LBRACE}send " + std::to_string(next_door) + ";{RBRACE}{LBRACE}%0{RBRACE}";
-  const std::string keys = "{IDLE}{F3}trade{ENTER}{F7}DMove next door{ENTER}FD" + script +
-                           "{ENTER}{ENTER}{ALT-D}{IDLE}D{IDLE}";
+  const std::string next_prompt = "]:[" + std::to_string(next_door) + "] (?=Help)";
+  const std::string keys = "{WAITFOR (?=Help)}{F3}trade{ENTER}{F7}DMove next door{ENTER}FD" +
+                           script + "{ENTER}{ENTER}{ALT-D}{WAITFOR " + next_prompt +
+                           "}D{WAITFOR Warps to Sector(s)}{WAITFOR " + next_prompt + "}";
   const ProgramRun run = RunCommand(
       KzviewPath(),
       {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--port",

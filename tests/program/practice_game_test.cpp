@@ -282,7 +282,10 @@ std::string KeyScript(const Plan& plan) {
   keys += "C{WAITFOR Computer command [}";
   for (const char c : std::string(kModeSwitch))
     keys += "{CHR " + std::to_string(static_cast<unsigned char>(c)) + "}";
-  keys += "{IDLE}I{IDLE}R{IDLE}Q{WAITFOR Computer command [}Q{WAITFOR Command [TL=}{IDLE}";
+  // The main prompt may come in pieces: its start, then its help hint.
+  keys +=
+      "{IDLE}I{IDLE}R{IDLE}Q{WAITFOR Computer command [}Q{WAITFOR Command [TL=}"
+      "{WAITFOR (?=Help)}{IDLE}";
   return keys;
 }
 

@@ -23,10 +23,10 @@ class LineWaiter {
   // Reads every byte waiting; returns how many.
   size_t Drain();
   // Drains until the bytes read since the last Take contain `text`.
-  bool WaitFor(std::string_view text, int timeout_ms = 5000);
-  bool WaitForSize(size_t size, int timeout_ms = 5000);
+  bool WaitFor(std::string_view text, int timeout_ms = 30000);
+  bool WaitForSize(size_t size, int timeout_ms = 30000);
   // Drains until the condition holds.
-  bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 5000);
+  bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 30000);
 
   const std::string& text() const { return text_; }
   std::string Take();

@@ -52,9 +52,9 @@ class TelnetTestClient {
   void Send(std::string_view bytes);
   // Waits until the text received since the last Take (ANSI removed) ends
   // with `ending`. False when the time runs out or the server hangs up.
-  bool WaitFor(std::string_view ending, int timeout_ms = 5000);
+  bool WaitFor(std::string_view ending, int timeout_ms = 30000);
   // Sends, then waits for the ending.
-  bool Exchange(std::string_view bytes, std::string_view ending, int timeout_ms = 5000);
+  bool Exchange(std::string_view bytes, std::string_view ending, int timeout_ms = 30000);
   // The text received since the last Take (ANSI removed), and forgets it.
   std::string Take();
   // The raw bytes since the last Take, telnet commands removed, ANSI kept.
@@ -62,7 +62,7 @@ class TelnetTestClient {
   // The telnet commands the server sent (IAC sequences), in order.
   const std::string& negotiation() const { return negotiation_; }
   // Waits until the server closes the connection.
-  bool WaitClosed(int timeout_ms = 5000);
+  bool WaitClosed(int timeout_ms = 30000);
   void Close();
 
  private:

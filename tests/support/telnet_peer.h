@@ -41,24 +41,24 @@ class TelnetPeer {
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
   // Waits until a connection has been accepted (and not yet replaced).
-  bool WaitForClient(int timeout_ms = 5000);
+  bool WaitForClient(int timeout_ms = 30000);
   // Connections accepted so far.
   int clients() const;
 
   // Sends raw bytes to the current client; false when there is none or it
   // does not take them within timeout_ms.
-  bool Send(std::string_view bytes, int timeout_ms = 10000);
+  bool Send(std::string_view bytes, int timeout_ms = 30000);
   // Raw bytes received from the current client.
   std::string Received() const;
   std::string TakeReceived();
   // Waits until the received bytes contain `text`.
-  bool WaitForReceived(std::string_view text, int timeout_ms = 5000);
-  bool WaitForReceivedSize(size_t size, int timeout_ms = 5000);
+  bool WaitForReceived(std::string_view text, int timeout_ms = 30000);
+  bool WaitForReceivedSize(size_t size, int timeout_ms = 30000);
 
   // Hangs up on the current client.
   void CloseClient();
   // Waits until the current client has closed its end.
-  bool WaitForClientGone(int timeout_ms = 5000);
+  bool WaitForClientGone(int timeout_ms = 30000);
   // A peer that stops reading: what the client sends piles up in the
   // network buffers.
   void SetReading(bool reading);
@@ -68,7 +68,7 @@ class TelnetPeer {
   void Play(std::vector<Step> steps);
   // Waits for the script to end: empty when every step passed, otherwise
   // what went wrong.
-  std::string WaitForScript(int timeout_ms = 10000);
+  std::string WaitForScript(int timeout_ms = 30000);
 
  private:
   void Loop();

@@ -146,6 +146,11 @@ class SdlSpeaker : public Speaker {
 
   void Generate(Sint16* out, int count) {
     std::lock_guard lock(mutex_);
+    // Silent and settled: nothing to compute until the next tone.
+    if (current_.samples_left <= 0 && steps_.empty() && level_ == 0.0) {
+      std::fill(out, out + std::max(count, 0), Sint16{0});
+      return;
+    }
     const int frames = count / std::max(channels_, 1);
     for (int f = 0; f < frames; ++f) {
       while (current_.samples_left <= 0 && !steps_.empty()) {

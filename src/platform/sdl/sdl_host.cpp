@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/frame_scaler.h"
 #include "platform/keyboard.h"
 
 namespace kz {
@@ -26,18 +27,9 @@ constexpr Uint32 kBlinkHalfPeriodMs = 500;
 constexpr Uint32 kNoEvent = static_cast<Uint32>(-1);
 
 // The largest 4:3 rectangle centred in a w x h output.
-SDL_Rect FourByThree(int w, int h) {
-  SDL_Rect r;
-  if (w * 3 >= h * 4) {
-    r.h = h;
-    r.w = h * 4 / 3;
-  } else {
-    r.w = w;
-    r.h = w * 3 / 4;
-  }
-  r.x = (w - r.w) / 2;
-  r.y = (h - r.h) / 2;
-  return r;
+SDL_Rect FourByThreeRect(int w, int h) {
+  const PixelRect r = FourByThreeIn(w, h);
+  return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 // The key text of a keypad key with Num Lock off, or empty.
@@ -74,8 +66,7 @@ class SdlHost : public Host {
   // quitting it unloads the X libraries, and the leak checker then reports
   // their never-freed start-up allocations as leaks it cannot even name.
   ~SdlHost() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (window_) SDL_DestroyWindow(window_);
   }
 
@@ -93,15 +84,12 @@ class SdlHost : public Host {
       error = "no display to open a window on";
       return false;
     }
-    // The 640 x 350 picture is scaled by uneven factors; smoothing keeps the
-    // text even.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
     int width = kDefaultWindowWidth, height = kDefaultWindowHeight;
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
       // Leave room for the desktop's panels on a small screen.
-      SDL_Rect fit = FourByThree(desktop.w * 9 / 10, desktop.h * 9 / 10);
+      SDL_Rect fit = FourByThreeRect(desktop.w * 9 / 10, desktop.h * 9 / 10);
       if (fit.h < height) {
         width = fit.w;
         height = fit.h;
@@ -111,12 +99,13 @@ class SdlHost : public Host {
                                height, SDL_WINDOW_RESIZABLE);
     if (!window_) return Fail(error);
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return Fail(error);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-    if (!texture_) return Fail(error);
+    // The picture is drawn into the window's own surface, and only where it
+    // changed: a screen at rest (a console light stepping) costs a few
+    // hundred pixels, not a full frame through the graphics driver.
+    // The surface is the system's own (shared memory on X11), not a texture
+    // of a graphics driver that would present the whole window each time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window_)) return Fail(error);
     wake_event_ = SDL_RegisterEvents(1);
     if (wake_event_ == kNoEvent) return Fail(error);
     SDL_StartTextInput();
@@ -303,17 +292,25 @@ class SdlHost : public Host {
   }
 
   void Paint(const Display& display, bool blink_phase, Uint32 now) {
-    display.RenderRgb(pixels_, blink_phase);
-    if (pixels_.size() >= static_cast<size_t>(kScreenWidth) * kScreenHeight) {
-      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (window) {
+      // The 640 x 350 picture is scaled by uneven factors; the scaler's
+      // smoothing keeps the text even.
+      const PixelRect changed =
+          scaler_.Update(display, blink_phase, window->w, window->h, force_paint_);
+      if (!frame_ || frame_->w != window->w || frame_->h != window->h) {
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(scaler_.pixels().data()), window->w, window->h, 32,
+            window->w * 4, SDL_PIXELFORMAT_RGB888);
+      }
+      if (frame_ && !changed.empty()) {
+        SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
+        SDL_Rect to = from;
+        SDL_BlitSurface(frame_, &from, window, &to);
+        SDL_UpdateWindowSurfaceRects(window_, &from, 1);
+      }
     }
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Rect picture = FourByThree(w, h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    SDL_RenderPresent(renderer_);
     painted_version_ = display.version();
     painted_text_mode_ = display.text_mode();
     painted_blink_phase_ = blink_phase;
@@ -322,15 +319,15 @@ class SdlHost : public Host {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The scaled picture, and a surface over its pixels to copy from.
+  FrameScaler scaler_;
+  SDL_Surface* frame_ = nullptr;
 
   Uint32 wake_event_ = kNoEvent;
   std::atomic<bool> wake_pending_{false};
   // An event that WaitEvent took from the queue, handled at the next Pump.
   std::vector<SDL_Event> held_;
 
-  std::vector<uint32_t> pixels_;
   bool force_paint_ = true;
   uint64_t painted_version_ = 0;
   bool painted_text_mode_ = false;
