@@ -410,8 +410,9 @@ TEST(Interrogation, AGameStartedExploredReportsItsWholeExploredPart) {
     int explored = 0;
     for (int s = 1; s <= universe.size; ++s) explored += game.Explored(s) ? 1 : 0;
     EXPECT_EQ(explored, percent == 0 ? 1 : 10 * percent);
-    if (percent >= 60)
+    if (percent >= 60) {
       for (const int warp : universe.At(1).warps) EXPECT_TRUE(game.Explored(warp)) << warp;
+    }
     game.Start();
     game.TakeOutput();
     game.Feed("c" + kModeSwitchText);

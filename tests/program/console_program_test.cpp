@@ -16,23 +16,6 @@
 namespace kz::test {
 namespace {
 
-std::vector<std::string> HeadlessArgs(const TempDir& dir, const std::string& keys,
-                                      const std::string& shot, const std::string& game) {
-  dir.Write("kzview.conf", "");
-  return {"--headless",
-          "--seed",
-          "1",
-          "--port",
-          "0",
-          "--settings",
-          (dir.path() / "kzview.conf").string(),
-          "--keys",
-          keys,
-          "--screenshot",
-          shot,
-          game};
-}
-
 TEST(FirstStartTest, TheConfigurationMenuOpensAndItsKeysSetTheGameUp) {
   TempDir dir;
   const std::string shot = (dir.path() / "menu.png").string();
@@ -42,7 +25,7 @@ TEST(FirstStartTest, TheConfigurationMenuOpensAndItsKeysSetTheGameUp) {
   // closes the dialog and Enter the menu.
   const ProgramRun run = RunCommand(
       KzviewPath(),
-      HeadlessArgs(dir, "{WAIT 2}53x62000{ENTER}7A112.5{ENTER}4{ESC}{ENTER}", shot, "NEWGAME"),
+      HeadlessArgs(dir.path(), "{WAIT 2}53x62000{ENTER}7A112.5{ENTER}4{ESC}{ENTER}", shot, "NEWGAME"),
       dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(dir.Read("NEWGAME.cfg"),
@@ -61,7 +44,7 @@ TEST(FirstStartTest, TheConfigurationMenuOpensAndItsKeysSetTheGameUp) {
   // it), and the exit writes the settings back unchanged.
   const std::string before = dir.Read("NEWGAME.cfg");
   const ProgramRun again =
-      RunCommand(KzviewPath(), HeadlessArgs(dir, "{WAIT 2}5{ENTER}", shot, "NEWGAME"), dir.path());
+      RunCommand(KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}5{ENTER}", shot, "NEWGAME"), dir.path());
   ASSERT_EQ(again.exit_status, 0) << again.err;
   EXPECT_EQ(dir.Read("NEWGAME.cfg"), before);
 }
@@ -92,7 +75,7 @@ TEST(StartUpScreenTest, TheConsoleShowsTheGamesFilesAsStored) {
             "----------------------------------------\r\n");
   const std::string shot = (dir.path() / "console.png").string();
   const ProgramRun run =
-      RunCommand(KzviewPath(), HeadlessArgs(dir, "{WAIT 9}", shot, "TRADE"), dir.path());
+      RunCommand(KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 9}", shot, "TRADE"), dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(ComparePngsOutsideLights(Golden("startup_screen.png", shot), shot), "");
   // Leaving writes the sectors back as they were read.

@@ -20,23 +20,6 @@ constexpr const char kConfig[] =
     "NO            NO            *\r\n"
     "5.5           4.5           1.2            92\r\n";
 
-std::vector<std::string> HeadlessArgs(const TempDir& dir, const std::string& keys,
-                                      const std::string& shot, const std::string& game) {
-  dir.Write("kzview.conf", "");
-  return {"--headless",
-          "--seed",
-          "1",
-          "--port",
-          "0",
-          "--settings",
-          (dir.path() / "kzview.conf").string(),
-          "--keys",
-          keys,
-          "--screenshot",
-          shot,
-          game};
-}
-
 void WriteGame(const TempDir& dir) {
   dir.Write("TRADE.cfg", kConfig);
   dir.Write("TRADE.SCT", "   1    2    3\r\n   2    1\r\n   3    1\r\n");
@@ -54,7 +37,7 @@ TEST(DataMenuProgramTest, TheDataMenuAsDrawn) {
   WriteGame(dir);
   const std::string shot = (dir.path() / "menu.png").string();
   const ProgramRun run =
-      RunCommand(KzviewPath(), HeadlessArgs(dir, "{WAIT 9}{F4}", shot, "TRADE"), dir.path());
+      RunCommand(KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 9}{F4}", shot, "TRADE"), dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(ComparePngsOutsideLights(Golden("data_menu.png", shot), shot), "");
 }
@@ -64,7 +47,7 @@ TEST(DataMenuProgramTest, TheShipControlCenterAsDrawnAfterNearbyShips) {
   WriteGame(dir);
   const std::string shot = (dir.path() / "ship.png").string();
   const ProgramRun run = RunCommand(
-      KzviewPath(), HeadlessArgs(dir, "{WAIT 9}{F2}tn1{ENTER}", shot, "TRADE"), dir.path());
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 9}{F2}tn1{ENTER}", shot, "TRADE"), dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(ComparePngsOutsideLights(Golden("ship_control.png", shot), shot), "");
 }
@@ -74,7 +57,7 @@ TEST(DataMenuProgramTest, ShipSettingsReachTheConfigurationFile) {
   WriteGame(dir);
   const std::string shot = (dir.path() / "ship.png").string();
   const ProgramRun run = RunCommand(
-      KzviewPath(), HeadlessArgs(dir, "{WAIT 2}{F2}tspHIDDEN{ENTER}{ENTER}", shot, "TRADE"),
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}{F2}tspHIDDEN{ENTER}{ENTER}", shot, "TRADE"),
       dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_NE(dir.Read("TRADE.cfg").find("\r\nYES           YES           HIDDEN\r\n"),
@@ -88,7 +71,7 @@ TEST(DataMenuProgramTest, MergingASectorFileFromTheMenu) {
   dir.Write("OLD.SCT", "   2    1    3\r\n   4    3\r\n");
   const std::string shot = (dir.path() / "merge.png").string();
   const ProgramRun run = RunCommand(
-      KzviewPath(), HeadlessArgs(dir, "{WAIT 2}{F4}mold.sct{ENTER}{ENTER}", shot, "TRADE"),
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}{F4}mold.sct{ENTER}{ENTER}", shot, "TRADE"),
       dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(dir.Read("TRADE.SCT"),
@@ -104,7 +87,7 @@ TEST(DataMenuProgramTest, ResetMenuFormatsThePortFileOfTheMajorBbsGame) {
             "  12 - 12345 100%   23456  50% - 3000  10% \r\n");
   const std::string shot = (dir.path() / "format.png").string();
   const ProgramRun run = RunCommand(
-      KzviewPath(), HeadlessArgs(dir, "{WAIT 2}{CTRL-Y}fl{ENTER}", shot, "TRADE/M"), dir.path());
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}{CTRL-Y}fl{ENTER}", shot, "TRADE/M"), dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(dir.Read("TRADE.PRT"),
             "\r\n"

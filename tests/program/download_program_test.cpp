@@ -135,8 +135,9 @@ TEST_P(DownloadProgramTest, BothReportsBecomeTheDatabase) {
   EXPECT_GT(port_lines, 10);
 
   // The console shows the new explored percentage under the game's prompt.
-  if (!variant.golden.empty())
+  if (!variant.golden.empty()) {
     EXPECT_EQ(ComparePngsOutsideLights(Golden(variant.golden, shot), shot), "");
+  }
 
   // The analyses run on the downloaded data.
   const ProgramRun dead_ends =

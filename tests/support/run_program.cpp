@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "platform/screenshot.h"
@@ -99,8 +100,7 @@ std::string Compare(const std::string& expected, const std::string& actual, bool
   }
   if (differing == 0) return "";
   std::ostringstream text;
-  text << differing << " pixels differ, the first at (" << first % w1 << ", " << first / w1
-       << ")";
+  text << differing << " pixels differ, the first at (" << first % w1 << ", " << first / w1 << ")";
   return text.str();
 }
 
@@ -119,6 +119,15 @@ std::string Golden(const std::string& name, const std::string& actual) {
   if (const char* update = std::getenv("KZ_UPDATE_GOLDEN"); update && std::string(update) == "1")
     std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
   return golden;
+}
+
+std::vector<std::string> HeadlessArgs(const std::filesystem::path& directory,
+                                      const std::string& keys, const std::string& shot,
+                                      const std::string& game) {
+  const std::filesystem::path settings = directory / "kzview.conf";
+  std::ofstream(settings, std::ios::binary | std::ios::trunc);
+  return {"--headless",      "--seed", "1",  "--port",       "0",  "--settings",
+          settings.string(), "--keys", keys, "--screenshot", shot, game};
 }
 
 }  // namespace kz::test

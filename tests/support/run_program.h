@@ -21,6 +21,12 @@ std::filesystem::path KzviewPath();
 ProgramRun RunCommand(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const std::filesystem::path& directory, int timeout_s = 120);
 
+// The arguments of a seeded headless run without a line (port 0) and with an
+// empty settings file in the directory, typing keys and ending in a screenshot.
+std::vector<std::string> HeadlessArgs(const std::filesystem::path& directory,
+                                      const std::string& keys, const std::string& shot,
+                                      const std::string& game);
+
 // Compares two PNG files pixel by pixel; empty when equal, else a description.
 std::string ComparePngs(const std::string& expected, const std::string& actual);
 // The same outside the console lights window, whose squares change colour at
