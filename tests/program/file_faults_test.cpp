@@ -199,16 +199,23 @@ TEST(SaveKilled, EveryFileIsTheOldOrTheNewOneWhole) {
   }
 }
 
+// The program may be killed between two bursts of the game: every line the
+// capture has flushed is on disk, whole. (A kill inside the write itself is
+// the kernel's to cut; the program cannot make that whole.)
 TEST(SaveKilled, ACaptureHoldsWholeLinesOnly) {
   test::TempDir dir;
   std::mt19937 random(2828);
   const std::string line(200, 'x');
+  size_t flushed_lines = 0;
   for (int kill_number = 0; kill_number < 12; ++kill_number) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    int done[2];
+    int go[2];
+    ASSERT_EQ(pipe(done), 0);
+    ASSERT_EQ(pipe(go), 0);
     const pid_t pid = fork();
     if (pid == 0) {
-      close(fds[0]);
+      close(done[0]);
+      close(go[1]);
       Session session(dir.path());
       session.program->capture.capture_file.reset(
           std::fopen((dir.path() / "GAME.LOG").c_str(), "ab"));
@@ -217,25 +224,30 @@ TEST(SaveKilled, ACaptureHoldsWholeLinesOnly) {
         WriteCaptureLine(*session.program, line);
         // As when the line goes quiet.
         FlushCaptureFiles(*session.program);
-        const char byte = 1;
-        if (write(fds[1], &byte, 1) != 1) _exit(1);
+        char byte = 1;
+        if (write(done[1], &byte, 1) != 1) _exit(1);
+        // The next burst waits until the test lets it come.
+        if (read(go[0], &byte, 1) != 1) _exit(1);
       }
     }
-    close(fds[1]);
+    close(done[1]);
+    close(go[0]);
     const int lines = 1 + static_cast<int>(random() % 50);
     for (int k = 0; k < lines; ++k) {
       char byte;
-      ASSERT_EQ(read(fds[0], &byte, 1), 1);
+      ASSERT_EQ(read(done[0], &byte, 1), 1);
+      if (k + 1 < lines) {
+        ASSERT_EQ(write(go[1], &byte, 1), 1);
+      }
     }
-    const int yields = static_cast<int>(random() % 2000);
-    for (int k = 0; k < yields; ++k) sched_yield();
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    close(fds[0]);
+    close(done[0]);
+    close(go[1]);
+    flushed_lines += static_cast<size_t>(lines);
   }
   const std::string log = ReadWhole(dir.path() / "GAME.LOG");
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.size() % (line.size() + 2), 0u);
+  EXPECT_EQ(log.size(), flushed_lines * (line.size() + 2));
   for (size_t at = 0; at + line.size() + 2 <= log.size(); at += line.size() + 2)
     ASSERT_EQ(log.substr(at, line.size() + 2), line + "\r\n") << "at " << at;
 }
