@@ -34,7 +34,7 @@ void SetNonBlocking(int fd) {
   if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
-// The parent's environment with the spec's variables set.
+// The parent's environment with the child's own variables set.
 std::vector<std::string> ChildEnvironment(const ChildSpec& spec) {
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
