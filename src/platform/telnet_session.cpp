@@ -26,7 +26,6 @@ const telnet_telopt_t kOptionsWithoutBinary[] = {
 
 constexpr unsigned char kIac = 255;
 constexpr unsigned char kSb = 250;
-constexpr unsigned char kSe = 240;
 
 // The most of one subnegotiation that is kept; the options we take part in
 // use a few bytes. Beyond it the bytes are dropped up to the end of the
