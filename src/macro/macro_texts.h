@@ -88,4 +88,9 @@ inline constexpr std::string_view kRunHint =
     "Run Any Macro: exit menu, use <ALT> with letter/number of that macro.";
 inline constexpr std::string_view kNoMacroFiles = "No .MAC files found in the current directory.";
 
+// Docking at a port, shared by the trading and the planet macros: up to the
+// first offer, or that offer accepted as well.
+inline constexpr std::string_view kDock = "{send p}{%24}{send t}{]?}";
+inline constexpr std::string_view kDockAndAccept = "{send p}{%24}{send t}{]?}{send ;}{] ?}";
+
 }  // namespace kz::macro_texts

@@ -38,7 +38,7 @@ namespace {
 
 using namespace macro_texts;
 
-constexpr int kQuestionEffect = 6;
+constexpr int kQuestionEffect = effect::kTripleTone;
 constexpr int kAttentionSound = 1;
 constexpr int kColonistsVar = 8;
 constexpr int kTargetVar = 10;
@@ -65,8 +65,6 @@ constexpr std::string_view kTakeProduct =
     "{send t}{net?}{send n}{[T]}{send t}{%27}{send %13}{ds) ?}";
 constexpr std::string_view kTakeFullLoad = "{send ;}{[D]}{send q}{%0}";
 constexpr std::string_view kTakeNothing = "{send 0;}{[D]}";
-constexpr std::string_view kDockAndAccept = "{send p}{%24}{send t}{]?}{send ;}{] ?}";
-constexpr std::string_view kDock = "{send p}{%24}{send t}{]?}";
 constexpr std::string_view kAccept = "{send ;}{] ?}";
 constexpr std::string_view kSellOffer = "{send %17;}{]?}";
 constexpr std::string_view kRefuse = "{send 0;}{]?}";

@@ -33,8 +33,6 @@ constexpr int kFinalWaitVar = 11;
 constexpr int kOtherSectorVar = 12;
 constexpr int kNextSectorVar = 13;
 
-constexpr std::string_view kDock = "{send p}{%24}{send t}{]?}";
-constexpr std::string_view kDockAndAccept = "{send p}{%24}{send t}{]?}{send ;}{] ?}";
 constexpr std::string_view kRedisplay = "{send d}{%0}";
 constexpr std::string_view kMove = "{send %13}{%0}";
 constexpr std::string_view kAccept = "{send ;}{] ?}";
