@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr int kUniverse = 1000;
+// Small, because every input loads, checks and saves every sector: the
+// paths for numbers beyond it are taken all the same.
+constexpr int kUniverse = 200;
 
 void Check(bool condition) {
   if (!condition) std::abort();
