@@ -2,6 +2,7 @@
 // What the terminal keeps between bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,14 @@ struct TerminalState {
   int saved_column = 0;
   // 1 once an overlong computer-prompt line has scrolled the terminal twice.
   int long_line_flag = 0;
+
+  // Received bytes come in bursts, numbered by DrainLine from 1: a burst
+  // begins with the first byte after a drain that found nothing on the
+  // line, so a board that never stops sending is one long burst.
+  uint64_t receive_burst = 0;
+  bool line_found_empty = true;  // the last drain found nothing waiting
+  // True while DrainLine hands received bytes to the terminal.
+  bool draining = false;
 
   // The listeners, told of every completed line in this order; installed
   // when the Program is built.

@@ -1,6 +1,8 @@
 #pragma once
 // What the watchers know about where the game is.
 
+#include <cstdint>
+
 namespace kz {
 
 // PromptState values: the game location last recognised.
@@ -32,6 +34,9 @@ struct WatchState {
   // universe size: %18 still names the sector before it, so nothing the
   // game reports about "this" sector (a bust, a theft) may be filed there.
   bool current_sector_above_universe = false;
+  // The burst of received bytes (TerminalState::receive_burst) in which the
+  // player was last asked to enlarge the universe; 0 = none.
+  uint64_t universe_alert_burst = 0;
   // The background colour of the "blow" flicker, 0..10, carried from one
   // flicker to the next.
   int flicker_colour = 0;

@@ -46,18 +46,37 @@ void CheckCarrier(Program& program) {
 
 DrainResult DrainLine(Program& program, const ByteHook& on_byte) {
   Machine& machine = program.machine;
+  TerminalState& terminal = program.terminal;
   DrainResult result;
+  if (machine.serial().BytesWaiting() == 0) {
+    terminal.line_found_empty = true;
+    return result;
+  }
+  if (terminal.line_found_empty) ++terminal.receive_burst;
+  terminal.line_found_empty = false;
+  struct Draining {
+    bool& flag;
+    ~Draining() { flag = false; }
+  } draining{terminal.draining};
+  terminal.draining = true;
   while (machine.serial().BytesWaiting() != 0) {
     const uint8_t byte = machine.serial().ReadByte();
     if (program.capture.FlightMode == kFlightRecording) RecordByte(program, byte);
     const char text = static_cast<char>(byte);
     TerminalFeed(program, std::string_view(&text, 1));
     if (on_byte && on_byte(byte)) result.matched = true;
-    if (++result.received % kBytesPerPump == 0) machine.Pump();
+    if (++result.received % kBytesPerPump == 0) {
+      machine.Pump();
+      // A key is waiting: the loop answers it before it drains on, so that
+      // a board that never stops sending cannot keep the player waiting.
+      // The rest stays on the line for the loop's next pass.
+      if (!machine.keyboard.empty()) break;
+    }
   }
   if (result.received > 0) {
     machine.NoteLineActivity();
-    // Nothing more is waiting: the burst is over, its lines go to disk.
+    // Nothing more is waiting (or a key goes first): the lines so far go to
+    // disk.
     FlushCaptureFiles(program);
   }
   return result;

@@ -41,7 +41,11 @@ void CheckCarrier(Program& program);
 // flight recorder records, hands it to TerminalFeed, then calls on_byte.
 // Draining goes on after a match, as the bytes already waiting belong to the
 // terminal either way. Keeps the window alive during a long stream and notes
-// line activity for the key script's {IDLE}.
+// line activity for the key script's {IDLE}. During a long stream it also
+// looks at the keyboard every few thousand bytes and returns when a key is
+// waiting, leaving the rest on the line, so that the loop answers the key
+// even while a board never stops sending. Numbers the bursts of received
+// bytes (TerminalState::receive_burst).
 DrainResult DrainLine(Program& program, const ByteHook& on_byte = {});
 
 // One pass of a loop waiting on the game: CheckCarrier, then per_pass, then

@@ -113,6 +113,19 @@ void BackgroundFlicker(Program& program) {
   SetPaletteRegister(program.machine.display, 0, 0);
 }
 
+// The player is asked to enlarge the universe once per burst of received
+// text: a board that keeps sending sectors beyond the universe would
+// otherwise hold the program for the alert's two seconds at every line, and
+// the keys with it. Lines that do not come from the line (a replay) each
+// show it.
+void UniverseTooSmallAlert(Program& program) {
+  const TerminalState& terminal = program.terminal;
+  WatchState& watch = program.watch;
+  if (terminal.draining && watch.universe_alert_burst == terminal.receive_burst) return;
+  watch.universe_alert_burst = terminal.draining ? terminal.receive_burst : 0;
+  StatusAlert(program, t::kUniverseTooSmall, 1);
+}
+
 void PortAlert(const WatchedLine& w) {
   const std::string& port_class = w.program.vars[kPortClassVar];
   const Configuration& config = w.program.config;
@@ -160,7 +173,7 @@ void PortLine(const WatchedLine& w) {
                               StartsWith(older, t::kReDisplay) || program.watch.ScanInProgress == 1;
     if (n > UniverseSize(program)) {
       if (!not_our_move) program.watch.current_sector_above_universe = true;
-      StatusAlert(program, t::kUniverseTooSmall, 1);
+      UniverseTooSmallAlert(program);
       return;
     }
     if (n >= 1) {
@@ -225,7 +238,7 @@ void Ships(const WatchedLine& w) {
 // before it. The player is told to enlarge the universe instead.
 bool SectorUnknown(const WatchedLine& w) {
   if (!w.program.watch.current_sector_above_universe) return false;
-  StatusAlert(w.program, t::kUniverseTooSmall, 1);
+  UniverseTooSmallAlert(w.program);
   return true;
 }
 

@@ -21,12 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "base/text.h"
 #include "context/program.h"
 #include "core/capture.h"
 #include "core/receive_pump.h"
 #include "core/terminal.h"
 #include "platform/machine.h"
+#include "platform/speaker.h"
 #include "platform/telnet_session.h"
 #include "platform/test_line.h"
 #include "support/run_program.h"
@@ -107,8 +109,9 @@ const std::vector<HostileBytes>& HostileCases() {
        [](std::mt19937&, size_t offset) {
          return offset == 0 ? "\x1b[" + std::string(kChunk - 2, '1') : std::string(kChunk, '1');
        }},
-      // Each line of a sector beyond the universe shows the alert for two
-      // seconds (of the test machine's clock), so this case is smaller.
+      // A sector beyond the universe shows the alert for two seconds (of
+      // the test machine's clock), though only once while such lines flood
+      // in; the case stays small.
       {"huge numbers in game lines", 256u << 10,
        [](std::mt19937&, size_t) {
          return Repeated(
@@ -213,6 +216,88 @@ INSTANTIATE_TEST_SUITE_P(Boards, HostileBytesTest, testing::ValuesIn(HostileCase
                            return name;
                          });
 
+// A board that never stops sending: whenever the program has taken what was
+// waiting, the same text has come again, until `limit` bytes in all. After
+// `key_after` bytes the player presses a key.
+class FloodLine : public TestLine {
+ public:
+  FloodLine(std::string piece, uint64_t limit, uint64_t key_after, Keyboard& keyboard)
+      : piece_(std::move(piece)), limit_(limit), key_after_(key_after), keyboard_(keyboard) {}
+  int BytesWaiting() override {
+    if (TestLine::BytesWaiting() == 0 && ReceivedCount() < limit_) {
+      Receive(piece_);
+      if (key_at_ == 0 && ReceivedCount() >= key_after_) {
+        keyboard_.Push("k");
+        key_at_ = Taken();
+      }
+    }
+    return TestLine::BytesWaiting();
+  }
+  void Send(std::string_view bytes) override {
+    if (Sent().empty()) answered_at_ = Taken();
+    TestLine::Send(bytes);
+  }
+  // What the program had taken when the key was pressed and when it reached
+  // the board.
+  uint64_t key_at() const { return key_at_; }
+  uint64_t answered_at() const { return answered_at_; }
+
+ private:
+  uint64_t Taken() { return ReceivedCount() - static_cast<uint64_t>(TestLine::BytesWaiting()); }
+  std::string piece_;
+  uint64_t limit_;
+  uint64_t key_after_;
+  Keyboard& keyboard_;
+  uint64_t key_at_ = 0;
+  uint64_t answered_at_ = 0;
+};
+
+// The display of a sector beyond the universe, and what the game reports
+// there: each asks the player to enlarge the universe.
+constexpr char kBeyondTheUniverse[] =
+    "Sector  : 99999999 in uncharted space.\r\n"
+    "Ports   : Zeta, Class 1 (BBS)\r\n"
+    "Command [TL=00:00:00]:[99999999] (?=Help)? \r\n"
+    "For robbing this port you receive 300 experience\r\n";
+
+// The alert is shown once while the board floods, not at every line, and a
+// key typed meanwhile reaches the board after at most a few thousand bytes
+// more. A later display, after the line has been quiet, shows it again.
+TEST(HostileBoard, AFloodOfSectorsBeyondTheUniverseAlertsOnceAndTheKeyIsAnswered) {
+  constexpr uint64_t kFlood = 256u << 10;
+  constexpr uint64_t kKeyAfter = 16u << 10;
+  test::TempDir dir;
+  auto machine = MakeTestMachine(dir.path());
+  std::vector<SoundEvent> sounds;
+  machine->SetSpeaker(std::make_unique<RecordingSpeaker>(sounds));
+  auto owned_line = std::make_unique<FloodLine>(kBeyondTheUniverse, kFlood, kKeyAfter,
+                                                machine->keyboard);
+  FloodLine& line = *owned_line;
+  machine->SetSerial(std::move(owned_line));
+  Program program(*machine, Options{});
+  program.GameName = "GAME";
+  CreateSectorTable(program.universe, kUniverse);
+  CreateBustedTable(program.universe, kUniverse);
+  const auto alerts = [&] {
+    return std::count_if(sounds.begin(), sounds.end(), [](const SoundEvent& event) {
+      return event.kind == SoundEvent::Kind::kTune && event.tune == "l16 b g";
+    });
+  };
+
+  while (line.Sent().empty() && line.ReceivedCount() < kFlood) MainLoopPass(program);
+  ASSERT_EQ(line.Sent(), "k");
+  EXPECT_LE(line.answered_at() - line.key_at(), 8u << 10);
+  while (line.BytesWaiting() != 0) MainLoopPass(program);
+  EXPECT_GE(line.ReceivedCount(), kFlood);
+  EXPECT_EQ(alerts(), 1);
+
+  // The line has been found empty: the next display is news again.
+  MainLoopPass(program);
+  line.Receive(kBeyondTheUniverse);
+  MainLoopPass(program);
+  EXPECT_EQ(alerts(), 2);
+}
+
 // The real program against a board on the loopback interface. The game has
 // been set up before (COM1 is the built-in modem) and ALT-B holds a macro
 // that sends "m" and then waits for a text the board never sends.
@@ -297,6 +382,32 @@ INSTANTIATE_TEST_SUITE_P(Boards, HostileWireTest, testing::ValuesIn(WireCases())
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+// A board that never stops sending the display of a sector beyond the
+// universe. Each such display asks the player to enlarge the universe, and
+// the flood goes on while the player starts the macro, stops it with Escape,
+// types to the board and leaves: every key is answered while the board
+// floods, and the board stops only when the player's keys arrive (or, at the
+// end, when the program hangs up).
+TEST(HostileBoard, AFloodOfSectorsBeyondTheUniverseLeavesTheKeysAnswered) {
+  test::TempDir dir;
+  test::TelnetPeer board;
+  using P = test::TelnetPeer;
+  const std::string beyond =
+      "Sector  : 99999999 in uncharted space.\r\n"
+      "Ports   : Zeta, Class 1 (BBS)\r\n"
+      "Command [TL=00:00:00]:[99999999] (?=Help)? \r\n"
+      "For robbing this port you receive 300 experience\r\n";
+  board.Play({P::Sends("\r\nREADY\r\n"), P::Floods(beyond, "m"), P::Sends("\r\nSTEADY\r\n"),
+              P::Floods(beyond, "ping\r"), P::Sends("\r\nGO\r\n"), P::Floods(beyond, "")});
+  const test::ProgramRun run = RunAgainst(
+      board, dir,
+      "{WAITFOR READY}{ALT-B}{WAITFOR STEADY}{ESC}ping{ENTER}{WAITFOR GO}{CTRL-X}y");
+  EXPECT_EQ(board.WaitForScript(120000), "");
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.Read("GAME.cfg").substr(0, 11), " 0  0 LPT1\r");
+}
 
 // The board hangs up in the middle of an escape sequence: the modem says NO
 // CARRIER, the keys go to the modem again and Ctrl-X leaves.

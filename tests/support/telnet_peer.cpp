@@ -19,6 +19,11 @@ using Clock = std::chrono::steady_clock;
 
 std::chrono::milliseconds Ms(int ms) { return std::chrono::milliseconds(ms); }
 
+// A flood gives up after this long, and tries a send the client does not
+// take for this long before it looks at what arrived again.
+constexpr int kFloodLimitMs = 60000;
+constexpr int kFloodSendMs = 200;
+
 }  // namespace
 
 TelnetPeer::TelnetPeer() : TelnetPeer(Options{}) {}
@@ -226,6 +231,36 @@ void TelnetPeer::Play(std::vector<Step> steps) {
         case Step::Kind::kClose:
           CloseClient();
           break;
+        case Step::Kind::kFlood: {
+          const auto deadline = Clock::now() + Ms(kFloodLimitMs);
+          size_t sent = 0;
+          for (;;) {
+            {
+              std::unique_lock lock(mutex_);
+              const auto ended = [&] {
+                if (stopping_) return true;
+                if (step.until.empty()) return client_gone_ || client_fd_ < 0;
+                const size_t at = matched <= received_.size()
+                                      ? received_.find(step.until, matched)
+                                      : std::string::npos;
+                if (at == std::string::npos) return false;
+                matched = at + step.until.size();
+                return true;
+              };
+              // Everything is sent: only the end is waited for.
+              if (sent >= step.most ? changed_.wait_until(lock, deadline, ended) : ended()) break;
+            }
+            if (Clock::now() >= deadline) {
+              error = "step " + std::to_string(i) + ": the flood did not end within " +
+                      std::to_string(kFloodLimitMs / 1000) + " seconds";
+              break;
+            }
+            // A send the client does not take in time is tried again until
+            // the deadline.
+            if (Send(step.bytes, kFloodSendMs)) sent += step.bytes.size();
+          }
+          break;
+        }
       }
     }
     std::lock_guard lock(mutex_);

@@ -5,6 +5,7 @@
 // arrives, and can play a script of what it sends and what it expects.
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -22,14 +23,25 @@ class TelnetPeer {
   };
 
   struct Step {
-    enum class Kind { kSend, kExpect, kClose } kind;
+    enum class Kind { kSend, kExpect, kClose, kFlood } kind;
     std::string bytes;
+    std::string until;  // kFlood: the text that ends the flood
+    size_t most = 0;    // kFlood: the most bytes sent
   };
-  static Step Sends(std::string bytes) { return {Step::Kind::kSend, std::move(bytes)}; }
+  static Step Sends(std::string bytes) { return {Step::Kind::kSend, std::move(bytes), {}, 0}; }
   // Waits until the bytes have arrived after what the previous expectation
   // matched.
-  static Step Expects(std::string bytes) { return {Step::Kind::kExpect, std::move(bytes)}; }
-  static Step Closes() { return {Step::Kind::kClose, {}}; }
+  static Step Expects(std::string bytes) { return {Step::Kind::kExpect, std::move(bytes), {}, 0}; }
+  static Step Closes() { return {Step::Kind::kClose, {}, {}, 0}; }
+  // Sends the bytes again and again, without a pause, until `until` has
+  // arrived after what the previous expectation matched (it counts as that
+  // expectation), or, with an empty `until`, until the client hangs up. At
+  // most `most` bytes are sent (so that a test knows how much the client
+  // has to get through); the step then waits for its end without sending.
+  // The flood fails when it has not ended within a minute.
+  static Step Floods(std::string bytes, std::string until, size_t most = size_t{1} << 20) {
+    return {Step::Kind::kFlood, std::move(bytes), std::move(until), most};
+  }
 
   TelnetPeer();
   explicit TelnetPeer(Options options);
