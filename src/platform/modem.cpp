@@ -126,7 +126,7 @@ bool Modem::command_mode() const {
 }
 
 int Modem::CarrierLost() {
-  Reap(false);
+  Reap();
   std::lock_guard lock(mutex_);
   CheckEscapeLocked();
   if (carrier_mode_ == 0) return 0;
@@ -136,7 +136,7 @@ int Modem::CarrierLost() {
 }
 
 int Modem::BytesWaiting() {
-  Reap(false);
+  Reap();
   {
     std::lock_guard lock(mutex_);
     CheckEscapeLocked();
@@ -152,7 +152,7 @@ uint8_t Modem::ReadByte() {
 }
 
 void Modem::Send(std::string_view bytes) {
-  Reap(false);
+  Reap();
   std::string wire;
   FdLink* link = nullptr;
   {
@@ -166,7 +166,7 @@ void Modem::Send(std::string_view bytes) {
           break;
         case Mode::kDialing:
           // Any key abandons the call, as on a real modem.
-          *dial_abort_ = true;
+          dial_call_->abort = true;
           ++dial_id_;
           mode_ = Mode::kCommand;
           ResultLocked(ModemResult::kNoCarrier);
@@ -193,45 +193,46 @@ void Modem::Send(std::string_view bytes) {
       send_dropped_ += wire.size();
     }
   }
-  Reap(false);
+  Reap();
 }
 
 void Modem::Close() {
   std::unique_ptr<FdLink> link;
+  std::vector<std::shared_ptr<DialCall>> calls;
   {
     std::lock_guard lock(mutex_);
-    if (dial_abort_) *dial_abort_ = true;
     ++dial_id_;
     ++link_id_;
     link = std::move(link_);
     session_.reset();
     mode_ = Mode::kCommand;
+    calls.swap(dial_calls_);
+    dial_call_.reset();
+  }
+  // Each call is let go without waiting for its thread: at most for one
+  // that is handing over its outcome right now, which takes no time. From
+  // here on no call's thread touches the modem. (A thread takes its call's
+  // lock before the modem's, so the modem's lock is not held here.)
+  for (const auto& call : calls) {
+    call->abort = true;
+    std::lock_guard lock(call->mutex);
+    call->modem = nullptr;
   }
   if (link) {
     link->Flush(kCloseFlushMs);
     link->Stop();
   }
-  Reap(true);
+  Reap();
 }
 
-void Modem::Reap(bool wait_for_all) {
+void Modem::Reap() {
   std::vector<std::unique_ptr<FdLink>> links;
-  std::vector<DialWorker> finished;
   {
     std::lock_guard lock(mutex_);
     links.swap(dropped_links_);
-    for (size_t i = 0; i < dial_workers_.size();) {
-      if (wait_for_all || *dial_workers_[i].finished) {
-        finished.push_back(std::move(dial_workers_[i]));
-        dial_workers_.erase(dial_workers_.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
-    }
+    std::erase_if(dial_calls_, [](const auto& call) { return call->finished.load(); });
   }
   for (auto& link : links) link->Stop();
-  for (auto& worker : finished)
-    if (worker.thread.joinable()) worker.thread.join();
 }
 
 void Modem::EchoLocked(std::string_view text) {
@@ -416,19 +417,24 @@ bool Modem::StartDialLocked(std::string_view text) {
   last_dial_ = std::string(text);
   mode_ = Mode::kDialing;
   const uint64_t id = ++dial_id_;
-  dial_abort_ = std::make_shared<std::atomic<bool>>(false);
-  auto abort = dial_abort_;
-  auto finished = std::make_shared<std::atomic<bool>>(false);
+  auto call = std::make_shared<DialCall>();
+  call->modem = this;
+  dial_call_ = call;
+  dial_calls_.push_back(call);
   const int timeout_ms = registers_[kConnectWaitRegister] * 1000;
-  DialWorker worker;
-  worker.finished = finished;
-  worker.thread = std::thread(
-      [this, id, abort, finished, host = target->host, port = target->port, timeout_ms] {
-        DialResult result = DialTcp(host, port, timeout_ms, *abort);
-        OnDialDone(id, result.fd, static_cast<int>(result.outcome));
-        *finished = true;
-      });
-  dial_workers_.push_back(std::move(worker));
+  // The thread is never joined: closing must not wait for a name lookup.
+  std::thread([call, id, host = target->host, port = target->port, timeout_ms,
+               lookup = options_.lookup] {
+    const DialResult result = DialTcp(host, port, timeout_ms, call->abort, lookup);
+    {
+      std::lock_guard lock(call->mutex);
+      if (call->modem)
+        call->modem->OnDialDone(id, result.fd, static_cast<int>(result.outcome));
+      else if (result.fd >= 0)
+        ::close(result.fd);
+    }
+    call->finished = true;
+  }).detach();
   return true;
 }
 

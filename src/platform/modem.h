@@ -21,6 +21,7 @@
 #include "platform/hayes.h"
 #include "platform/receive_queue.h"
 #include "platform/serial.h"
+#include "platform/tcp_dial.h"
 
 namespace kz {
 
@@ -37,6 +38,9 @@ struct ModemOptions {
   // How long a send may wait for a peer that does not take the data before
   // the bytes are dropped.
   int send_timeout_ms = 5000;
+  // The name lookup of a call; unset: the system's resolver (tests put
+  // one of their own here).
+  HostLookup lookup;
   // Dialed when the line is opened. Open returns at once; the call goes on
   // in the background as one typed with ATD does.
   std::string dial_on_open;
@@ -74,9 +78,16 @@ class Modem : public SerialLine {
 
  private:
   enum class Mode { kCommand, kDialing, kOnline, kOnlineCommand };
-  struct DialWorker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> finished;
+  // What a call's thread shares with the modem. The thread owns this and
+  // its own copies of the rest; it hands its outcome to the modem under
+  // `mutex` while `modem` is set. Close lets every call go (`modem` becomes
+  // null) without waiting for its thread, which may sit in a slow name
+  // lookup: a call let go drops its connection when it ends.
+  struct DialCall {
+    std::mutex mutex;
+    Modem* modem = nullptr;
+    std::atomic<bool> abort{false};
+    std::atomic<bool> finished{false};
   };
 
   int64_t Now() const { return now_ms_(); }
@@ -94,8 +105,8 @@ class Modem : public SerialLine {
   void OnClosed(uint64_t link_id);
   // Drops the connection; the link is stopped later, outside the lock.
   void DropLocked(bool announce);
-  // Stops dropped links and joins finished dial threads.
-  void Reap(bool wait_for_all);
+  // Stops dropped links and forgets the calls whose threads have ended.
+  void Reap();
 
   ModemOptions options_;
   std::function<int64_t()> now_ms_;
@@ -122,8 +133,9 @@ class Modem : public SerialLine {
   std::unique_ptr<TelnetSession> session_;
   uint64_t link_id_ = 0;
   uint64_t dial_id_ = 0;
-  std::shared_ptr<std::atomic<bool>> dial_abort_;
-  std::vector<DialWorker> dial_workers_;
+  std::shared_ptr<DialCall> dial_call_;  // the call being made, or the last one
+  // Every call whose thread may still be running.
+  std::vector<std::shared_ptr<DialCall>> dial_calls_;
   std::vector<std::unique_ptr<FdLink>> dropped_links_;
 
   bool stalled_ = false;  // program thread only

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace kz {
 
@@ -26,32 +27,50 @@ int64_t NowMs() {
 
 }  // namespace
 
-DialResult DialTcp(const std::string& host, int port, int timeout_ms,
-                   const std::atomic<bool>& abort) {
-  DialResult result;
-  const int64_t deadline = NowMs() + timeout_ms;
-
+std::vector<HostAddress> LookUpHost(const std::string& host, int port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* addresses = nullptr;
-  std::string service = std::to_string(port);
-  if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses) != 0 || !addresses) {
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  std::vector<HostAddress> addresses;
+  if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0) return addresses;
+  for (addrinfo* entry = found; entry; entry = entry->ai_next) {
+    if (entry->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    HostAddress address;
+    address.family = entry->ai_family;
+    address.socktype = entry->ai_socktype;
+    address.protocol = entry->ai_protocol;
+    std::memcpy(&address.address, entry->ai_addr, entry->ai_addrlen);
+    address.length = entry->ai_addrlen;
+    addresses.push_back(address);
+  }
+  ::freeaddrinfo(found);
+  return addresses;
+}
+
+DialResult DialTcp(const std::string& host, int port, int timeout_ms,
+                   const std::atomic<bool>& abort, const HostLookup& lookup) {
+  DialResult result;
+  const int64_t deadline = NowMs() + timeout_ms;
+
+  const std::vector<HostAddress> addresses = lookup ? lookup(host, port) : LookUpHost(host, port);
+  if (addresses.empty()) {
     result.outcome = abort ? DialOutcome::kAborted : DialOutcome::kUnknownHost;
     return result;
   }
 
-  for (addrinfo* address = addresses; address; address = address->ai_next) {
+  for (const HostAddress& address : addresses) {
     if (abort) {
       result.outcome = DialOutcome::kAborted;
       break;
     }
     if (NowMs() >= deadline) break;
-    int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                      address->ai_protocol);
+    int fd = ::socket(address.family, address.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                      address.protocol);
     if (fd < 0) continue;
-    int rc = ::connect(fd, address->ai_addr, address->ai_addrlen);
+    int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length);
     bool connected = rc == 0;
     if (!connected && errno == EINPROGRESS) {
       while (!abort) {
@@ -79,7 +98,6 @@ DialResult DialTcp(const std::string& host, int port, int timeout_ms,
     ::close(fd);
     if (abort) result.outcome = DialOutcome::kAborted;
   }
-  ::freeaddrinfo(addresses);
   return result;
 }
 

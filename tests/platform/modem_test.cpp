@@ -10,7 +10,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/hayes.h"
 #include "platform/modem.h"
+#include "platform/tcp_dial.h"
 #include "platform/telnet_session.h"
 #include "support/line_waiter.h"
 #include "support/telnet_peer.h"
@@ -615,7 +619,7 @@ TEST(Modem, DialOnOpenReturnsAtOnceAndAKeyAbandonsTheCall) {
   EXPECT_EQ(rig.line->Take(), "\r\nNO CARRIER\r\n");
   EXPECT_TRUE(rig.modem->command_mode());
   EXPECT_EQ(rig.modem->CarrierLost(), 1);
-  rig.modem->Close();  // joins the abandoned call
+  rig.modem->Close();  // lets the abandoned call go
 }
 
 TEST(Modem, AKeyAbandonsACallInProgress) {
@@ -660,7 +664,7 @@ TEST(Modem, AKeyAbandonsACallInProgress) {
   rig.Type("AT\r");
   rig.line->Drain();
   EXPECT_EQ(rig.line->Take(), "AT\r\r\nOK\r\n");
-  rig.modem->Close();  // joins the abandoned call
+  rig.modem->Close();  // lets the abandoned call go
 }
 
 TEST(Modem, MegabyteWaitsInOrderWhileTheProgramIsBusy) {
@@ -814,6 +818,156 @@ TEST(Modem, TheVirtualClockIsSharedWithTheDialAndLinkThreads) {
   }
   ASSERT_TRUE(line.WaitFor("data 199\r\n"));
   modem.Close();
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// A name lookup the test holds: a lookup waits until the test lets it
+// answer, and then names the peer on 127.0.0.1. It counts its own copies,
+// so the test can tell when the dial thread that held one has ended.
+struct HeldLookupState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int port = 0;
+  int asked = 0;
+  int answered = 0;
+  int copies = 0;
+  bool released = false;
+};
+
+class HeldLookup {
+ public:
+  explicit HeldLookup(std::shared_ptr<HeldLookupState> state) : state_(std::move(state)) {
+    Count(1);
+  }
+  HeldLookup(const HeldLookup& other) : state_(other.state_) { Count(1); }
+  HeldLookup& operator=(const HeldLookup&) = delete;
+  ~HeldLookup() { Count(-1); }
+
+  std::vector<HostAddress> operator()(const std::string&, int) const {
+    int port;
+    {
+      std::unique_lock lock(state_->mutex);
+      ++state_->asked;
+      state_->changed.notify_all();
+      state_->changed.wait(lock, [&] { return state_->released; });
+      ++state_->answered;
+      state_->changed.notify_all();
+      port = state_->port;
+    }
+    return LookUpHost("127.0.0.1", port);
+  }
+
+ private:
+  void Count(int change) {
+    std::lock_guard lock(state_->mutex);
+    state_->copies += change;
+    state_->changed.notify_all();
+  }
+  std::shared_ptr<HeldLookupState> state_;
+};
+
+bool WaitOn(HeldLookupState& state, const std::function<bool()>& condition) {
+  std::unique_lock lock(state.mutex);
+  return state.changed.wait_for(lock, std::chrono::seconds(30), condition);
+}
+
+void Release(HeldLookupState& state) {
+  std::lock_guard lock(state.mutex);
+  state.released = true;
+  state.changed.notify_all();
+}
+
+// Runs `action` on a thread of its own while the lookup is held; true when
+// it returned without the lookup having answered. The lookup is released
+// afterwards in any case, so that an action that waits for it can end.
+bool ReturnsWhileTheLookupIsHeld(HeldLookupState& state, const std::function<void()>& action) {
+  std::mutex mutex;
+  std::condition_variable done_changed;
+  bool done = false;
+  std::thread worker([&] {
+    action();
+    std::lock_guard lock(mutex);
+    done = true;
+    done_changed.notify_all();
+  });
+  bool returned;
+  {
+    std::unique_lock lock(mutex);
+    returned = done_changed.wait_for(lock, std::chrono::seconds(30), [&] { return done; });
+  }
+  {
+    std::lock_guard lock(state.mutex);
+    returned = returned && state.answered == 0;
+  }
+  Release(state);
+  worker.join();
+  return returned;
+}
+
+// Hanging up (Ctrl-X, a new call) closes the modem while a call may still
+// be in its name lookup, which only the resolver bounds: closing lets the
+// call go at once, the call's result is dropped when its lookup answers, and
+// the modem dials again as usual.
+TEST(Modem, CloseDoesNotWaitForANameLookup) {
+  test::TelnetPeer peer;
+  auto state = std::make_shared<HeldLookupState>();
+  state->port = peer.port();
+  ModemOptions options;
+  options.lookup = HeldLookup(state);
+  Modem modem(options, {});
+  options.lookup = nullptr;
+  test::LineWaiter line(modem);
+  modem.Open(Com1());
+  modem.Send("ATDT slow.example.net\r");
+  ASSERT_TRUE(WaitOn(*state, [&] { return state->asked == 1; }));
+  EXPECT_TRUE(modem.Dialing());
+
+  EXPECT_TRUE(ReturnsWhileTheLookupIsHeld(*state, [&] { modem.Close(); }));
+  EXPECT_FALSE(modem.Dialing());
+  // The abandoned call's thread ends without a connection; the modem's own
+  // copy of the lookup is the one left.
+  ASSERT_TRUE(WaitOn(*state, [&] { return state->copies == 1; }));
+  EXPECT_EQ(peer.clients(), 0);
+  line.Drain();
+  EXPECT_EQ(line.text().find("CONNECT"), std::string::npos);
+
+  // A new call (the lookup now answers at once) connects as usual.
+  modem.Open(Com1());
+  line.Take();
+  modem.Send("ATDT slow.example.net\r");
+  EXPECT_TRUE(line.WaitFor("CONNECT 2400\r\n"));
+  EXPECT_TRUE(peer.WaitForClient());
+  modem.Close();
+  EXPECT_TRUE(peer.WaitForClientGone());
+}
+
+// The program leaves while a call is in its lookup: the modem goes away at
+// once, and the call's thread, which holds only its own copies, touches
+// nothing of it when the lookup answers.
+TEST(Modem, TheModemGoesAwayWhileACallIsInItsLookup) {
+  test::TelnetPeer peer;
+  auto state = std::make_shared<HeldLookupState>();
+  state->port = peer.port();
+  ModemOptions options;
+  options.lookup = HeldLookup(state);
+  options.dial_on_open = "slow.example.net:23";
+  auto modem = std::make_unique<Modem>(options, [] { return int64_t{0}; });
+  options.lookup = nullptr;
+  auto line = std::make_unique<test::LineWaiter>(*modem);
+  modem->Open(Com1());
+  ASSERT_TRUE(WaitOn(*state, [&] { return state->asked == 1; }));
+
+  EXPECT_TRUE(ReturnsWhileTheLookupIsHeld(*state, [&] {
+    line.reset();
+    modem.reset();
+  }));
+  ASSERT_TRUE(WaitOn(*state, [&] { return state->answered == 1 && state->copies == 0; }));
+  EXPECT_EQ(peer.clients(), 0);
 }
 
 }  // namespace
