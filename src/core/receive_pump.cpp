@@ -56,8 +56,9 @@ DrainResult DrainLine(Program& program, const ByteHook& on_byte) {
   terminal.line_found_empty = false;
   struct Draining {
     bool& flag;
-    ~Draining() { flag = false; }
-  } draining{terminal.draining};
+    bool was;
+    ~Draining() { flag = was; }
+  } draining{terminal.draining, terminal.draining};
   terminal.draining = true;
   while (machine.serial().BytesWaiting() != 0) {
     const uint8_t byte = machine.serial().ReadByte();
