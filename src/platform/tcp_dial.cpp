@@ -67,8 +67,8 @@ DialResult DialTcp(const std::string& host, int port, int timeout_ms,
       break;
     }
     if (NowMs() >= deadline) break;
-    int fd = ::socket(address.family, address.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                      address.protocol);
+    int fd =
+        ::socket(address.family, address.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
     if (fd < 0) continue;
     int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length);
     bool connected = rc == 0;

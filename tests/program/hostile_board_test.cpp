@@ -270,8 +270,8 @@ TEST(HostileBoard, AFloodOfSectorsBeyondTheUniverseAlertsOnceAndTheKeyIsAnswered
   auto machine = MakeTestMachine(dir.path());
   std::vector<SoundEvent> sounds;
   machine->SetSpeaker(std::make_unique<RecordingSpeaker>(sounds));
-  auto owned_line = std::make_unique<FloodLine>(kBeyondTheUniverse, kFlood, kKeyAfter,
-                                                machine->keyboard);
+  auto owned_line =
+      std::make_unique<FloodLine>(kBeyondTheUniverse, kFlood, kKeyAfter, machine->keyboard);
   FloodLine& line = *owned_line;
   machine->SetSerial(std::move(owned_line));
   Program program(*machine, Options{});

@@ -240,9 +240,8 @@ void TelnetPeer::Play(std::vector<Step> steps) {
               const auto ended = [&] {
                 if (stopping_) return true;
                 if (step.until.empty()) return client_gone_ || client_fd_ < 0;
-                const size_t at = matched <= received_.size()
-                                      ? received_.find(step.until, matched)
-                                      : std::string::npos;
+                const size_t at = matched <= received_.size() ? received_.find(step.until, matched)
+                                                              : std::string::npos;
                 if (at == std::string::npos) return false;
                 matched = at + step.until.size();
                 return true;
