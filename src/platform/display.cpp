@@ -171,6 +171,7 @@ void Display::SetShownPage(int page) {
 void Display::CopyPage1ToPage0() {
   pages_[0] = pages_[1];
   rows_[0] = rows_[1];
+  MarkRows(0, 0, kScreenHeight);
   ++version_;
 }
 
@@ -191,6 +192,7 @@ const uint8_t* Display::PageData(int page) const {
 }
 
 uint8_t* Display::MutablePageData(int page) {
+  handed_out_[page & 1] = true;
   ++version_;
   StraightenRows(page & 1);
   return pages_[page & 1].data();
@@ -531,6 +533,8 @@ void Display::ScrollText(int top, int left, int bottom, int right, int lines, in
     }
   }
   for (int y = fill_from; y < fill_to; ++y) std::memset(row_at(y), fill, span);
+  // Turned rows changed without being written.
+  MarkRows(draw_page_, y_top, y_end);
   ++version_;
 }
 

@@ -73,6 +73,12 @@ class Display {
   // The page as one block of 350 rows of 640 pixels, top row first.
   const uint8_t* PageData(int page) const;
   uint8_t* MutablePageData(int page);
+  // Which rows may have changed, for a front end that compares only those:
+  // a row written since pixel_version() read v has row_version >= v. A page
+  // handed out by MutablePageData may change at any time after.
+  uint64_t pixel_version() const { return version_; }
+  uint64_t row_version(int page, int y) const { return row_versions_[page & 1][y]; }
+  bool page_handed_out(int page) const { return handed_out_[page & 1]; }
 
   // Graphics primitives on the drawing page, clipped to the screen.
   // Rectangles include both corners.
@@ -154,8 +160,13 @@ class Display {
   // their pixels. PageData puts the rows back in order first.
   mutable std::array<Page, 2> pages_;
   mutable std::array<std::array<uint16_t, kScreenHeight>, 2> rows_{};
+  // Every write to a row goes through here.
   uint8_t* Row(int page, int y) {
+    row_versions_[page][y] = version_;
     return pages_[page].data() + static_cast<size_t>(rows_[page][y]) * kScreenWidth;
+  }
+  void MarkRows(int page, int y_from, int y_end) {
+    for (int y = y_from; y < y_end; ++y) row_versions_[page][y] = version_;
   }
   const uint8_t* Row(int page, int y) const {
     return pages_[page].data() + static_cast<size_t>(rows_[page][y]) * kScreenWidth;
@@ -173,6 +184,8 @@ class Display {
   bool text_mode_ = false;
   TextScreen text_screen_;
   uint64_t version_ = 0;
+  std::array<std::array<uint64_t, kScreenHeight>, 2> row_versions_{};
+  std::array<bool, 2> handed_out_{};
 };
 
 // The default palette register values: attribute i shows display colour
