@@ -38,6 +38,30 @@ constexpr std::array<uint64_t, 256> MakeExpandTable() {
 constexpr std::array<uint64_t, 256> kExpand = MakeExpandTable();
 constexpr uint64_t kLanes = 0x0101010101010101ULL;
 
+// Every row of every glyph of a font already expanded to its pixel lanes,
+// so an opaque cell is drawn with one load and one store per row. (The
+// fonts are constant data, ready before any table is built.)
+template <int kHeight>
+std::array<uint64_t, 256 * kHeight> MakeGlyphMasks(const unsigned char* font) {
+  std::array<uint64_t, 256 * kHeight> masks{};
+  for (size_t i = 0; i < masks.size(); ++i) masks[i] = kExpand[font[i]];
+  return masks;
+}
+const std::array<uint64_t, 256 * 8> kMasks8x8 = MakeGlyphMasks<8>(kFont8x8);
+const std::array<uint64_t, 256 * 14> kMasks8x14 = MakeGlyphMasks<14>(kFont8x14);
+
+// Draws kHeight rows of an opaque cell whose rows lie at order[0..] of the
+// page block, all of it on the screen.
+template <int kHeight>
+void DrawOpaqueCell(uint8_t* block, const uint16_t* order, int x, const uint64_t* masks,
+                    uint64_t fg_lanes, uint64_t bg_lanes) {
+  const uint64_t differ = fg_lanes ^ bg_lanes;
+  for (int r = 0; r < kHeight; ++r) {
+    const uint64_t pixels = bg_lanes ^ (masks[r] & differ);
+    std::memcpy(block + static_cast<size_t>(order[r]) * kScreenWidth + x, &pixels, 8);
+  }
+}
+
 // Scanline flood fill over the 4-connected region around (x0, y0) of pixels
 // that are not the border colour. A visited map rather than the pixel colours
 // decides what is done, so a fill ends even when it paints the border colour
@@ -418,11 +442,12 @@ void Display::DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
   const uint64_t fg_lanes = static_cast<uint64_t>(fg & 15) * kLanes;
   const uint64_t bg_lanes = static_cast<uint64_t>(bg & 15) * kLanes;
   if (x >= 0 && x + 8 <= kScreenWidth && y >= 0 && y + h <= kScreenHeight) {
-    for (int r = 0; r < h; ++r) {
-      const uint64_t mask = kExpand[glyph[r]];
-      const uint64_t pixels = (mask & fg_lanes) | (~mask & bg_lanes);
-      std::memcpy(Row(page, y + r) + x, &pixels, 8);
-    }
+    uint8_t* block = pages_[page].data();
+    const uint16_t* order = rows_[page].data() + y;
+    if (h == 8)
+      DrawOpaqueCell<8>(block, order, x, kMasks8x8.data() + code * 8, fg_lanes, bg_lanes);
+    else
+      DrawOpaqueCell<14>(block, order, x, kMasks8x14.data() + code * 14, fg_lanes, bg_lanes);
   } else {
     for (int r = 0; r < h; ++r) {
       if (y + r < 0 || y + r >= kScreenHeight) continue;
@@ -459,11 +484,6 @@ void Display::SetTextRows(int rows) {
   text_rows_ = rows == 25 ? 25 : 43;
   cursor_row_ = std::min(cursor_row_, text_rows_);
   ++version_;
-}
-
-void Display::SetCursor(int row, int column) {
-  cursor_row_ = std::clamp(row, 1, text_rows_);
-  cursor_column_ = std::clamp(column, 1, kTextColumns);
 }
 
 void Display::PrintText(std::string_view text, int colour_value) {

@@ -102,7 +102,10 @@ class Display {
   int text_rows() const { return text_rows_; }
   int cell_height() const { return text_rows_ == 25 ? 14 : 8; }
   const uint8_t* Glyphs() const;  // 256 glyphs of cell_height() rows
-  void SetCursor(int row, int column);
+  void SetCursor(int row, int column) {
+    cursor_row_ = row < 1 ? 1 : row > text_rows_ ? text_rows_ : row;
+    cursor_column_ = column < 1 ? 1 : column > kTextColumns ? kTextColumns : column;
+  }
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
   // Prints at the cursor on the drawing page: colour value c draws colour c
