@@ -56,10 +56,15 @@ template <int kHeight>
 void DrawOpaqueCell(uint8_t* block, const uint16_t* order, int x, const uint64_t* masks,
                     uint64_t fg_lanes, uint64_t bg_lanes) {
   const uint64_t differ = fg_lanes ^ bg_lanes;
+  // Everything is read before any pixel is written: the byte stores could
+  // otherwise be taken to change the row order or the masks.
+  std::array<uint8_t*, kHeight> rows;
+  std::array<uint64_t, kHeight> pixels;
   for (int r = 0; r < kHeight; ++r) {
-    const uint64_t pixels = bg_lanes ^ (masks[r] & differ);
-    std::memcpy(block + static_cast<size_t>(order[r]) * kScreenWidth + x, &pixels, 8);
+    rows[r] = block + static_cast<size_t>(order[r]) * kScreenWidth + x;
+    pixels[r] = bg_lanes ^ (masks[r] & differ);
   }
+  for (int r = 0; r < kHeight; ++r) std::memcpy(rows[r], &pixels[r], 8);
 }
 
 // Scanline flood fill over the 4-connected region around (x0, y0) of pixels
@@ -550,7 +555,18 @@ void Display::ScrollText(int top, int left, int bottom, int right, int lines, in
       fill_to = y_top + shift;
     }
   }
-  for (int y = fill_from; y < fill_to; ++y) std::memset(row_at(y), fill, span);
+  if (span == static_cast<size_t>(kScreenWidth)) {
+    // Full rows that follow each other in the block are filled at once.
+    const auto& order = rows_[draw_page_];
+    for (int y = fill_from; y < fill_to;) {
+      int run = 1;
+      while (y + run < fill_to && order[y + run] == order[y] + run) ++run;
+      std::memset(row_at(y), fill, span * static_cast<size_t>(run));
+      y += run;
+    }
+  } else {
+    for (int y = fill_from; y < fill_to; ++y) std::memset(row_at(y), fill, span);
+  }
   ++version_;
 }
 
