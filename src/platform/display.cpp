@@ -38,16 +38,15 @@ constexpr std::array<uint64_t, 256> MakeExpandTable() {
 constexpr std::array<uint64_t, 256> kExpand = MakeExpandTable();
 constexpr uint64_t kLanes = 0x0101010101010101ULL;
 
-// Every row of every glyph of a font already expanded to its pixel lanes,
-// so an opaque cell is drawn with one load and one store per row. (The
-// fonts are constant data, ready before any table is built.)
+// Every row of every glyph of the tall font already expanded to its pixel
+// lanes, as kGlyphMasks8x8 for the small one. (The fonts are constant data,
+// ready before any table is built.)
 template <int kHeight>
 std::array<uint64_t, 256 * kHeight> MakeGlyphMasks(const unsigned char* font) {
   std::array<uint64_t, 256 * kHeight> masks{};
   for (size_t i = 0; i < masks.size(); ++i) masks[i] = kExpand[font[i]];
   return masks;
 }
-const std::array<uint64_t, 256 * 8> kMasks8x8 = MakeGlyphMasks<8>(kFont8x8);
 const std::array<uint64_t, 256 * 14> kMasks8x14 = MakeGlyphMasks<14>(kFont8x14);
 
 // Draws kHeight rows of an opaque cell whose rows lie at order[0..] of the
@@ -56,8 +55,7 @@ template <int kHeight>
 void DrawOpaqueCell(uint8_t* block, const uint16_t* order, int x, const uint64_t* masks,
                     uint64_t fg_lanes, uint64_t bg_lanes) {
   const uint64_t differ = fg_lanes ^ bg_lanes;
-  // Everything is read before any pixel is written: the byte stores could
-  // otherwise be taken to change the row order or the masks.
+  // Everything is read before any pixel is written (see DrawSmallCell).
   std::array<uint8_t*, kHeight> rows;
   std::array<uint64_t, kHeight> pixels;
   for (int r = 0; r < kHeight; ++r) {
@@ -132,6 +130,8 @@ void TurnRowsUp(uint16_t* first, uint16_t* last, int shift) {
 }
 
 }  // namespace
+
+const std::array<uint64_t, 256 * 8> kGlyphMasks8x8 = MakeGlyphMasks<8>(kFont8x8);
 
 // ---------------------------------------------------------------------------
 // The 80 x 25 text screen.
@@ -439,7 +439,9 @@ void Display::Place(int x, int y, const ImageBlock& image, PlaceMode mode) {
 
 const uint8_t* Display::Glyphs() const { return cell_height() == 14 ? kFont8x14 : kFont8x8; }
 
-void Display::DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
+// Cells of the tall font and cells that reach past the page's edges; the
+// small font's whole cells are drawn by DrawSmallCell.
+void Display::DrawGlyphCell(int page, int x, int y, uint8_t code, int fg, int bg) {
   if (page != 0 && page != 1) return;
   const int h = cell_height();
   if (x >= kScreenWidth || x + 8 <= 0 || y >= kScreenHeight || y + h <= 0) return;
@@ -450,7 +452,7 @@ void Display::DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
     uint8_t* block = pages_[page].data();
     const uint16_t* order = rows_[page].data() + y;
     if (h == 8)
-      DrawOpaqueCell<8>(block, order, x, kMasks8x8.data() + code * 8, fg_lanes, bg_lanes);
+      DrawOpaqueCell<8>(block, order, x, kGlyphMasks8x8.data() + code * 8, fg_lanes, bg_lanes);
     else
       DrawOpaqueCell<14>(block, order, x, kMasks8x14.data() + code * 14, fg_lanes, bg_lanes);
   } else {

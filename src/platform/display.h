@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct TextScreen {
   void Print(std::string_view text);
   void NewLine();
 };
+
+// Each row of each 8 x 8 glyph as eight pixel lanes of a word (0xFF where
+// the pixel is set, lane k in memory order is the pixel x + k), so a cell
+// row is drawn with one load and one store.
+extern const std::array<uint64_t, 256 * 8> kGlyphMasks8x8;
 
 class Display {
  public:
@@ -94,7 +100,16 @@ class Display {
   // One glyph cell of the current font at any pixel position of the given
   // page: opaque (fg on bg for all 8 columns), or by exclusive-or of the set
   // pixels with fg leaving the rest. Not clipped beyond the page bounds.
-  void DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg);
+  void DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
+    // The terminal draws a whole 8 x 8 cell for each character it receives;
+    // that case is drawn here, in the caller.
+    if ((page == 0 || page == 1) && text_rows_ != 25 && x >= 0 && x <= kScreenWidth - 8 &&
+        y >= 0 && y <= kScreenHeight - 8) {
+      DrawSmallCell(page, x, y, code, fg, bg);
+    } else {
+      DrawGlyphCell(page, x, y, code, fg, bg);
+    }
+  }
   void DrawGlyphXor(int page, int x, int y, uint8_t code, int fg);
 
   // Cursor text: 80 x 43 cells of 8 x 8 or 80 x 25 cells of 8 x 14.
@@ -167,6 +182,26 @@ class Display {
     return [this](int y) { return Row(draw_page_, y); };
   }
   void StraightenRows(int page) const;
+  void DrawGlyphCell(int page, int x, int y, uint8_t code, int fg, int bg);
+  // An opaque cell of the 8 x 8 font wholly on the page. Everything is read
+  // before any pixel is written: the byte stores could otherwise be taken
+  // to change the row order or the masks.
+  void DrawSmallCell(int page, int x, int y, uint8_t code, int fg, int bg) {
+    constexpr uint64_t kLanes = 0x0101010101010101ULL;
+    const uint64_t* masks = kGlyphMasks8x8.data() + code * 8;
+    const uint16_t* order = rows_[page].data() + y;
+    uint8_t* block = pages_[page].data() + x;
+    const uint64_t bg_lanes = static_cast<uint64_t>(bg & 15) * kLanes;
+    const uint64_t differ = (static_cast<uint64_t>(fg & 15) * kLanes) ^ bg_lanes;
+    uint8_t* rows[8];
+    uint64_t pixels[8];
+    for (int r = 0; r < 8; ++r) {
+      rows[r] = block + static_cast<size_t>(order[r]) * kScreenWidth;
+      pixels[r] = bg_lanes ^ (masks[r] & differ);
+    }
+    for (int r = 0; r < 8; ++r) std::memcpy(rows[r], &pixels[r], 8);
+    ++version_;
+  }
   std::array<uint8_t, 16> palette_{};
   int draw_page_ = 0;
   int shown_page_ = 0;
