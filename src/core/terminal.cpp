@@ -176,13 +176,13 @@ void ActOnSequence(Program& program, char final_letter) {
     case 'J':
       ClearTerminal(program);
       break;
-    case 'K': {
-      std::string blanks(static_cast<size_t>(std::max(kColumns - column + 1, 0)), ' ');
-      GraphicsPrint(display, 0, blanks, 8 * (column - 1), 8 * (row - 1),
-                    DrawColour(t.TextAttribute), t.BackColour, 8);
+    case 'K':
+      // Blanks in the current colours from the cursor to the end of the row.
+      for (int blank = column; blank <= kColumns; ++blank)
+        display.DrawGlyph(0, 8 * (blank - 1), 8 * (row - 1), ' ', DrawColour(t.TextAttribute),
+                          t.BackColour);
       display.SetCursor(row, kColumns);
       break;
-    }
     case 'h':
     case 'l':
       break;

@@ -208,12 +208,6 @@ uint8_t Display::Pixel(int page, int x, int y) const {
   return Row(page, y)[x];
 }
 
-void Display::SetPixel(int page, int x, int y, int colour) {
-  if ((page != 0 && page != 1) || !OnScreen(x, y)) return;
-  Row(page, y)[x] = static_cast<uint8_t>(colour & 15);
-  ++version_;
-}
-
 const uint8_t* Display::PageData(int page) const {
   StraightenRows(page);
   return pages_[page].data();

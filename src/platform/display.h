@@ -5,6 +5,7 @@
 // and the 80 x 25 text screen shown at exit and around outside commands.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -72,7 +73,12 @@ class Display {
   // outside it are dropped.
   uint8_t Pixel(int page, int x, int y) const;
   uint8_t Pixel(int x, int y) const { return Pixel(draw_page_, x, y); }
-  void SetPixel(int page, int x, int y, int colour);
+  void SetPixel(int page, int x, int y, int colour) {
+    if ((page != 0 && page != 1) || x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight)
+      return;
+    Row(page, y)[x] = static_cast<uint8_t>(colour & 15);
+    ++version_;
+  }
   void SetPixel(int x, int y, int colour) { SetPixel(draw_page_, x, y, colour); }
   // The 640 pixels of row y (0..349) of a page.
   const uint8_t* RowPixels(int page, int y) const { return Row(page & 1, y); }
@@ -193,13 +199,25 @@ class Display {
     uint8_t* block = pages_[page].data() + x;
     const uint64_t bg_lanes = static_cast<uint64_t>(bg & 15) * kLanes;
     const uint64_t differ = (static_cast<uint64_t>(fg & 15) * kLanes) ^ bg_lanes;
-    uint8_t* rows[8];
     uint64_t pixels[8];
-    for (int r = 0; r < 8; ++r) {
-      rows[r] = block + static_cast<size_t>(order[r]) * kScreenWidth;
-      pixels[r] = bg_lanes ^ (masks[r] & differ);
+    for (int r = 0; r < 8; ++r) pixels[r] = bg_lanes ^ (masks[r] & differ);
+    // The cell's rows mostly lie one after the other in the block (a scroll
+    // turns the rows by whole cells); they are then written at fixed steps.
+    constexpr uint64_t kStep = 0x0001000100010001ULL;
+    uint64_t first_four = 0;
+    uint64_t last_four = 0;
+    std::memcpy(&first_four, order, 8);
+    std::memcpy(&last_four, order + 4, 8);
+    const uint64_t start = order[0] * kStep;
+    if (std::endian::native == std::endian::little && first_four == start + 0x0003000200010000ULL &&
+        last_four == start + 0x0007000600050004ULL) {
+      uint8_t* cell = block + static_cast<size_t>(order[0]) * kScreenWidth;
+      for (int r = 0; r < 8; ++r) std::memcpy(cell + r * kScreenWidth, &pixels[r], 8);
+    } else {
+      uint8_t* rows[8];
+      for (int r = 0; r < 8; ++r) rows[r] = block + static_cast<size_t>(order[r]) * kScreenWidth;
+      for (int r = 0; r < 8; ++r) std::memcpy(rows[r], &pixels[r], 8);
     }
-    for (int r = 0; r < 8; ++r) std::memcpy(rows[r], &pixels[r], 8);
     ++version_;
   }
   std::array<uint8_t, 16> palette_{};
