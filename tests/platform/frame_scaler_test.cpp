@@ -122,6 +122,16 @@ TEST(FrameScalerTest, EveryWayOfChangingRowsIsSeen) {
          x.Place(410, 260, x.Capture(0, 100, 49, 149), PlaceMode::kXor);
        }, true},
       {"a glyph in xor", [](Display& x) { x.DrawGlyphXor(0, 160, 80, 'X', 9); }, true},
+      {"an opaque glyph", [](Display& x) { x.DrawGlyph(0, 168, 88, 'Y', 12, 1); }, true},
+      {"an opaque glyph over turned rows", [](Display& x) {
+         x.ScrollText(1, 1, 43, 80, 1, 0);
+         x.DrawGlyph(0, 176, 100, 'Z', 10, 4);
+       }, true},
+      {"an opaque glyph of the tall font", [](Display& x) {
+         x.SetTextRows(25);
+         x.DrawGlyph(0, 184, 140, 'W', 11, 5);
+         x.SetTextRows(43);
+       }, true},
       {"cursor text", [](Display& x) {
          x.SetCursor(43, 70);
          x.PrintText("AT THE BOTTOM", 14);
