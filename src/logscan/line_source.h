@@ -34,9 +34,23 @@ class TextLines : public LineSource {
   explicit TextLines(std::string_view text) : text_(text) {}
   std::optional<std::string_view> Next() override;
 
+  // Where the next line starts: an offset into the text (its size at the end).
+  size_t position() const { return position_; }
+  // Goes on from a line start found otherwise (see IsLineStart).
+  void Seek(size_t position) { position_ = position; }
+
  private:
   std::string_view text_;
   size_t position_ = 0;
 };
+
+// True when a line of `text` starts at `position` (0 < position <= size),
+// judged from the bytes around it alone: after a LF, or after a CR that no LF
+// follows. The lines of TextLines start exactly there, so a search may begin
+// anywhere in the text.
+inline bool IsLineStart(std::string_view text, size_t position) {
+  const char before = text[position - 1];
+  return before == '\n' || (before == '\r' && (position == text.size() || text[position] != '\n'));
+}
 
 }  // namespace kz

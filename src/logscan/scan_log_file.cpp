@@ -9,6 +9,7 @@
 #include "logscan/log_scan.h"
 #include "logscan/logscan.h"
 #include "logscan/logscan_texts.h"
+#include "logscan/mapped_file.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/graphics.h"
@@ -42,10 +43,17 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
     if (notice) notice(text::kLimitsExceeded);
   };
   {
-    LineReader reader;
-    if (!reader.Open(dos, program.GameName + ".LOG")) return summary;
-    ReaderLines log(reader);
-    ScanLogLines(log, scan, universe, size);
+    const std::string log_name = program.GameName + ".LOG";
+    MappedFile mapped;
+    if (mapped.Open(dos.Resolve(log_name))) {
+      ScanLogText(mapped.text(), scan, universe, size);
+    } else {
+      // Not a file that can be mapped: read it line by line.
+      LineReader reader;
+      if (!reader.Open(dos, log_name)) return summary;
+      ReaderLines log(reader);
+      ScanLogLines(log, scan, universe, size);
+    }
     summary.log_read = true;
   }
   const std::string dat_name = program.GameName + ".DAT";

@@ -21,9 +21,10 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
+} // namespace
 
-// The first CR or LF in [from, end), or nullptr. Lines are short, so the
-// bytes are tested sixteen at a time rather than by a search per kind.
+// Lines are short, so the bytes are tested sixteen at a time rather than by a
+// search per kind.
 const char *FindLineEnd(const char *from, const char *end) {
 #ifdef __SSE2__
   const __m128i cr = _mm_set1_epi8(kCarriageReturn);
@@ -41,7 +42,6 @@ const char *FindLineEnd(const char *from, const char *end) {
       return from;
   return nullptr;
 }
-} // namespace
 
 LineReader::~LineReader() { Close(); }
 

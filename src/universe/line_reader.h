@@ -23,6 +23,9 @@ namespace kz {
 
 class Dos;
 
+// The first CR or LF in [from, end), or nullptr.
+const char *FindLineEnd(const char *from, const char *end);
+
 class LineReader {
 public:
   static constexpr size_t kBlockSize = 64 * 1024;
