@@ -21,6 +21,7 @@
 #include "logscan/line_source.h"
 #include "logscan/log_scan.h"
 #include "logscan/mapped_file.h"
+#include "platform/processors.h"
 #include "logscan/trader_log.h"
 #include "universe/line_reader.h"
 #include "side_by_side.h"
@@ -150,7 +151,7 @@ void BM_ReadLog(benchmark::State& state) {
 BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond);
 
 // The scan as the program runs it: the log mapped, the screens found on
-// `threads` threads (0: one per processor).
+// `threads` threads (0: one per idle processor, as the program chooses).
 void ScanMapped(benchmark::State& state, unsigned threads) {
   const LogFile& log = Log();
   kz::UniverseTables universe;
@@ -162,7 +163,8 @@ void ScanMapped(benchmark::State& state, unsigned threads) {
       return;
     }
     kz::StatsScan scan;
-    kz::ScanLogText(mapped.text(), scan, universe, 1000, threads);
+    kz::ScanLogText(mapped.text(), scan, universe, 1000,
+                    threads != 0 ? threads : kz::IdleProcessors());
     benchmark::DoNotOptimize(scan.found.data());
   }
   state.SetBytesProcessed(state.iterations() * log.bytes());

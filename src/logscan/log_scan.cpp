@@ -4,9 +4,8 @@
 
 #include "logscan/log_scan.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#include <xmmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "base/text.h"
@@ -504,10 +504,58 @@ bool MayOpenScreen(const char* line, const char* end) {
 // The furthest byte MayOpenScreen looks at from a line start (not included).
 constexpr size_t kScreenTestReach = 38 + text::kPlanetScan.size() - 1;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The test of the loop below, thirty-two positions at a time, on processors
+// that have AVX2: appends each position where a line starts and a first
+// byte is right to `hits`, up to `stop` (the caller keeps every byte read
+// inside the text); returns where it stopped.
+__attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, size_t q,
+                                                            size_t stop,
+                                                            std::vector<size_t>& hits) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i s = _mm256_set1_epi8('S');
+  const __m256i t = _mm256_set1_epi8('T');
+  const __m256i lt = _mm256_set1_epi8('<');
+  const __m256i stats = _mm256_set1_epi8(text::kCurrentStats[0]);
+  const __m256i fighters = _mm256_set1_epi8(text::kFightersTitle[2]);
+  const __m256i limpet = _mm256_set1_epi8(text::kLimpetScan[0]);
+  const __m256i armid = _mm256_set1_epi8(text::kArmidScan[0]);
+  const __m256i planet = _mm256_set1_epi8(text::kPlanetScan[0]);
+  for (; q + 32 <= stop; q += 32) {
+    const char* p = base + q;
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i starts = _mm256_or_si256(
+        _mm256_cmpeq_epi8(before, lf),
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(here, lf), _mm256_cmpeq_epi8(before, cr)));
+    __m256i marks = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(here, s), _mm256_cmpeq_epi8(here, t)),
+        _mm256_cmpeq_epi8(here, lt));
+#define KZ_MARK(offset, wanted)                                                               \
+  marks = _mm256_or_si256(                                                                    \
+      marks, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset)), \
+                               wanted))
+    KZ_MARK(9, stats);
+    KZ_MARK(11, fighters);
+    KZ_MARK(16, limpet);
+    KZ_MARK(17, armid);
+    KZ_MARK(36, planet);
+    KZ_MARK(37, planet);
+#undef KZ_MARK
+    for (uint32_t bits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(starts, marks)));
+         bits != 0; bits &= bits - 1)
+      hits.push_back(q + static_cast<size_t>(__builtin_ctz(bits)));
+  }
+  return q;
+}
+#endif
+
 // Calls on(start) for the start of every line beginning in [from, to) that
-// may open a screen, in order.
+// may open a screen, in order; `hits` is room for the search to work in.
 template <class On>
-void ForEachScreenLine(std::string_view log, size_t from, size_t to, On on) {
+void ForEachScreenLine(std::string_view log, size_t from, size_t to, std::vector<size_t>& hits,
+                       On on) {
   const char* base = log.data();
   const char* end = base + log.size();
   to = std::min(to, log.size());
@@ -516,6 +564,15 @@ void ForEachScreenLine(std::string_view log, size_t from, size_t to, On on) {
   };
   size_t q = from;
   if (q == 0 && q < to) test(q++);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2") && log.size() >= 32 + kScreenTestReach) {
+    hits.clear();
+    const size_t stop = std::min(to, log.size() - kScreenTestReach);
+    q = MarkScreenLinesAvx2(base, q, stop, hits);
+    for (size_t start : hits)
+      if (MayOpenScreen(base + start, end)) on(start);
+  }
+#endif
 #ifdef __SSE2__
   // Sixteen positions at a time: a line starts there (a LF before, or a CR
   // before and no LF at it), and one of the bytes MayOpenScreen tests first
@@ -564,14 +621,15 @@ constexpr size_t kReadAheadLines = 256;
 struct PieceScreens {
   std::vector<ScreenLine> lines;
   std::vector<SectorRead> displays;
-  std::string entries;  // the displays' found-list entries
+  std::string entries;     // the displays' found-list entries
+  std::vector<size_t> hits;  // room for the search
 };
 
 void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out) {
   ViewList block;
   TextLines lines(log);
   size_t read_to = 0;  // the end of the last display read ahead
-  ForEachScreenLine(log, from, to, [&](size_t start) {
+  ForEachScreenLine(log, from, to, out.hits, [&](size_t start) {
     lines.Seek(start);
     auto w = lines.Next();
     if (!w) return;
@@ -614,38 +672,58 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
   // told by the bytes around it, so a piece may begin anywhere), and sector
   // displays read ahead there; this thread then takes the pieces in file
   // order and runs the screens on the tables, skipping the lines a screen
-  // before has read. The pieces' findings go round a few slots, reused, so
-  // memory stays small on any log.
+  // before has read. A piece not yet found when this thread comes to it is
+  // found here (on a busy machine a helper may be held up for a while; its
+  // findings are then dropped), so the scan never waits for a helper. The
+  // helpers keep only a few pieces ahead, so memory stays small on any log.
   IndexFound(scan);
   if (chunk_bytes == 0) chunk_bytes = 1;
   const size_t pieces = log.empty() ? 0 : (log.size() - 1) / chunk_bytes + 1;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   threads = static_cast<unsigned>(std::min<size_t>(threads, pieces));
-  const size_t slots = 2 * static_cast<size_t>(threads) + 1;
+  const size_t ahead = 2 * static_cast<size_t>(threads) + 2;
 
-  std::vector<PieceScreens> found(slots);
-  // The piece whose findings are in each slot, counted from 1 (0: none yet).
-  std::unique_ptr<std::atomic<size_t>[]> ready(new std::atomic<size_t>[slots]);
-  for (size_t i = 0; i < slots; ++i) ready[i] = 0;
-  std::atomic<size_t> next_piece{0};
-  std::atomic<size_t> taken{0};  // pieces this thread has finished with
-  auto find = [&](size_t piece) {
-    PieceScreens& out = found[piece % slots];
-    out.lines.clear();
-    out.displays.clear();
-    out.entries.clear();
-    const size_t from = piece * chunk_bytes;
-    const size_t to = std::min(log.size(), from + chunk_bytes);
-    FindScreens(log, from, to, out);
+  // Findings of pieces, used again and again.
+  std::mutex spare_lock;
+  std::vector<std::unique_ptr<PieceScreens>> spare;
+  auto take = [&] {
+    std::lock_guard<std::mutex> hold(spare_lock);
+    if (spare.empty()) return std::make_unique<PieceScreens>();
+    std::unique_ptr<PieceScreens> findings = std::move(spare.back());
+    spare.pop_back();
+    return findings;
   };
+  auto give = [&](PieceScreens* findings) {
+    findings->lines.clear();
+    findings->displays.clear();
+    findings->entries.clear();
+    std::lock_guard<std::mutex> hold(spare_lock);
+    spare.emplace_back(findings);
+  };
+  auto find = [&](size_t piece, PieceScreens& out) {
+    const size_t from = piece * chunk_bytes;
+    FindScreens(log, from, std::min(log.size(), from + chunk_bytes), out);
+  };
+
+  struct Piece {
+    std::atomic<bool> claimed{false};
+    // A helper's findings; kUsed once this thread is past the piece.
+    std::atomic<PieceScreens*> found{nullptr};
+  };
+  PieceScreens used_mark;
+  PieceScreens* const kUsed = &used_mark;
+  std::unique_ptr<Piece[]> state(new Piece[pieces]);
+  std::atomic<size_t> next_piece{0};
+  std::atomic<size_t> taken{0};  // pieces this thread is past
   auto help = [&] {
     for (size_t piece; (piece = next_piece.fetch_add(1)) < pieces;) {
-      // The slot is free once the piece before in it has been taken.
-      for (size_t done = taken.load(); piece >= done + slots; done = taken.load())
+      for (size_t done = taken.load(); piece >= done + ahead; done = taken.load())
         taken.wait(done);
-      find(piece);
-      ready[piece % slots] = piece + 1;
-      ready[piece % slots].notify_all();
+      if (state[piece].claimed.exchange(true)) continue;
+      PieceScreens* findings = take().release();
+      find(piece, *findings);
+      PieceScreens* none = nullptr;
+      if (!state[piece].found.compare_exchange_strong(none, findings)) give(findings);
     }
   };
 
@@ -680,16 +758,22 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
     } release{taken};
     for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(help);
     for (size_t piece = 0; piece < pieces; ++piece) {
-      std::atomic<size_t>& slot = ready[piece % slots];
-      if (threads <= 1) {
-        find(piece);
-      } else {
-        for (size_t in = slot.load(); in != piece + 1; in = slot.load()) slot.wait(in);
+      PieceScreens* findings = state[piece].found.exchange(kUsed);
+      if (findings == nullptr) {
+        state[piece].claimed = true;
+        findings = take().release();
+        find(piece, *findings);
       }
-      run(found[piece % slots]);
+      run(*findings);
+      give(findings);
       taken = piece + 1;
       taken.notify_all();
     }
+  }
+  // Findings a helper finished after this thread had found the piece itself.
+  for (size_t piece = 0; piece < pieces; ++piece) {
+    PieceScreens* late = state[piece].found.load();
+    if (late != nullptr && late != kUsed) give(late);
   }
   // The last display's lines are left in the block, as the handler leaves them.
   if (block_display != std::string_view::npos) {

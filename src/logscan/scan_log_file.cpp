@@ -10,6 +10,7 @@
 #include "logscan/logscan.h"
 #include "logscan/logscan_texts.h"
 #include "logscan/mapped_file.h"
+#include "platform/processors.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/graphics.h"
@@ -46,7 +47,7 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
     const std::string log_name = program.GameName + ".LOG";
     MappedFile mapped;
     if (mapped.Open(dos.Resolve(log_name))) {
-      ScanLogText(mapped.text(), scan, universe, size);
+      ScanLogText(mapped.text(), scan, universe, size, IdleProcessors());
     } else {
       // Not a file that can be mapped: read it line by line.
       LineReader reader;
