@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "fuzz_machine.h"
 #include "context/program.h"
 #include "core/capture.h"
 #include "core/config_file.h"
@@ -46,7 +47,9 @@
 
 namespace {
 
-constexpr int kUniverse = 1000;
+// Small, because every input loads, checks, dumps and saves every sector:
+// the readers' paths for numbers beyond it are taken all the same.
+constexpr int kUniverse = 200;
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -83,11 +86,10 @@ void ClearWorkDirectory() {
 }
 
 struct Session {
-  std::unique_ptr<kz::Machine> machine = kz::MakeTestMachine(WorkDirectory());
   std::unique_ptr<kz::Program> program;
   Session() {
-    machine->SetSerial(std::make_unique<kz::TestLine>());
-    program = std::make_unique<kz::Program>(*machine, kz::Options{});
+    kz::Machine& machine = FuzzMachine(WorkDirectory(), std::make_unique<kz::TestLine>());
+    program = std::make_unique<kz::Program>(machine, kz::Options{});
     program->GameName = "FUZZ";
     program->config.UniverseSize = kUniverse;
     program->config.SpaceGraphics = 0;

@@ -16,6 +16,7 @@
 
 #include "analysis/level_scan.h"
 #include "context/program.h"
+#include "fuzz_machine.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/test_line.h"
@@ -24,7 +25,9 @@
 
 namespace {
 
-constexpr int kUniverse = 1000;
+// Small, because every input loads, checks and saves every sector: the
+// paths for numbers beyond it are taken all the same.
+constexpr int kUniverse = 200;
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -79,9 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (split == std::string_view::npos) break;
     rest.remove_prefix(split + 1);
   }
-  auto machine = kz::MakeTestMachine(WorkDirectory());
-  machine->SetSerial(std::make_unique<kz::TestLine>());
-  kz::Program program(*machine, kz::Options{});
+  kz::Machine& machine = FuzzMachine(WorkDirectory(), std::make_unique<kz::TestLine>());
+  kz::Program program(machine, kz::Options{});
   program.GameName = "GAME";
   program.config.UniverseSize = kUniverse;
   program.config.SpaceGraphics = 0;

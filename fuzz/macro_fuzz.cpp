@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "context/program.h"
+#include "fuzz_machine.h"
 #include "macro/macro.h"
 #include "macro/macro_presets.h"
 #include "platform/key_script.h"
@@ -116,15 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The run loop, with Escape pressed after a moment.
-  auto machine = kz::MakeTestMachine(WorkDirectory());
   auto line = std::make_unique<EchoLine>(board);
   line->Receive(board.substr(0, 256));
-  machine->SetSerial(std::move(line));
+  kz::Machine& machine = FuzzMachine(WorkDirectory(), std::move(line));
   // The clock of a test machine moves only while the program waits, and a
   // macro against a board that always answers never waits: Escape comes
   // after a number of keys instead, one taken on each pass of the run loop.
-  machine->SetKeyScript(kz::ParseKeyScript(std::string(kKeysBeforeEscape, '.') + "{ESC}"));
-  kz::Program program(*machine, kz::Options{});
+  machine.SetKeyScript(kz::ParseKeyScript(std::string(kKeysBeforeEscape, '.') + "{ESC}"));
+  kz::Program program(machine, kz::Options{});
   program.config.SpaceGraphics = 0;
   kz::CreateSectorTable(program.universe, kUniverse);
   kz::CreateBustedTable(program.universe, kUniverse);

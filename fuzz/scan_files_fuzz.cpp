@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "context/program.h"
+#include "fuzz_machine.h"
 #include "logscan/logscan.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -56,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos.ReplaceFile("FUZZ.LOG", input.substr(0, split));
   if (split != std::string_view::npos) dos.ReplaceFile("FUZZ.DAT", input.substr(split + 1));
 
-  auto machine = kz::MakeTestMachine(WorkDirectory());
-  machine->SetSerial(std::make_unique<kz::TestLine>());
-  kz::Program program(*machine, kz::Options{});
+  kz::Machine& machine = FuzzMachine(WorkDirectory(), std::make_unique<kz::TestLine>());
+  kz::Program program(machine, kz::Options{});
   program.GameName = "FUZZ";
   program.config.UniverseSize = kUniverse;
   program.config.SpaceGraphics = 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "fuzz_machine.h"
 #include "context/program.h"
 #include "core/terminal.h"
 #include "platform/machine.h"
@@ -61,11 +62,10 @@ void CheckTables(const kz::Program& program) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  auto machine = kz::MakeTestMachine(WorkDirectory());
   auto line = std::make_unique<kz::TestLine>();
   kz::TestLine& test_line = *line;
-  machine->SetSerial(std::move(line));
-  kz::Program program(*machine, kz::Options{});
+  kz::Machine& machine = FuzzMachine(WorkDirectory(), std::move(line));
+  kz::Program program(machine, kz::Options{});
   kz::CreateSectorTable(program.universe, kUniverse);
   kz::CreateBustedTable(program.universe, kUniverse);
 

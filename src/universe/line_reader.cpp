@@ -33,8 +33,13 @@ bool LineReader::Open(const std::filesystem::path &path) {
   }
   fd_ = fd;
   file_length_ = info.st_size;
-  if (buffer_.size() < 2 * kBlockSize)
-    buffer_.resize(2 * kBlockSize);
+  // A small file is read in one block of its own size (plus one byte, to
+  // see its end in the same read): most data files are far below 64 KiB,
+  // and every open would otherwise clear a 128 KiB buffer.
+  block_ = std::clamp<size_t>(static_cast<size_t>(info.st_size) + 1, kMinBlockSize,
+                              kBlockSize);
+  if (buffer_.size() < 2 * block_)
+    buffer_.resize(2 * block_);
   begin_ = end_ = 0;
   at_eof_ = false;
   skip_line_feed_ = false;
@@ -63,10 +68,10 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (buffer_.size() - end_ < kBlockSize)
+  if (buffer_.size() - end_ < block_)
     buffer_.resize(2 * buffer_.size());
   for (;;) {
-    ssize_t got = ::read(fd_, buffer_.data() + end_, kBlockSize);
+    ssize_t got = ::read(fd_, buffer_.data() + end_, block_);
     if (got > 0) {
       end_ += static_cast<size_t>(got);
       return true;

@@ -1,5 +1,5 @@
 #pragma once
-// The program's reader of text files: reads 64 KiB blocks and cuts lines
+// The program's reader of text files: reads blocks of up to 64 KiB and cuts lines
 // in memory at each line end: CR LF, and also a lone CR or a lone LF, as
 // files from other systems or editors have them.
 // Every data file, listing and capture log is read through it.
@@ -50,6 +50,7 @@ inline const char *FindLineEnd(const char *from, const char *end) {
 class LineReader {
 public:
   static constexpr size_t kBlockSize = 64 * 1024;
+  static constexpr size_t kMinBlockSize = 4 * 1024;
 
   LineReader() = default;
   ~LineReader();
@@ -90,6 +91,7 @@ private:
   std::vector<char> buffer_;
   size_t begin_ = 0; // start of the next line in buffer_
   size_t end_ = 0;   // end of the bytes read into buffer_
+  size_t block_ = kBlockSize; // bytes asked of each read
   bool at_eof_ = false;
   bool skip_line_feed_ = false; // the last line ended on a CR at a block end
   bool last_ended_with_cr_ = false; // the last line had a line end
