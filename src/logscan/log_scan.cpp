@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "base/text.h"
-#include "universe/line_reader.h"
 #include "logscan/columns.h"
 #include "logscan/logscan_texts.h"
+#include "universe/line_reader.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -156,7 +156,7 @@ void IndexFound(StatsScan& scan) {
 struct SectorRead {
   bool overflow = false;  // more lines than the block holds
   bool has_warps = false;
-  std::string key;        // empty: the display names no readable sector
+  std::string key;  // empty: the display names no readable sector
   // Its planets and special ports, kFoundEntryLength each, in a text shared
   // by several displays.
   size_t entries_begin = 0;
@@ -465,17 +465,28 @@ void ReadScreen(Screen screen, std::string_view w, LineSource& log, StatsScan& s
   // A handler that still needs w after reading on gets a copy: the view ends
   // with the next line read.
   switch (screen) {
-    case Screen::kNone: return;
-    case Screen::kPersonalPlanets: return PlanetScan(log, std::string(w), scan.personal, scan);
-    case Screen::kCorporatePlanets: return PlanetScan(log, std::string(w), scan.corporate, scan);
-    case Screen::kSectorDisplay: return SectorDisplay(log, w, scan);
-    case Screen::kBusted: return BustedAtPort(scan, universe, universe_size);
-    case Screen::kFighters: return DeployedFighters(log, scan);
-    case Screen::kStatistics: return Statistics(log, w, scan);
-    case Screen::kArmidMines: return MineScan(log, scan.armid, false, scan);
-    case Screen::kLimpetMines: return MineScan(log, scan.limpet, true, scan);
-    case Screen::kInventory: return ShipInventory(log, scan);
-    case Screen::kFleet: return Fleet(log, scan);
+    case Screen::kNone:
+      return;
+    case Screen::kPersonalPlanets:
+      return PlanetScan(log, std::string(w), scan.personal, scan);
+    case Screen::kCorporatePlanets:
+      return PlanetScan(log, std::string(w), scan.corporate, scan);
+    case Screen::kSectorDisplay:
+      return SectorDisplay(log, w, scan);
+    case Screen::kBusted:
+      return BustedAtPort(scan, universe, universe_size);
+    case Screen::kFighters:
+      return DeployedFighters(log, scan);
+    case Screen::kStatistics:
+      return Statistics(log, w, scan);
+    case Screen::kArmidMines:
+      return MineScan(log, scan.armid, false, scan);
+    case Screen::kLimpetMines:
+      return MineScan(log, scan.limpet, true, scan);
+    case Screen::kInventory:
+      return ShipInventory(log, scan);
+    case Screen::kFleet:
+      return Fleet(log, scan);
   }
 }
 
@@ -497,8 +508,7 @@ bool MayOpenScreen(const char* line, const char* end) {
          TextAfter(line, end, 37, text::kPlanetScan) ||
          TextAfter(line, end, 9, text::kFightersTitle) ||
          TextAfter(line, end, 9, text::kCurrentStats) ||
-         TextAfter(line, end, 17, text::kArmidScan) ||
-         TextAfter(line, end, 16, text::kLimpetScan);
+         TextAfter(line, end, 17, text::kArmidScan) || TextAfter(line, end, 16, text::kLimpetScan);
 }
 
 // The furthest byte MayOpenScreen looks at from a line start (not included).
@@ -509,9 +519,8 @@ constexpr size_t kScreenTestReach = 38 + text::kPlanetScan.size() - 1;
 // that have AVX2: appends each position where a line starts and a first
 // byte is right to `hits`, up to `stop` (the caller keeps every byte read
 // inside the text); returns where it stopped.
-__attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, size_t q,
-                                                            size_t stop,
-                                                            std::vector<size_t>& hits) {
+__attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, size_t q, size_t stop,
+                                                           std::vector<size_t>& hits) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i s = _mm256_set1_epi8('S');
@@ -529,13 +538,13 @@ __attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, siz
     const __m256i starts = _mm256_or_si256(
         _mm256_cmpeq_epi8(before, lf),
         _mm256_andnot_si256(_mm256_cmpeq_epi8(here, lf), _mm256_cmpeq_epi8(before, cr)));
-    __m256i marks = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(here, s), _mm256_cmpeq_epi8(here, t)),
-        _mm256_cmpeq_epi8(here, lt));
-#define KZ_MARK(offset, wanted)                                                               \
-  marks = _mm256_or_si256(                                                                    \
-      marks, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset)), \
-                               wanted))
+    __m256i marks =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(here, s), _mm256_cmpeq_epi8(here, t)),
+                        _mm256_cmpeq_epi8(here, lt));
+#define KZ_MARK(offset, wanted) \
+  marks = _mm256_or_si256(      \
+      marks,                    \
+      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset)), wanted))
     KZ_MARK(9, stats);
     KZ_MARK(11, fighters);
     KZ_MARK(16, limpet);
@@ -543,7 +552,8 @@ __attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, siz
     KZ_MARK(36, planet);
     KZ_MARK(37, planet);
 #undef KZ_MARK
-    for (uint32_t bits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(starts, marks)));
+    for (uint32_t bits =
+             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(starts, marks)));
          bits != 0; bits &= bits - 1)
       hits.push_back(q + static_cast<size_t>(__builtin_ctz(bits)));
   }
@@ -621,7 +631,7 @@ constexpr size_t kReadAheadLines = 256;
 struct PieceScreens {
   std::vector<ScreenLine> lines;
   std::vector<SectorRead> displays;
-  std::string entries;     // the displays' found-list entries
+  std::string entries;       // the displays' found-list entries
   std::vector<size_t> hits;  // room for the search
 };
 
@@ -666,8 +676,8 @@ void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, in
   }
 }
 
-void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe,
-                 int universe_size, unsigned threads, size_t chunk_bytes) {
+void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe, int universe_size,
+                 unsigned threads, size_t chunk_bytes) {
   // The screens are found piece by piece on helper threads (a line start is
   // told by the bytes around it, so a piece may begin anywhere), and sector
   // displays read ahead there; this thread then takes the pieces in file
@@ -717,8 +727,7 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
   std::atomic<size_t> taken{0};  // pieces this thread is past
   auto help = [&] {
     for (size_t piece; (piece = next_piece.fetch_add(1)) < pieces;) {
-      for (size_t done = taken.load(); piece >= done + ahead; done = taken.load())
-        taken.wait(done);
+      for (size_t done = taken.load(); piece >= done + ahead; done = taken.load()) taken.wait(done);
       if (state[piece].claimed.exchange(true)) continue;
       PieceScreens* findings = take().release();
       find(piece, *findings);

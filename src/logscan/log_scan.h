@@ -82,8 +82,8 @@ void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, in
 // screen are found in pieces of `chunk_bytes` on up to `threads` threads (0:
 // one per processor).
 inline constexpr size_t kLogChunkBytes = size_t{1} << 20;
-void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe,
-                 int universe_size, unsigned threads = 0, size_t chunk_bytes = kLogChunkBytes);
+void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe, int universe_size,
+                 unsigned threads = 0, size_t chunk_bytes = kLogChunkBytes);
 
 // Merges the found section of the previous .DAT file into the found list and
 // marks the sectors of its busted section in universe.BustedTable.

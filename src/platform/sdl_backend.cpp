@@ -36,7 +36,7 @@ const SdlBackend* LoadSdlBackend(std::string& error) {
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       const char* why = ::dlerror();
-      reasons += std::string(why != nullptr ? why : path.string());
+      reasons += (reasons.empty() ? "" : "; ") + std::string(why != nullptr ? why : path.string());
       continue;
     }
     // The module stays loaded for the rest of the run: its objects are in use
@@ -44,10 +44,11 @@ const SdlBackend* LoadSdlBackend(std::string& error) {
     auto entry = reinterpret_cast<SdlBackendEntry>(::dlsym(module, kSdlBackendEntry));
     const SdlBackend* backend = entry != nullptr ? entry(kSdlBackendVersion) : nullptr;
     if (backend != nullptr) return backend;
-    reasons += path.string() + " is not this program's window module";
+    reasons +=
+        (reasons.empty() ? "" : "; ") + path.string() + " is not this program's window module";
   }
-  error = reasons.empty() ? std::string(kModuleName) + " not found beside " + dir.string()
-                          : reasons;
+  error =
+      reasons.empty() ? std::string(kModuleName) + " not found beside " + dir.string() : reasons;
   return nullptr;
 }
 

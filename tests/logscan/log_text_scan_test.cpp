@@ -41,8 +41,8 @@ std::string Outcome(const StatsScan& scan, const UniverseTables& universe, int w
   for (const std::string& statistic : scan.statistics) out += "statistic " + statistic + "\n";
   out += "header " + scan.statistics_header + "\n";
   out += "sector " + scan.current_sector_key + "\n";
-  out += "limits " + std::to_string(scan.limit_warnings) + " warned " +
-         std::to_string(warnings) + "\n";
+  out += "limits " + std::to_string(scan.limit_warnings) + " warned " + std::to_string(warnings) +
+         "\n";
   out += "busted marks " + std::to_string(scan.busted_marks) + ":";
   for (int sector = 1; sector <= kSize; ++sector)
     if (Busted(universe, sector)) out += " " + std::to_string(sector);
