@@ -693,13 +693,14 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
   threads = static_cast<unsigned>(std::min<size_t>(threads, pieces));
   const size_t ahead = 2 * static_cast<size_t>(threads) + 2;
 
-  // Findings of pieces, used again and again.
+  // Findings of pieces, used again and again; all of them are owned here.
   std::mutex spare_lock;
-  std::vector<std::unique_ptr<PieceScreens>> spare;
+  std::vector<std::unique_ptr<PieceScreens>> owned;
+  std::vector<PieceScreens*> spare;
   auto take = [&] {
     std::lock_guard<std::mutex> hold(spare_lock);
-    if (spare.empty()) return std::make_unique<PieceScreens>();
-    std::unique_ptr<PieceScreens> findings = std::move(spare.back());
+    if (spare.empty()) return owned.emplace_back(std::make_unique<PieceScreens>()).get();
+    PieceScreens* findings = spare.back();
     spare.pop_back();
     return findings;
   };
@@ -708,7 +709,7 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
     findings->displays.clear();
     findings->entries.clear();
     std::lock_guard<std::mutex> hold(spare_lock);
-    spare.emplace_back(findings);
+    spare.push_back(findings);
   };
   auto find = [&](size_t piece, PieceScreens& out) {
     const size_t from = piece * chunk_bytes;
@@ -717,7 +718,8 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
 
   struct Piece {
     std::atomic<bool> claimed{false};
-    // A helper's findings; kUsed once this thread is past the piece.
+    // A helper's findings; kUsed once this thread is past the piece (the
+    // findings of a helper that comes later stay with `owned`).
     std::atomic<PieceScreens*> found{nullptr};
   };
   PieceScreens used_mark;
@@ -725,11 +727,13 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
   std::unique_ptr<Piece[]> state(new Piece[pieces]);
   std::atomic<size_t> next_piece{0};
   std::atomic<size_t> taken{0};  // pieces this thread is past
+  constexpr size_t kStopped = std::numeric_limits<size_t>::max() / 2;
   auto help = [&] {
     for (size_t piece; (piece = next_piece.fetch_add(1)) < pieces;) {
       for (size_t done = taken.load(); piece >= done + ahead; done = taken.load()) taken.wait(done);
+      if (taken.load() >= kStopped) return;
       if (state[piece].claimed.exchange(true)) continue;
-      PieceScreens* findings = take().release();
+      PieceScreens* findings = take();
       find(piece, *findings);
       PieceScreens* none = nullptr;
       if (!state[piece].found.compare_exchange_strong(none, findings)) give(findings);
@@ -760,17 +764,18 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
     // However this thread leaves, no helper stays waiting for it.
     struct Release {
       std::atomic<size_t>& taken;
+      const size_t stopped;
       ~Release() {
-        taken = std::numeric_limits<size_t>::max() / 2;
+        taken = stopped;
         taken.notify_all();
       }
-    } release{taken};
+    } release{taken, kStopped};
     for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(help);
     for (size_t piece = 0; piece < pieces; ++piece) {
       PieceScreens* findings = state[piece].found.exchange(kUsed);
       if (findings == nullptr) {
         state[piece].claimed = true;
-        findings = take().release();
+        findings = take();
         find(piece, *findings);
       }
       run(*findings);
@@ -778,11 +783,6 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
       taken = piece + 1;
       taken.notify_all();
     }
-  }
-  // Findings a helper finished after this thread had found the piece itself.
-  for (size_t piece = 0; piece < pieces; ++piece) {
-    PieceScreens* late = state[piece].found.load();
-    if (late != nullptr && late != kUsed) give(late);
   }
   // The last display's lines are left in the block, as the handler leaves them.
   if (block_display != std::string_view::npos) {
