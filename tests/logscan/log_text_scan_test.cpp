@@ -11,6 +11,8 @@
 
 #include "logscan/line_source.h"
 #include "logscan/log_scan.h"
+#include "logscan/logscan.h"
+#include "logscan/mapped_file.h"
 #include "logscan_support.h"
 #include "universe/universe.h"
 
@@ -225,6 +227,34 @@ TEST(LogTextScan, RandomLogsScanAlike) {
     if (random() % 3 == 0) log.resize(log.size() - 1);  // cut the last line end
     ExpectSameScan(log, "random log " + std::to_string(round));
   }
+}
+
+// The mapped log is the file's bytes; an empty log is an empty text, and
+// what is not a readable file is refused (the scan then reads it by lines).
+TEST(LogTextScan, TheMappedLogIsTheFile) {
+  TempDir dir;
+  const std::string bytes = AwkwardLog() + std::string(1, '\0') + "\x1a";
+  MappedFile file;
+  ASSERT_TRUE(file.Open(dir.Write("GAME.LOG", bytes)));
+  EXPECT_EQ(file.text(), bytes);
+  ASSERT_TRUE(file.Open(dir.Write("EMPTY.LOG", "")));
+  EXPECT_TRUE(file.text().empty());
+  EXPECT_FALSE(file.Open(dir.path() / "MISSING.LOG"));
+  EXPECT_TRUE(file.text().empty());
+  EXPECT_FALSE(file.Open(dir.path()));
+}
+
+// The batch scan of an empty log writes the files of a log without screens.
+TEST(LogTextScan, AnEmptyLogScansToTheEmptyFiles) {
+  GameDir game;
+  game.dir.Write("VOYAGE.LOG", "");
+  ASSERT_EQ(RunLogscanBatch(game.program, {"scanlog", "voyage"}), 0);
+  StatsScan scan;
+  UniverseTables universe;
+  const int size = EffectiveUniverseSize(game.program.config.UniverseSize);
+  CreateBustedTable(universe, size);
+  EXPECT_EQ(game.dir.Read("VOYAGE.DAT"), DatFileText(scan, universe, size));
+  EXPECT_TRUE(game.dir.Exists("VOYAGE.AST"));
 }
 
 }  // namespace
