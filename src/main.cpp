@@ -19,6 +19,11 @@
 #include "platform/sdl_backend.h"
 #include "ui/test_pattern.h"
 
+// The session bus library that the window module brings in keeps one
+// buffer for the life of the process; in sanitizer builds the leak checker,
+// which asks the program itself, is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 constexpr const char* kNoGraphics = "Sorry, EGA graphic card required to run KZVIEW.";
