@@ -221,7 +221,7 @@ bool WriteData(const std::string& path) {
 
 int main(int argc, char** argv) {
   return kzbench::Main(argc, argv,
-                       {{"scan_vs_count_lines", "BM_ScanLog", "BM_CountLines", true, 0},
+                       {{"scan_vs_count_lines", "BM_ScanLog/real_time", "BM_CountLines", true, 0},
                         {"traders_vs_count_lines", "BM_ScanTraders", "BM_CountLines", true, 0},
                         {"line_reader_vs_count_lines", "BM_ReadLog", "BM_CountLines", true, 0}},
                        WriteData);
