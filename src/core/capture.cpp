@@ -104,6 +104,16 @@ void WriteText(Program& program, FileHandle& file, std::string_view text, const 
 
 void WriteLine(Program& program, FileHandle& file, std::string_view text,
                const std::string& name) {
+  // The line and its end go out as one text (a write cut short takes back
+  // whole texts); an ordinary line is put together without an allocation.
+  constexpr size_t kShortLine = 256;
+  if (text.size() + kLineEnd.size() <= kShortLine) {
+    char joined[kShortLine];
+    std::memcpy(joined, text.data(), text.size());
+    std::memcpy(joined + text.size(), kLineEnd.data(), kLineEnd.size());
+    WriteText(program, file, std::string_view(joined, text.size() + kLineEnd.size()), name);
+    return;
+  }
   std::string line(text);
   line += kLineEnd;
   WriteText(program, file, line, name);

@@ -1,5 +1,7 @@
 #include "core/scrollback.h"
 
+#include <algorithm>
+
 #include "context/program.h"
 #include "core/terminal.h"
 
@@ -7,8 +9,17 @@ namespace kz {
 
 void StoreScrollBack(Program& program, const std::string& line) {
   std::deque<std::string>& entries = program.scrollback.entries;
-  entries.push_back(line.size() > kLineLengthLimit ? line.substr(0, kLineLengthLimit) : line);
-  if (entries.size() > static_cast<size_t>(kScrollBackSize)) entries.pop_front();
+  const size_t kept = std::min(line.size(), kLineLengthLimit);
+  if (entries.size() < static_cast<size_t>(kScrollBackSize)) {
+    entries.emplace_back(line, 0, kept);
+    return;
+  }
+  // Once full, the oldest line's string is reused for the newest, so storing
+  // a line allocates nothing.
+  std::string reused = std::move(entries.front());
+  entries.pop_front();
+  reused.assign(line, 0, kept);
+  entries.push_back(std::move(reused));
 }
 
 namespace {

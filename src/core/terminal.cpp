@@ -35,12 +35,13 @@ constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kBrightBit = 8;
 constexpr int kBlinkBit = 16;
 
-// Each client is told in turn; a copy of the list is walked, so a client may
-// not pull the list from under the loop.
+// Each client is told in turn. The list is fixed when the Program is built,
+// so it is walked in place: a copy per event would cost an allocation for
+// every received line.
 template <typename Event>
 void TellClients(Program& program, Event event) {
-  const auto clients = program.terminal.clients;
-  for (const std::shared_ptr<TerminalClient>& client : clients) event(*client);
+  const std::vector<std::shared_ptr<TerminalClient>>& clients = program.terminal.clients;
+  for (size_t i = 0; i < clients.size(); ++i) event(*clients[i]);
 }
 
 // Characters are drawn steady: the blink bit is kept in TextAttribute but
@@ -80,7 +81,34 @@ void ApplyRendition(TerminalState& t, int p) {
   }
 }
 
-// ESC [ p ; p ... m. An empty parameter list means 0.
+// The number a parameter starts with, read as ParseInt reads it (an
+// optional minus, then digits, in 16 bits), and where the reading stopped.
+// The bytes of a sequence are all above the blank, so there is nothing to
+// skip; a text that starts with a blank or a control character is left to
+// ParseInt itself.
+int LeadingNumber(std::string_view text, size_t& end) {
+  size_t i = 0;
+  if (!text.empty() && static_cast<uint8_t>(text[0]) <= ' ') {
+    end = 0;
+    return ParseInt(text);
+  }
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  uint16_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = static_cast<uint16_t>(value * 10 + (text[i] - '0'));
+  end = i;
+  if (negative) value = static_cast<uint16_t>(-value);
+  return static_cast<int16_t>(value);
+}
+
+int LeadingNumber(std::string_view text) {
+  size_t end = 0;
+  return LeadingNumber(text, end);
+}
+
+// ESC [ p ; p ... m. An empty parameter list means 0; a list that ends in
+// ";" has no parameter after it.
 void SelectGraphicRendition(TerminalState& t, std::string_view buffer) {
   std::string_view params = buffer.empty() ? buffer : buffer.substr(1);
   if (params.empty()) {
@@ -88,10 +116,11 @@ void SelectGraphicRendition(TerminalState& t, std::string_view buffer) {
     return;
   }
   while (!params.empty()) {
-    ApplyRendition(t, ParseInt(params));
-    size_t semicolon = params.find(';');
+    size_t end = 0;
+    ApplyRendition(t, LeadingNumber(params, end));
+    const size_t semicolon = params.find(';', end);
     if (semicolon == std::string_view::npos) break;
-    params = params.substr(semicolon + 1);
+    params.remove_prefix(semicolon + 1);
   }
 }
 
@@ -108,7 +137,7 @@ void ActOnSequence(Program& program, char final_letter) {
   const std::string& buffer = t.escape_buffer;
   const std::string_view after_bracket =
       buffer.empty() ? std::string_view() : std::string_view(buffer).substr(1);
-  const int n = ParseInt(after_bracket);
+  const int n = LeadingNumber(after_bracket);
   const int at_least_one = std::max(n, 1);
   const int row = display.cursor_row();
   const int column = display.cursor_column();
@@ -131,7 +160,7 @@ void ActOnSequence(Program& program, char final_letter) {
       size_t semicolon = buffer.find(';');
       int new_column = semicolon == std::string::npos
                            ? 1
-                           : ParseInt(std::string_view(buffer).substr(semicolon + 1));
+                           : LeadingNumber(std::string_view(buffer).substr(semicolon + 1));
       display.SetCursor(std::clamp(n, 1, kSequenceRows), std::clamp(new_column, 1, kColumns));
       break;
     }
@@ -147,13 +176,13 @@ void ActOnSequence(Program& program, char final_letter) {
     case 'J':
       ClearTerminal(program);
       break;
-    case 'K': {
-      std::string blanks(static_cast<size_t>(std::max(kColumns - column + 1, 0)), ' ');
-      GraphicsPrint(display, 0, blanks, 8 * (column - 1), 8 * (row - 1),
-                    DrawColour(t.TextAttribute), t.BackColour, 8);
+    case 'K':
+      // Blanks in the current colours from the cursor to the end of the row.
+      for (int blank = column; blank <= kColumns; ++blank)
+        display.DrawGlyph(0, 8 * (blank - 1), 8 * (row - 1), ' ', DrawColour(t.TextAttribute),
+                          t.BackColour);
       display.SetCursor(row, kColumns);
       break;
-    }
     case 'h':
     case 'l':
       break;
@@ -168,14 +197,21 @@ void ActOnSequence(Program& program, char final_letter) {
   }
 }
 
-void EscapeByte(Program& program, uint8_t b) {
+// The final letter of a sequence: what it asks is done and the terminal
+// leaves the sequence.
+[[gnu::noinline]] void EndSequence(Program& program, uint8_t final_letter) {
+  TerminalState& t = program.terminal;
+  ActOnSequence(program, static_cast<char>(final_letter));
+  t.escape_buffer.clear();
+  t.escape_state = 0;
+}
+
+// A byte after ESC: collected, or the end of the sequence.
+inline void EscapeByte(Program& program, uint8_t b) {
   TerminalState& t = program.terminal;
   // A letter of either case ends the sequence.
-  const uint8_t folded = b & 0xDF;
-  if (folded >= 'A' && folded <= 'Z') {
-    ActOnSequence(program, static_cast<char>(b));
-    t.escape_buffer.clear();
-    t.escape_state = 0;
+  if (static_cast<uint8_t>((b & 0xDF) - 'A') < 26) {
+    EndSequence(program, b);
   } else if (b <= ' ' || t.escape_buffer.size() > kMaxEscapeLength) {
     t.escape_buffer.clear();
     t.escape_state = 0;
@@ -187,12 +223,8 @@ void EscapeByte(Program& program, uint8_t b) {
 // While the game's computer prompt is active it prints lines wider than the
 // screen; such a line is cut off, stored and scrolled away so that the
 // screen does not fill with wrapped text.
-void LongLineRule(Program& program) {
+[[gnu::noinline]] void CutLongLine(Program& program) {
   TerminalState& t = program.terminal;
-  if (program.watch.PromptState != kComputerPrompt) {
-    t.long_line_flag = 0;
-    return;
-  }
   if (t.CurrentLine.size() <= 80) return;
   Display& display = program.machine.display;
   const int r = display.cursor_row();
@@ -206,6 +238,20 @@ void LongLineRule(Program& program) {
     t.long_line_flag = 1;
   }
   display.SetCursor(std::max(r - 1, 1), c);
+}
+
+inline void LongLineRule(Program& program) {
+  if (program.watch.PromptState != kComputerPrompt) {
+    program.terminal.long_line_flag = 0;
+    return;
+  }
+  CutLongLine(program);
+}
+
+[[gnu::noinline]] void TellEighthCharacter(Program& program) {
+  TerminalState& t = program.terminal;
+  TellClients(program,
+              [&](TerminalClient& client) { client.EighthCharacter(program, t.CurrentLine); });
 }
 
 // The display's cursor becomes the terminal's; a cursor below the
@@ -323,62 +369,75 @@ void TerminalNewLine(Program& program) {
   KeepCursorInTerminal(program);
 }
 
-void TerminalFeed(Program& program, std::string_view text) {
-  TerminalState& t = program.terminal;
-  Display& display = program.machine.display;
+namespace {
 
+// A line feed, a carriage return, a backspace, or any byte while the
+// terminal only collects.
+[[gnu::noinline]] void UncommonByte(Program& program, uint8_t b) {
+  TerminalState& t = program.terminal;
+  if (b == kLineFeed) {
+    LineFeed(program);
+  } else if (b == kCarriageReturn) {
+    // Carriage returns are dropped: the line feed alone ends a line and
+    // returns to column 1.
+  } else {
+    DrawTerminalChar(program, b, t.CurrentLine, t.TextAttribute, t.BackColour, t.QuietMode,
+                     t.line_row, t.line_column);
+    if (t.QuietMode == 0 && t.CurrentLine.size() == 8) TellEighthCharacter(program);
+    program.machine.display.SetCursor(t.line_row, t.line_column);
+  }
+}
+
+// One received byte. Kept small, since the line hands the bytes over one
+// per call: what is rare (the end of a sequence, a line feed, the computer
+// prompt's long lines, the eighth character) is called out of line.
+inline void FeedByte(Program& program, uint8_t b) {
+  TerminalState& t = program.terminal;
+  if (t.escape_state == -1) {
+    EscapeByte(program, b);
+    return;
+  }
+  if (b == kEscape) {
+    t.escape_state = -1;
+    t.escape_buffer.clear();
+    return;
+  }
+  LongLineRule(program);
+  if (t.QuietMode != 0 || b == kLineFeed || b == kCarriageReturn || b == kBackspace) {
+    UncommonByte(program, b);
+    return;
+  }
+  // The common case, drawn here as DrawTerminalChar draws it: the glyph at
+  // the cursor, the cursor one on, to the next row after column 80.
+  Display& display = program.machine.display;
+  std::string& line = t.CurrentLine;
+  if (line.size() < kLineLengthLimit) line.push_back(static_cast<char>(b));
+  int row = std::min(display.cursor_row(), t.TerminalRows);
+  int column = display.cursor_column();
+  display.DrawGlyph(0, 8 * (column - 1), 8 * (row - 1), b, DrawColour(t.TextAttribute),
+                    t.BackColour);
+  if (++column == kColumns + 1) {
+    column = 1;
+    ++row;
+  }
+  t.line_row = row;
+  t.line_column = column;
+  if (line.size() == 8) TellEighthCharacter(program);
+  display.SetCursor(t.line_row, t.line_column);
+}
+
+}  // namespace
+
+void TerminalFeed(Program& program, std::string_view text) {
+  if (text.size() == 1) {
+    FeedByte(program, static_cast<uint8_t>(text[0]));
+    return;
+  }
   if (text.size() > 2) {
     size_t pair = text.find(kLineEndPair);
     if (pair != std::string_view::npos) text.remove_prefix(pair + 1);
   }
-
-  for (unsigned char b : text) {
-    if (t.escape_state == -1) {
-      EscapeByte(program, b);
-      continue;
-    }
-    if (b == kEscape) {
-      t.escape_state = -1;
-      t.escape_buffer.clear();
-      continue;
-    }
-    LongLineRule(program);
-    if (b == kLineFeed) {
-      LineFeed(program);
-    } else if (b == kCarriageReturn) {
-      // Carriage returns are dropped: the line feed alone ends a line and
-      // returns to column 1.
-    } else if (t.QuietMode == 0 && b != kBackspace) {
-      // The common case, drawn here as DrawTerminalChar draws it: the glyph
-      // at the cursor, the cursor one on, to the next row after column 80.
-      if (t.CurrentLine.size() < kLineLengthLimit) t.CurrentLine.push_back(static_cast<char>(b));
-      int row = std::min(display.cursor_row(), t.TerminalRows);
-      int column = display.cursor_column();
-      display.DrawGlyph(0, 8 * (column - 1), 8 * (row - 1), b, DrawColour(t.TextAttribute),
-                        t.BackColour);
-      if (++column == kColumns + 1) {
-        column = 1;
-        ++row;
-      }
-      t.line_row = row;
-      t.line_column = column;
-      if (t.CurrentLine.size() == 8) {
-        TellClients(program, [&](TerminalClient& client) {
-          client.EighthCharacter(program, t.CurrentLine);
-        });
-      }
-      display.SetCursor(t.line_row, t.line_column);
-    } else {
-      DrawTerminalChar(program, b, t.CurrentLine, t.TextAttribute, t.BackColour, t.QuietMode,
-                       t.line_row, t.line_column);
-      if (t.QuietMode == 0 && t.CurrentLine.size() == 8) {
-        TellClients(program, [&](TerminalClient& client) {
-          client.EighthCharacter(program, t.CurrentLine);
-        });
-      }
-      display.SetCursor(t.line_row, t.line_column);
-    }
-  }
+  for (unsigned char b : text) FeedByte(program, b);
 }
 
 }  // namespace kz

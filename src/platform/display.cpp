@@ -38,6 +38,33 @@ constexpr std::array<uint64_t, 256> MakeExpandTable() {
 constexpr std::array<uint64_t, 256> kExpand = MakeExpandTable();
 constexpr uint64_t kLanes = 0x0101010101010101ULL;
 
+// Every row of every glyph of the tall font already expanded to its pixel
+// lanes, as kGlyphMasks8x8 for the small one. (The fonts are constant data,
+// ready before any table is built.)
+template <int kHeight>
+std::array<uint64_t, 256 * kHeight> MakeGlyphMasks(const unsigned char* font) {
+  std::array<uint64_t, 256 * kHeight> masks{};
+  for (size_t i = 0; i < masks.size(); ++i) masks[i] = kExpand[font[i]];
+  return masks;
+}
+const std::array<uint64_t, 256 * 14> kMasks8x14 = MakeGlyphMasks<14>(kFont8x14);
+
+// Draws kHeight rows of an opaque cell whose rows lie at order[0..] of the
+// page block, all of it on the screen.
+template <int kHeight>
+void DrawOpaqueCell(uint8_t* block, const uint16_t* order, int x, const uint64_t* masks,
+                    uint64_t fg_lanes, uint64_t bg_lanes) {
+  const uint64_t differ = fg_lanes ^ bg_lanes;
+  // Everything is read before any pixel is written (see DrawSmallCell).
+  std::array<uint8_t*, kHeight> rows;
+  std::array<uint64_t, kHeight> pixels;
+  for (int r = 0; r < kHeight; ++r) {
+    rows[r] = block + static_cast<size_t>(order[r]) * kScreenWidth + x;
+    pixels[r] = bg_lanes ^ (masks[r] & differ);
+  }
+  for (int r = 0; r < kHeight; ++r) std::memcpy(rows[r], &pixels[r], 8);
+}
+
 // Scanline flood fill over the 4-connected region around (x0, y0) of pixels
 // that are not the border colour. A visited map rather than the pixel colours
 // decides what is done, so a fill ends even when it paints the border colour
@@ -103,6 +130,8 @@ void TurnRowsUp(uint16_t* first, uint16_t* last, int shift) {
 }
 
 }  // namespace
+
+const std::array<uint64_t, 256 * 8> kGlyphMasks8x8 = MakeGlyphMasks<8>(kFont8x8);
 
 // ---------------------------------------------------------------------------
 // The 80 x 25 text screen.
@@ -171,6 +200,7 @@ void Display::SetShownPage(int page) {
 void Display::CopyPage1ToPage0() {
   pages_[0] = pages_[1];
   rows_[0] = rows_[1];
+  MarkRows(0, 0, kScreenHeight);
   ++version_;
 }
 
@@ -179,18 +209,13 @@ uint8_t Display::Pixel(int page, int x, int y) const {
   return Row(page, y)[x];
 }
 
-void Display::SetPixel(int page, int x, int y, int colour) {
-  if ((page != 0 && page != 1) || !OnScreen(x, y)) return;
-  Row(page, y)[x] = static_cast<uint8_t>(colour & 15);
-  ++version_;
-}
-
 const uint8_t* Display::PageData(int page) const {
   StraightenRows(page);
   return pages_[page].data();
 }
 
 uint8_t* Display::MutablePageData(int page) {
+  handed_out_[page & 1] = true;
   ++version_;
   StraightenRows(page & 1);
   return pages_[page & 1].data();
@@ -410,7 +435,9 @@ void Display::Place(int x, int y, const ImageBlock& image, PlaceMode mode) {
 
 const uint8_t* Display::Glyphs() const { return cell_height() == 14 ? kFont8x14 : kFont8x8; }
 
-void Display::DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
+// Cells of the tall font and cells that reach past the page's edges; the
+// small font's whole cells are drawn by DrawSmallCell.
+void Display::DrawGlyphCell(int page, int x, int y, uint8_t code, int fg, int bg) {
   if (page != 0 && page != 1) return;
   const int h = cell_height();
   if (x >= kScreenWidth || x + 8 <= 0 || y >= kScreenHeight || y + h <= 0) return;
@@ -418,11 +445,13 @@ void Display::DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
   const uint64_t fg_lanes = static_cast<uint64_t>(fg & 15) * kLanes;
   const uint64_t bg_lanes = static_cast<uint64_t>(bg & 15) * kLanes;
   if (x >= 0 && x + 8 <= kScreenWidth && y >= 0 && y + h <= kScreenHeight) {
-    for (int r = 0; r < h; ++r) {
-      const uint64_t mask = kExpand[glyph[r]];
-      const uint64_t pixels = (mask & fg_lanes) | (~mask & bg_lanes);
-      std::memcpy(Row(page, y + r) + x, &pixels, 8);
-    }
+    uint8_t* block = pages_[page].data();
+    const uint16_t* order = rows_[page].data() + y;
+    if (h == 8)
+      DrawOpaqueCell<8>(block, order, x, kGlyphMasks8x8.data() + code * 8, fg_lanes, bg_lanes);
+    else
+      DrawOpaqueCell<14>(block, order, x, kMasks8x14.data() + code * 14, fg_lanes, bg_lanes);
+    MarkRows(page, y, y + h);
   } else {
     for (int r = 0; r < h; ++r) {
       if (y + r < 0 || y + r >= kScreenHeight) continue;
@@ -459,11 +488,6 @@ void Display::SetTextRows(int rows) {
   text_rows_ = rows == 25 ? 25 : 43;
   cursor_row_ = std::min(cursor_row_, text_rows_);
   ++version_;
-}
-
-void Display::SetCursor(int row, int column) {
-  cursor_row_ = std::clamp(row, 1, text_rows_);
-  cursor_column_ = std::clamp(column, 1, kTextColumns);
 }
 
 void Display::PrintText(std::string_view text, int colour_value) {
@@ -530,7 +554,20 @@ void Display::ScrollText(int top, int left, int bottom, int right, int lines, in
       fill_to = y_top + shift;
     }
   }
-  for (int y = fill_from; y < fill_to; ++y) std::memset(row_at(y), fill, span);
+  if (span == static_cast<size_t>(kScreenWidth)) {
+    // Full rows that follow each other in the block are filled at once.
+    const auto& order = rows_[draw_page_];
+    for (int y = fill_from; y < fill_to;) {
+      int run = 1;
+      while (y + run < fill_to && order[y + run] == order[y] + run) ++run;
+      std::memset(row_at(y), fill, span * static_cast<size_t>(run));
+      y += run;
+    }
+  } else {
+    for (int y = fill_from; y < fill_to; ++y) std::memset(row_at(y), fill, span);
+  }
+  // Turned rows changed without being written.
+  MarkRows(draw_page_, y_top, y_end);
   ++version_;
 }
 

@@ -5,7 +5,9 @@
 // and the 80 x 25 text screen shown at exit and around outside commands.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,11 @@ struct TextScreen {
   void NewLine();
 };
 
+// Each row of each 8 x 8 glyph as eight pixel lanes of a word (0xFF where
+// the pixel is set, lane k in memory order is the pixel x + k), so a cell
+// row is drawn with one load and one store.
+extern const std::array<uint64_t, 256 * 8> kGlyphMasks8x8;
+
 class Display {
  public:
   Display();
@@ -66,13 +73,24 @@ class Display {
   // outside it are dropped.
   uint8_t Pixel(int page, int x, int y) const;
   uint8_t Pixel(int x, int y) const { return Pixel(draw_page_, x, y); }
-  void SetPixel(int page, int x, int y, int colour);
+  void SetPixel(int page, int x, int y, int colour) {
+    if ((page != 0 && page != 1) || x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight)
+      return;
+    Row(page, y)[x] = static_cast<uint8_t>(colour & 15);
+    ++version_;
+  }
   void SetPixel(int x, int y, int colour) { SetPixel(draw_page_, x, y, colour); }
   // The 640 pixels of row y (0..349) of a page.
   const uint8_t* RowPixels(int page, int y) const { return Row(page & 1, y); }
   // The page as one block of 350 rows of 640 pixels, top row first.
   const uint8_t* PageData(int page) const;
   uint8_t* MutablePageData(int page);
+  // Which rows may have changed, for a front end that compares only those:
+  // a row written since pixel_version() read v has row_version >= v. A page
+  // handed out by MutablePageData may change at any time after.
+  uint64_t pixel_version() const { return version_; }
+  uint64_t row_version(int page, int y) const { return row_versions_[page & 1][y]; }
+  bool page_handed_out(int page) const { return handed_out_[page & 1]; }
 
   // Graphics primitives on the drawing page, clipped to the screen.
   // Rectangles include both corners.
@@ -94,7 +112,16 @@ class Display {
   // One glyph cell of the current font at any pixel position of the given
   // page: opaque (fg on bg for all 8 columns), or by exclusive-or of the set
   // pixels with fg leaving the rest. Not clipped beyond the page bounds.
-  void DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg);
+  void DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
+    // The terminal draws a whole 8 x 8 cell for each character it receives;
+    // that case is drawn here, in the caller.
+    if ((page == 0 || page == 1) && text_rows_ != 25 && x >= 0 && x <= kScreenWidth - 8 &&
+        y >= 0 && y <= kScreenHeight - 8) {
+      DrawSmallCell(page, x, y, code, fg, bg);
+    } else {
+      DrawGlyphCell(page, x, y, code, fg, bg);
+    }
+  }
   void DrawGlyphXor(int page, int x, int y, uint8_t code, int fg);
 
   // Cursor text: 80 x 43 cells of 8 x 8 or 80 x 25 cells of 8 x 14.
@@ -102,7 +129,10 @@ class Display {
   int text_rows() const { return text_rows_; }
   int cell_height() const { return text_rows_ == 25 ? 14 : 8; }
   const uint8_t* Glyphs() const;  // 256 glyphs of cell_height() rows
-  void SetCursor(int row, int column);
+  void SetCursor(int row, int column) {
+    cursor_row_ = row < 1 ? 1 : row > text_rows_ ? text_rows_ : row;
+    cursor_column_ = column < 1 ? 1 : column > kTextColumns ? kTextColumns : column;
+  }
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
   // Prints at the cursor on the drawing page: colour value c draws colour c
@@ -154,8 +184,13 @@ class Display {
   // their pixels. PageData puts the rows back in order first.
   mutable std::array<Page, 2> pages_;
   mutable std::array<std::array<uint16_t, kScreenHeight>, 2> rows_{};
+  // Every write to a row goes through here.
   uint8_t* Row(int page, int y) {
+    row_versions_[page][y] = version_;
     return pages_[page].data() + static_cast<size_t>(rows_[page][y]) * kScreenWidth;
+  }
+  void MarkRows(int page, int y_from, int y_end) {
+    for (int y = y_from; y < y_end; ++y) row_versions_[page][y] = version_;
   }
   const uint8_t* Row(int page, int y) const {
     return pages_[page].data() + static_cast<size_t>(rows_[page][y]) * kScreenWidth;
@@ -164,6 +199,39 @@ class Display {
     return [this](int y) { return Row(draw_page_, y); };
   }
   void StraightenRows(int page) const;
+  void DrawGlyphCell(int page, int x, int y, uint8_t code, int fg, int bg);
+  // An opaque cell of the 8 x 8 font wholly on the page. Everything is read
+  // before any pixel is written: the byte stores could otherwise be taken
+  // to change the row order or the masks.
+  void DrawSmallCell(int page, int x, int y, uint8_t code, int fg, int bg) {
+    constexpr uint64_t kLanes = 0x0101010101010101ULL;
+    const uint64_t* masks = kGlyphMasks8x8.data() + code * 8;
+    const uint16_t* order = rows_[page].data() + y;
+    uint8_t* block = pages_[page].data() + x;
+    const uint64_t bg_lanes = static_cast<uint64_t>(bg & 15) * kLanes;
+    const uint64_t differ = (static_cast<uint64_t>(fg & 15) * kLanes) ^ bg_lanes;
+    uint64_t pixels[8];
+    for (int r = 0; r < 8; ++r) pixels[r] = bg_lanes ^ (masks[r] & differ);
+    // The cell's rows mostly lie one after the other in the block (a scroll
+    // turns the rows by whole cells); they are then written at fixed steps.
+    constexpr uint64_t kStep = 0x0001000100010001ULL;
+    uint64_t first_four = 0;
+    uint64_t last_four = 0;
+    std::memcpy(&first_four, order, 8);
+    std::memcpy(&last_four, order + 4, 8);
+    const uint64_t start = order[0] * kStep;
+    if (std::endian::native == std::endian::little && first_four == start + 0x0003000200010000ULL &&
+        last_four == start + 0x0007000600050004ULL) {
+      uint8_t* cell = block + static_cast<size_t>(order[0]) * kScreenWidth;
+      for (int r = 0; r < 8; ++r) std::memcpy(cell + r * kScreenWidth, &pixels[r], 8);
+    } else {
+      uint8_t* rows[8];
+      for (int r = 0; r < 8; ++r) rows[r] = block + static_cast<size_t>(order[r]) * kScreenWidth;
+      for (int r = 0; r < 8; ++r) std::memcpy(rows[r], &pixels[r], 8);
+    }
+    MarkRows(page, y, y + 8);
+    ++version_;
+  }
   std::array<uint8_t, 16> palette_{};
   int draw_page_ = 0;
   int shown_page_ = 0;
@@ -173,6 +241,8 @@ class Display {
   bool text_mode_ = false;
   TextScreen text_screen_;
   uint64_t version_ = 0;
+  std::array<std::array<uint64_t, kScreenHeight>, 2> row_versions_{};
+  std::array<bool, 2> handed_out_{};
 };
 
 // The default palette register values: attribute i shows display colour

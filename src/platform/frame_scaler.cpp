@@ -133,7 +133,13 @@ PixelRect FrameScaler::Update(const Display& display, bool blink_phase, int wind
     shown_.resize(kPixels);
     rgb_.resize(kPixels);
     const int page = display.shown_page();
+    // Only rows written since the last look can differ from what is shown,
+    // unless the display, its page or its count is not the one compared.
+    const bool every_row = everything || &display != compared_display_ ||
+                           page != compared_page_ || display.page_handed_out(page) ||
+                           display.pixel_version() < compared_version_;
     for (int y = 0; y < kScreenHeight; ++y) {
+      if (!every_row && display.row_version(page, y) < compared_version_) continue;
       const uint8_t* now = display.RowPixels(page, y);
       uint8_t* before = shown_.data() + y * kScreenWidth;
       if (!everything && std::memcmp(now, before, kScreenWidth) == 0) continue;
@@ -145,6 +151,9 @@ PixelRect FrameScaler::Update(const Display& display, bool blink_phase, int wind
       for (int x = from; x <= to; ++x) colours[x] = palette_[now[x] & 15];
       mark(y, from, to);
     }
+    compared_display_ = &display;
+    compared_page_ = page;
+    compared_version_ = display.pixel_version();
   }
   valid_ = true;
   if (everything) {

@@ -1,9 +1,10 @@
 #pragma once
 // The picture a window shows: the display's frame scaled (with linear
 // smoothing) to a 4:3 rectangle centred in the window's w x h pixels
-// (0xRRGGBB), black around it. Each Update compares the frame with the one
-// shown before and rescales only the rectangle that changed, so a screen at
-// rest, or one where only a console light changed, costs next to nothing.
+// (0xRRGGBB), black around it. Each Update compares the rows the display
+// wrote since the last Update with the frame shown before and rescales only
+// the rectangle that changed, so a screen at rest, or one where only a
+// console light changed, costs next to nothing.
 
 #include <array>
 #include <cstdint>
@@ -51,6 +52,11 @@ class FrameScaler {
   std::array<uint32_t, 16> palette_{};
   bool text_mode_ = false;
   bool valid_ = false;
+  // The graphics frame last compared: which display and page, and the
+  // display's pixel count then.
+  const Display* compared_display_ = nullptr;
+  int compared_page_ = -1;
+  uint64_t compared_version_ = 0;
   // For each window column / row of the picture: the two source pixels it
   // lies between and the weight (0..256) of the second.
   struct Tap {

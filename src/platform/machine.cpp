@@ -140,6 +140,9 @@ void Machine::FeedScript() {
 }
 
 void Machine::Idle(int max_ms) {
+  // An audio output that has played nothing for a while closes its device.
+  speaker().Settle(clock().MonotonicMs());
+  sound().Settle(clock().MonotonicMs());
   Pump();
   if (clock().is_virtual()) {
     // Time moves on at once; the short real sleep lets the line's peer and

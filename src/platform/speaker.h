@@ -3,6 +3,7 @@
 // the effects and the sound-file logic are the sound subsystem's; these are
 // only the outputs.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ class Speaker {
   // Told the text of each tune before its notes; only the recording speaker
   // does anything with it.
   virtual void StartTune(std::string_view tune) { (void)tune; }
+  // Called as the program goes idle, with its clock's milliseconds: an
+  // output silent for a while lets go of the audio device (and its thread)
+  // until the next tone.
+  virtual void Settle(int64_t now_ms) { (void)now_ms; }
 };
 
 class SoundDriver {
@@ -38,6 +43,9 @@ class SoundDriver {
   // Loads a Creative Voice File and starts it in the background; false when
   // it cannot be read.
   virtual bool Play(const std::string& path) = 0;
+  // As Speaker::Settle: lets go of the audio device some time after the
+  // last sound ended.
+  virtual void Settle(int64_t now_ms) { (void)now_ms; }
 };
 
 class SilentSpeaker : public Speaker {

@@ -120,6 +120,12 @@ TEST_F(TerminalTest, SelectGraphicRendition) {
       {"\x1b[40m\x1b[46m", 7, 3},
       {"\x1b[99;4;38;48m", 7, 0},  // unknown numbers do nothing
       {"\x1b[1;m", 15, 0},         // nothing after the last ";"
+      {"\x1b[;1m", 15, 0},         // an empty first parameter is 0
+      {"\x1b[0031m", 4, 0},        // leading zeros
+      {"\x1b[65566m", 0, 0},       // numbers are 16 bits: 65566 is 30
+      {"\x1b[-31m", 7, 0},         // a negative number is unknown
+      {"\x1b[1=;32m", 10, 0},      // a number ends at its first non-digit
+      {"\x1b(1;33m", 14, 0},       // any byte may stand after ESC
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence.substr(1));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/screenshot.h"
@@ -298,6 +299,44 @@ TEST(DisplayFontTest, CodePage437Glyphs) {
   d.SetTextRows(25);
   EXPECT_EQ(d.Glyphs(), kFont8x14);
   EXPECT_EQ(d.cell_height(), 14);
+}
+
+// Opaque cells of every glyph in both fonts, whole on the page (drawn at the
+// caller for the small font) and reaching past each edge (clipped), on both
+// pages: each pixel is the font's bit in fg or bg, and nothing beside the
+// cell changes.
+TEST(DisplayFontTest, OpaqueGlyphCellsMatchTheFontBits) {
+  struct Place {
+    int x, y;
+  };
+  const Place places[] = {{0, 0}, {321, 77}, {632, 342}, {-3, 10}, {636, 20}, {40, -5}, {48, 345}};
+  for (const int text_rows : {43, 25}) {
+    Display d;
+    d.SetTextRows(text_rows);
+    const int h = d.cell_height();
+    for (const int page : {0, 1}) {
+      for (int code = 0; code < 256; ++code) {
+        const Place& at = places[code % std::size(places)];
+        const int fg = code % 16;
+        const int bg = (code / 16 + 5) % 16;
+        // A frame of colour 15 around the cell must stay.
+        for (int y = at.y - 1; y <= at.y + h; ++y)
+          for (int x = at.x - 1; x <= at.x + 8; ++x) d.SetPixel(page, x, y, 15);
+        d.DrawGlyph(page, at.x, at.y, static_cast<uint8_t>(code), fg, bg);
+        for (int y = at.y - 1; y <= at.y + h; ++y) {
+          for (int x = at.x - 1; x <= at.x + 8; ++x) {
+            if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) continue;
+            const bool inside = x >= at.x && x < at.x + 8 && y >= at.y && y < at.y + h;
+            const bool set = inside && (d.Glyphs()[code * h + (y - at.y)] & (0x80 >> (x - at.x)));
+            const int expected = !inside ? 15 : set ? fg : bg;
+            ASSERT_EQ(d.Pixel(page, x, y), expected)
+                << "rows " << text_rows << " page " << page << " code " << code << " at " << x
+                << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 // The 8 x 8 cell at text row r, column c as colours.

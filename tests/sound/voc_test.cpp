@@ -5,10 +5,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/sdl/sdl_audio.h"
 #include "sound/sound_files.h"
@@ -99,6 +106,92 @@ TEST_F(GeneratedSounds, SpeakerSharesTheOutputWithTheDriver) {
   speaker->Tone(0, 0);
   speaker.reset();
   EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+}
+
+bool DeviceOpen() {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  return Mix_QuerySpec(&rate, &format, &channels) != 0;
+}
+
+// The loudest sample mixed since it was reset, written by the mixer's thread.
+std::atomic<int> mixed_peak{0};
+void NotePeak(void*, Uint8* stream, int bytes) {
+  const auto* samples = reinterpret_cast<const Sint16*>(stream);
+  int peak = mixed_peak.load();
+  for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+  mixed_peak = peak;
+}
+
+// Waits (in real time, as the dummy output plays) until done() holds; false
+// when it did not within a generous limit.
+template <typename Done>
+bool WaitUntil(Done done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// An open device keeps its thread running: the outputs let go of it once
+// they have been quiet a while on the program's clock, and the next sound
+// opens it again and is heard.
+TEST_F(GeneratedSounds, OutputsCloseTheDeviceWhenQuietAndReopenItForTheNextSound) {
+  auto speaker = MakeSdlSpeaker();
+  ASSERT_NE(speaker, nullptr) << SDL_GetError();
+  auto driver = MakeSdlSoundDriver();
+  ASSERT_NE(driver, nullptr);
+  int64_t now_ms = 0;
+  // Moves the program's clock on until both outputs have let go.
+  auto settle_until_closed = [&] {
+    return WaitUntil([&] {
+      now_ms += 100;
+      speaker->Settle(now_ms);
+      driver->Settle(now_ms);
+      return !DeviceOpen();
+    });
+  };
+
+  // Nothing has played yet: both let go once the quiet spell is over.
+  ASSERT_TRUE(settle_until_closed());
+  EXPECT_TRUE(driver->available());
+  // However late the look, a tone still sounding keeps the device.
+  speaker->Tone(440, 60000);
+  for (int64_t late : {int64_t{0}, int64_t{5000}, int64_t{1000000}}) {
+    speaker->Settle(now_ms + late);
+    EXPECT_TRUE(DeviceOpen());
+  }
+  speaker->Tone(0, 0);
+  ASSERT_TRUE(settle_until_closed());
+
+  // Each output opens the device again, and what it plays is mixed.
+  struct Case {
+    const char* what;
+    std::function<bool()> start;
+  };
+  const std::vector<Case> cases = {
+      {"tone", [&] { speaker->Tone(660, 200); return true; }},
+      {"queued tone", [&] { speaker->Queue(880, 200); return true; }},
+      {"bell", [&] { speaker->Beep(); return true; }},
+      {"sound file", [&] { return driver->Play(Installed(sounds::kButton).string()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(DeviceOpen());
+    ASSERT_TRUE(c.start());
+    ASSERT_TRUE(DeviceOpen());
+    mixed_peak = 0;
+    Mix_SetPostMix(&NotePeak, nullptr);
+    EXPECT_TRUE(WaitUntil([] { return mixed_peak.load() > 4000; }));
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_TRUE(settle_until_closed());
+  }
+  // A silent request opens nothing.
+  speaker->Tone(0, 0);
+  speaker->Queue(440, 0);
+  EXPECT_FALSE(DeviceOpen());
 }
 
 }  // namespace

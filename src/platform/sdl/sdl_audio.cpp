@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -22,30 +23,43 @@ constexpr int kChunkSamples = 1024;
 // the one before.
 constexpr int kFileChannel = 0;
 
+// An output that has been silent this long lets go of the audio device: an
+// open device keeps its thread waking dozens of times a second even when it
+// plays nothing, so a program at rest would never rest.
+constexpr int64_t kReleaseAfterMs = 2000;
+
 // Holds the audio output open. The driver and the speaker each hold one;
 // the mixer counts the openings as long as they ask for the same format, so
-// the second asks for whatever the first obtained.
+// a later opening asks for whatever the first obtained, and the device
+// closes with the last holder's Close.
 class AudioOutput {
  public:
-  AudioOutput() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    subsystem_ = true;
-    int rate = kOutputRate;
-    Uint16 format = AUDIO_S16SYS;
-    int channels = kOutputChannels;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (format != AUDIO_S16SYS) return;
-    if (Mix_OpenAudio(rate, format, channels, kChunkSamples) != 0) return;
-    open_ = true;
-  }
+  AudioOutput() { subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
   ~AudioOutput() {
-    if (open_) Mix_CloseAudio();
+    Close();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (subsystem_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
+  // True when this holder has the output open (opening it if need be).
+  bool Open() {
+    if (open_) return true;
+    if (!subsystem_) return false;
+    int rate = kOutputRate;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = kOutputChannels;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format != AUDIO_S16SYS) return false;
+    if (Mix_OpenAudio(rate, format, channels, kChunkSamples) != 0) return false;
+    open_ = true;
+    return true;
+  }
+  void Close() {
+    if (open_) Mix_CloseAudio();
+    open_ = false;
+  }
   bool open() const { return open_; }
 
  private:
@@ -53,15 +67,31 @@ class AudioOutput {
   bool open_ = false;
 };
 
+// Counts how long an output has been silent, on the program's clock.
+class QuietSpell {
+ public:
+  // True once the output has been quiet at every look for kReleaseAfterMs.
+  bool Over(bool quiet, int64_t now_ms) {
+    if (!quiet) since_ms_ = -1;
+    if (!quiet) return false;
+    if (since_ms_ < 0) since_ms_ = now_ms;
+    return now_ms - since_ms_ >= kReleaseAfterMs;
+  }
+  // A new sound: the count starts again once it has ended.
+  void Reset() { since_ms_ = -1; }
+
+ private:
+  int64_t since_ms_ = -1;
+};
+
 class SdlSoundDriver : public SoundDriver {
  public:
-  SdlSoundDriver() {
-    if (!output_.open()) return;
-    if (Mix_AllocateChannels(-1) <= kFileChannel) Mix_AllocateChannels(kFileChannel + 1);
-  }
+  SdlSoundDriver() { available_ = Attach(); }
   ~SdlSoundDriver() override { Stop(); }
 
-  bool available() const override { return output_.open(); }
+  // Whether sound files can play here; the device itself is opened only
+  // while something plays.
+  bool available() const override { return available_; }
 
   void Stop() override {
     if (!output_.open()) return;
@@ -71,8 +101,9 @@ class SdlSoundDriver : public SoundDriver {
   }
 
   bool Play(const std::string& path) override {
-    if (!output_.open()) return false;
+    if (!available_ || !Attach()) return false;
     Stop();
+    quiet_.Reset();
     chunk_ = Mix_LoadWAV(path.c_str());
     if (chunk_ == nullptr) return false;
     if (Mix_PlayChannel(kFileChannel, chunk_, 0) < 0) {
@@ -83,8 +114,23 @@ class SdlSoundDriver : public SoundDriver {
     return true;
   }
 
+  void Settle(int64_t now_ms) override {
+    if (!output_.open() || !quiet_.Over(Mix_Playing(kFileChannel) == 0, now_ms)) return;
+    Stop();
+    output_.Close();
+  }
+
  private:
+  bool Attach() {
+    if (output_.open()) return true;
+    if (!output_.Open()) return false;
+    if (Mix_AllocateChannels(-1) <= kFileChannel) Mix_AllocateChannels(kFileChannel + 1);
+    return true;
+  }
+
   AudioOutput output_;
+  bool available_ = false;
+  QuietSpell quiet_;
   Mix_Chunk* chunk_ = nullptr;
 };
 
@@ -93,24 +139,19 @@ class SdlSoundDriver : public SoundDriver {
 // are mixed on top.
 class SdlSpeaker : public Speaker {
  public:
-  SdlSpeaker() {
-    if (!output_.open()) return;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate_, &format, &channels_);
-    smoothing_ = 1.0 - std::exp(-2.0 * 3.14159265358979 * kSmoothingHz / rate_);
-    Mix_HookMusic(&SdlSpeaker::Fill, this);
-  }
-  ~SdlSpeaker() override {
-    if (output_.open()) Mix_HookMusic(nullptr, nullptr);
-  }
+  SdlSpeaker() { available_ = Attach(); }
+  ~SdlSpeaker() override { Detach(); }
 
-  bool open() const { return output_.open(); }
+  bool available() const { return available_; }
 
   void Tone(int frequency_hz, int duration_ms) override {
+    const bool sounds = frequency_hz > 0 && duration_ms > 0;
+    if (sounds && !Attach()) return;
+    quiet_.Reset();
     std::lock_guard lock(mutex_);
     steps_.clear();
     current_ = {};
-    if (frequency_hz <= 0 || duration_ms <= 0) return;
+    if (!sounds) return;
     // The program times tone sequences itself and starts the next tone a
     // little late now and then; holding each tone a few milliseconds longer
     // keeps such sequences free of gaps.
@@ -118,12 +159,23 @@ class SdlSpeaker : public Speaker {
   }
 
   void Queue(int frequency_hz, int duration_ms) override {
-    if (duration_ms <= 0) return;
+    if (duration_ms <= 0 || !Attach()) return;
+    quiet_.Reset();
     std::lock_guard lock(mutex_);
     steps_.push_back({std::max(frequency_hz, 0), Samples(duration_ms)});
   }
 
   void Beep() override { Tone(kBellHz, kBellMs); }
+
+  void Settle(int64_t now_ms) override {
+    if (!output_.open()) return;
+    bool quiet;
+    {
+      std::lock_guard lock(mutex_);
+      quiet = current_.samples_left <= 0 && steps_.empty() && level_ == 0.0;
+    }
+    if (quiet_.Over(quiet, now_ms)) Detach();
+  }
 
  private:
   static constexpr int kHoldMs = 6;
@@ -136,6 +188,29 @@ class SdlSpeaker : public Speaker {
     int frequency_hz = 0;
     long samples_left = 0;
   };
+
+  // Opens the output (if it is not open) and hooks the generator into it.
+  bool Attach() {
+    if (output_.open()) return true;
+    if (!output_.Open()) return false;
+    int rate = kOutputRate, channels = kOutputChannels;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    {
+      std::lock_guard lock(mutex_);
+      rate_ = rate;
+      channels_ = channels;
+      smoothing_ = 1.0 - std::exp(-2.0 * 3.14159265358979 * kSmoothingHz / rate_);
+    }
+    Mix_HookMusic(&SdlSpeaker::Fill, this);
+    return true;
+  }
+
+  void Detach() {
+    if (!output_.open()) return;
+    Mix_HookMusic(nullptr, nullptr);
+    output_.Close();
+  }
 
   long Samples(int ms) const { return static_cast<long>(ms) * rate_ / 1000; }
 
@@ -173,6 +248,8 @@ class SdlSpeaker : public Speaker {
   }
 
   AudioOutput output_;
+  bool available_ = false;
+  QuietSpell quiet_;
   int rate_ = kOutputRate;
   int channels_ = kOutputChannels;
   double smoothing_ = 1.0;
@@ -193,7 +270,7 @@ std::unique_ptr<SoundDriver> MakeSdlSoundDriver() {
 
 std::unique_ptr<Speaker> MakeSdlSpeaker() {
   auto speaker = std::make_unique<SdlSpeaker>();
-  if (!speaker->open()) return nullptr;
+  if (!speaker->available()) return nullptr;
   return speaker;
 }
 

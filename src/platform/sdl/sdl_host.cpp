@@ -115,10 +115,20 @@ class SdlHost : public Host {
   void Pump(Display& display, Keyboard& keyboard) override {
     for (const SDL_Event& event : held_) Handle(event, keyboard);
     held_.clear();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event, keyboard);
-
     Uint32 now = SDL_GetTicks();
+    // The window system is asked for new events at most once a millisecond:
+    // each asking costs several calls into the X connection, and the
+    // program's loops call Pump many times in a row (and right after a wait
+    // that has just asked). Events already queued, such as the line's wake
+    // events, are taken every time.
+    if (now != events_fetched_ms_) {
+      SDL_PumpEvents();
+      events_fetched_ms_ = now;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      Handle(event, keyboard);
+
     bool blink_phase = (now / kBlinkHalfPeriodMs) % 2 == 1;
     bool changed = force_paint_ || display.version() != painted_version_ ||
                    display.text_mode() != painted_text_mode_ ||
@@ -143,7 +153,10 @@ class SdlHost : public Host {
       timeout = std::clamp(static_cast<int>(remaining), 0, timeout);
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout)) held_.push_back(event);
+    if (SDL_WaitEventTimeout(&event, timeout))
+      held_.push_back(event);
+    else
+      events_fetched_ms_ = SDL_GetTicks();  // the wait asked, and nothing came
   }
 
   void Wake() override {
@@ -335,6 +348,8 @@ class SdlHost : public Host {
   Uint32 last_paint_ms_ = 0;
   bool has_deadline_ = false;
   Uint32 deadline_ms_ = 0;
+  // When the window system was last asked for events.
+  Uint32 events_fetched_ms_ = 0;
 
   bool suppress_text_ = false;
   bool close_requested_ = false;
