@@ -20,6 +20,8 @@
 
 #include "logscan/line_source.h"
 #include "logscan/log_scan.h"
+#include "logscan/mapped_file.h"
+#include "platform/processors.h"
 #include "logscan/trader_log.h"
 #include "universe/line_reader.h"
 #include "side_by_side.h"
@@ -148,7 +150,33 @@ void BM_ReadLog(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond);
 
-void BM_ScanLog(benchmark::State& state) {
+// The scan as the program runs it: the log mapped, the screens found on
+// `threads` threads (0: one per idle processor, as the program chooses).
+void ScanMapped(benchmark::State& state, unsigned threads) {
+  const LogFile& log = Log();
+  kz::UniverseTables universe;
+  kz::CreateBustedTable(universe, 1000);
+  for (auto _ : state) {
+    kz::MappedFile mapped;
+    if (!mapped.Open(log.path())) {
+      state.SkipWithError("cannot map the log");
+      return;
+    }
+    kz::StatsScan scan;
+    kz::ScanLogText(mapped.text(), scan, universe, 1000,
+                    threads != 0 ? threads : kz::IdleProcessors());
+    benchmark::DoNotOptimize(scan.found.data());
+  }
+  state.SetBytesProcessed(state.iterations() * log.bytes());
+}
+void BM_ScanLog(benchmark::State& state) { ScanMapped(state, 0); }
+BENCHMARK(BM_ScanLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ScanLogOneThread(benchmark::State& state) { ScanMapped(state, 1); }
+BENCHMARK(BM_ScanLogOneThread)->Unit(benchmark::kMillisecond);
+
+// The scan line by line through LineReader, as for a log that cannot be
+// mapped.
+void BM_ScanLogLines(benchmark::State& state) {
   const LogFile& log = Log();
   kz::UniverseTables universe;
   kz::CreateBustedTable(universe, 1000);
@@ -162,7 +190,7 @@ void BM_ScanLog(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * log.bytes());
 }
-BENCHMARK(BM_ScanLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLogLines)->Unit(benchmark::kMillisecond);
 
 void BM_ScanTraders(benchmark::State& state) {
   const LogFile& log = Log();
@@ -193,7 +221,7 @@ bool WriteData(const std::string& path) {
 
 int main(int argc, char** argv) {
   return kzbench::Main(argc, argv,
-                       {{"scan_vs_count_lines", "BM_ScanLog", "BM_CountLines", true, 0},
+                       {{"scan_vs_count_lines", "BM_ScanLog/real_time", "BM_CountLines", true, 0},
                         {"traders_vs_count_lines", "BM_ScanTraders", "BM_CountLines", true, 0},
                         {"line_reader_vs_count_lines", "BM_ReadLog", "BM_CountLines", true, 0}},
                        WriteData);

@@ -1,7 +1,8 @@
 // Fuzzes the log scanners with arbitrary capture logs: the statistics scan
 // with the .DAT merge and writer, the asset listing read back from the
 // written .DAT and from the input itself, the trader scan and the purge.
-// Whatever the input, every scanner must finish without a crash.
+// Whatever the input, every scanner must finish without a crash, and the
+// scan of the text in pieces must find what the line-by-line scan finds.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kz::StatsScan scan;
   kz::TextLines log(input);
   kz::ScanLogLines(log, scan, universe, kUniverseSize);
+  {
+    // The scan of the text in pieces finds the same, wherever they are cut.
+    kz::UniverseTables pieces_universe;
+    kz::CreateBustedTable(pieces_universe, kUniverseSize);
+    kz::StatsScan pieces;
+    kz::ScanLogText(input, pieces, pieces_universe, kUniverseSize, 1, 1 + size % 61);
+    if (kz::DatFileText(pieces, pieces_universe, kUniverseSize) !=
+            kz::DatFileText(scan, universe, kUniverseSize) ||
+        pieces.limit_warnings != scan.limit_warnings || pieces.block.entries != scan.block.entries)
+      __builtin_trap();
+  }
   // The same text as the previous .DAT file.
   kz::TextLines previous(input);
   kz::MergePreviousDat(previous, scan, universe, kUniverseSize);

@@ -16,9 +16,13 @@
 #include "core/line_config.h"
 #include "platform/exit_signals.h"
 #include "platform/screenshot.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_host.h"
+#include "platform/sdl_backend.h"
 #include "ui/test_pattern.h"
+
+// The session bus library that the window module brings in keeps one
+// buffer for the life of the process; in sanitizer builds the leak checker,
+// which asks the program itself, is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -88,10 +92,12 @@ int main(int argc, char** argv) {
                                                : std::filesystem::path(options.settings_file));
 
   std::unique_ptr<kz::Host> host;
+  const kz::SdlBackend* sdl = nullptr;
   if (options.headless) {
     host = std::make_unique<kz::HeadlessHost>();
   } else {
-    host = kz::MakeSdlHost(error);
+    sdl = kz::LoadSdlBackend(error);
+    if (sdl != nullptr) host = sdl->make_host(error);
     if (!host) {
       // No window means no graphics screen: the program cannot run.
       std::cout << '\a' << kNoGraphics << "\n";
@@ -112,10 +118,10 @@ int main(int argc, char** argv) {
 
   kz::Machine machine(std::move(clock), std::move(host), kz::Dos());
   machine.data_dir = ChooseDataDir(options, settings);
-  if (!options.headless) {
+  if (sdl != nullptr) {
     if (!options.no_sound)
-      if (auto driver = kz::MakeSdlSoundDriver()) machine.SetSoundDriver(std::move(driver));
-    if (auto speaker = kz::MakeSdlSpeaker()) machine.SetSpeaker(std::move(speaker));
+      if (auto driver = sdl->make_sound_driver()) machine.SetSoundDriver(std::move(driver));
+    if (auto speaker = sdl->make_speaker()) machine.SetSpeaker(std::move(speaker));
   }
 
   std::string script_text = options.keys;

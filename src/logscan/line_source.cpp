@@ -3,26 +3,15 @@
 namespace kz {
 
 namespace {
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
 constexpr char kEndOfFileMark = 26;
 }  // namespace
 
-std::optional<std::string_view> TextLines::Next() {
-  if (position_ >= text_.size()) return std::nullopt;
-  const size_t end = text_.find_first_of("\r\n", position_);
-  if (end == std::string_view::npos) {
-    std::string_view rest = text_.substr(position_);
-    position_ = text_.size();
-    if (!rest.empty() && rest.back() == kEndOfFileMark) rest.remove_suffix(1);
-    if (rest.empty()) return std::nullopt;
-    return rest;
-  }
-  std::string_view line = text_.substr(position_, end - position_);
-  position_ = end + 1;
-  if (text_[end] == kCarriageReturn && position_ < text_.size() && text_[position_] == kLineFeed)
-    ++position_;
-  return line;
+std::optional<std::string_view> TextLines::LastPiece() {
+  std::string_view rest = text_.substr(position_);
+  position_ = text_.size();
+  if (!rest.empty() && rest.back() == kEndOfFileMark) rest.remove_suffix(1);
+  if (rest.empty()) return std::nullopt;
+  return rest;
 }
 
 }  // namespace kz

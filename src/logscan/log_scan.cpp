@@ -4,11 +4,22 @@
 
 #include "logscan/log_scan.h"
 
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "base/text.h"
 #include "logscan/columns.h"
 #include "logscan/logscan_texts.h"
+#include "universe/line_reader.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -85,59 +96,134 @@ bool IsSpecialPortLine(std::string_view line) {
          (line.ends_with(text::kSpecialPort) || line.ends_with(text::kStarDockPort));
 }
 
+// The sector key at the front of a found entry (at least 4 characters).
+uint32_t FoundKey(std::string_view entry) {
+  uint32_t key;
+  std::memcpy(&key, entry.data(), sizeof key);
+  return key;
+}
+
+// The first i in [from, used) with keys[i] == key, or used. The list is
+// full on a long log, and every new entry is compared with all of it.
+size_t NextKey(const uint32_t* keys, size_t from, size_t used, uint32_t key) {
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(key));
+  for (; from + 4 <= used; from += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + from));
+    const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted)));
+    if (hits != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  while (from < used && keys[from] != key) ++from;
+  return from;
+}
+
 // Adds a planet or port entry: an entry of the same identity (the first 36
 // characters) is replaced, unless the new one has no warps; a new identity
 // takes the first free entry. A full list keeps its 50 entries.
-void AddFound(StatsScan& scan, const std::string& entry, bool without_warps, LimitGuard& guard) {
-  std::string_view identity = std::string_view(entry).substr(0, 36);
-  for (std::string& old : scan.found) {
-    if (!FoundInUse(old)) {
-      old = entry;
+void AddFound(StatsScan& scan, std::string_view entry, bool without_warps, LimitGuard& guard) {
+  const std::string_view identity = entry.substr(0, 36);
+  const uint32_t key = FoundKey(entry);
+  const size_t used = scan.found_keys_count;
+  for (size_t i = 0; i < used; ++i) {
+    i = NextKey(scan.found_keys.data(), i, used, key);
+    if (i == used) break;
+    std::string& old = scan.found[i];
+    if (std::string_view(old).substr(0, 36) == identity) {
+      if (!without_warps) old.assign(entry);
       return;
     }
-    // The sector key at the front tells most entries apart at once.
-    if (old[0] == identity[0] && old[3] == identity[3] &&
-        std::string_view(old).substr(0, 36) == identity) {
-      if (!without_warps) old = entry;
-      return;
-    }
+  }
+  if (used < std::min(scan.found.size(), scan.found_keys.size())) {
+    scan.found[used].assign(entry);
+    scan.found_keys[used] = key;
+    scan.found_keys_count = used + 1;
+    return;
   }
   guard.Warn();
 }
 
-// b. Sector display: the lines up to the first empty line; planets and the
-// special ports in it go to the found list with the display's warps.
-void SectorDisplay(LineSource& log, std::string_view w, StatsScan& scan) {
-  LimitGuard guard(scan);
-  ScanList& block = scan.block;
+// Rebuilds the packed keys of the found entries in use.
+void IndexFound(StatsScan& scan) {
+  const size_t used = std::min(FoundCount(scan), scan.found_keys.size());
+  for (size_t i = 0; i < used; ++i) scan.found_keys[i] = FoundKey(scan.found[i]);
+  scan.found_keys_count = used;
+}
+
+// What a sector display gives, read from its lines alone: the tables are
+// changed only by ApplySectorDisplay, so displays can be read ahead of the
+// scan on other threads.
+struct SectorRead {
+  bool overflow = false;  // more lines than the block holds
+  bool has_warps = false;
+  std::string key;  // empty: the display names no readable sector
+  // Its planets and special ports, kFoundEntryLength each, in a text shared
+  // by several displays.
+  size_t entries_begin = 0;
+  size_t entries_end = 0;
+  size_t end = 0;  // where the line after the display starts (read ahead only)
+};
+
+// The lines of a display as views into a text that stays put while they are
+// examined, kept by the full-list rule of ScanList.
+struct ViewList {
+  std::array<std::string_view, kSectorBlockSize> entries;
+  size_t count = 0;
+
+  void Empty() { count = 0; }
+  bool Store(std::string_view text, size_t limit) {
+    limit = std::min(limit, entries.size());
+    const bool room = count < limit;
+    if (room) ++count;
+    entries[(room ? count : limit) - 1] = text;
+    return room;
+  }
+  std::string_view Entry(size_t n) const {
+    return n == 0 || n > count ? std::string_view() : entries[n - 1];
+  }
+};
+
+// b. Sector display: the lines up to the first empty line, kept in `block`
+// (a ScanList, or a ViewList when the lines stay put); planets and the
+// special ports in it become found-list entries, appended to `entries`, with
+// the display's warps. False, with the display left unread, when it has more
+// than `max_lines` lines.
+template <class Lines, class Block>
+bool ReadSectorDisplay(Lines& log, std::string_view w, Block& block, SectorRead& read,
+                       std::string& entries, size_t max_lines) {
+  read.overflow = false;
+  read.has_warps = false;
+  read.entries_begin = read.entries_end = entries.size();
   block.Empty();
   block.Store(w, kSectorBlockSize);
+  size_t lines = 1;
   while (auto next = log.Next()) {
     if (next->empty()) break;
-    guard.Store(block, *next, kSectorBlockSize);
+    if (++lines > max_lines) return false;
+    if (!block.Store(*next, kSectorBlockSize)) read.overflow = true;
   }
-  scan.current_sector_key = SectorKeyOfDisplay(block.Entry(1));
-  const std::string& key = scan.current_sector_key;
-  if (key.empty()) return;
+  read.key = SectorKeyOfDisplay(block.Entry(1));
+  const std::string& key = read.key;
+  if (key.empty()) return true;
 
   const size_t n = block.count;
   std::string_view warps;  // the block's lines stay put while it is examined
-  bool has_warps = false;
-  const std::string& last = block.Entry(n);
+  const std::string_view last = block.Entry(n);
   if (n > 1 && last.starts_with(text::kWarpLine)) {
     size_t colon = last.find(':');
-    if (colon != std::string::npos) {
-      warps = std::string_view(last).substr(colon + 1);
+    if (colon != std::string_view::npos) {
+      warps = last.substr(colon + 1);
       warps.remove_prefix(std::min(warps.find_first_not_of(' '), warps.size()));
-      has_warps = true;
+      read.has_warps = true;
     }
   }
-  std::string entry;
+  std::string& entry = entries;
   for (size_t i = 2; i <= n; ++i) {
-    const std::string& line = block.Entry(i);
+    const std::string_view line = block.Entry(i);
     const bool planet = IsPlanetLine(line);
     if (!planet && !IsSpecialPortLine(line)) continue;
-    entry.assign(key);
+    const size_t begin = entry.size();
+    entry += key;
     entry += " :";
     if (planet || line.ends_with(text::kSpecialPort)) {
       std::string_view name = Mid(line, 10, 28);
@@ -147,15 +233,33 @@ void SectorDisplay(LineSource& log, std::string_view w, StatsScan& scan) {
     } else {
       entry += text::kStardockEntry;
     }
-    if (has_warps) {
+    if (read.has_warps) {
       if (!planet) entry += ' ';
       entry += warps;
     } else {
       entry += text::kNoWarpsFound;
     }
-    entry.resize(kFoundEntryLength, ' ');
-    AddFound(scan, entry, !has_warps, guard);
+    entry.resize(begin + kFoundEntryLength, ' ');
   }
+  read.entries_end = entries.size();
+  return true;
+}
+
+// What a display read does to the tables: the limits warning for a long
+// display, the current sector, the found list.
+void ApplySectorDisplay(const SectorRead& read, std::string_view entries, StatsScan& scan) {
+  LimitGuard guard(scan);
+  if (read.overflow) guard.Warn();
+  scan.current_sector_key = read.key;
+  for (size_t at = read.entries_begin; at < read.entries_end; at += kFoundEntryLength)
+    AddFound(scan, entries.substr(at, kFoundEntryLength), !read.has_warps, guard);
+}
+
+void SectorDisplay(LineSource& log, std::string_view w, StatsScan& scan) {
+  SectorRead read;
+  std::string entries;
+  ReadSectorDisplay(log, w, scan.block, read, entries, std::numeric_limits<size_t>::max());
+  ApplySectorDisplay(read, entries, scan);
 }
 
 // c. "The port G...": the player was busted in the current sector.
@@ -324,38 +428,369 @@ bool TextAt(std::string_view line, size_t column, std::string_view text) {
 // title at column 10.
 constexpr size_t kShortestColumnMatch = 9 + text::kFightersTitle.size();
 
+// The screens ScanLogLines reads, each by its handler.
+enum class Screen : uint8_t {
+  kNone,
+  kPersonalPlanets,
+  kCorporatePlanets,
+  kSectorDisplay,
+  kBusted,
+  kFighters,
+  kStatistics,
+  kArmidMines,
+  kLimpetMines,
+  kInventory,
+  kFleet,
+};
+
+// The screen the line w opens, if any.
+Screen ScreenOf(std::string_view w) {
+  if (TextAt(w, 37, text::kPlanetScan)) return Screen::kPersonalPlanets;
+  if (TextAt(w, 38, text::kPlanetScan)) return Screen::kCorporatePlanets;
+  if (w.starts_with(text::kSectorDisplay)) return Screen::kSectorDisplay;
+  if (w.starts_with(text::kBustedAtPort)) return Screen::kBusted;
+  if (TextAt(w, 10, text::kFightersTitle)) return Screen::kFighters;
+  if (TextAt(w, 10, text::kCurrentStats)) return Screen::kStatistics;
+  if (TextAt(w, 18, text::kArmidScan)) return Screen::kArmidMines;
+  if (TextAt(w, 17, text::kLimpetScan)) return Screen::kLimpetMines;
+  if (w.starts_with(text::kInventory)) return Screen::kInventory;
+  if (w.starts_with(text::kTransportToShip) || w.starts_with(text::kActiveShipScan))
+    return Screen::kFleet;
+  return Screen::kNone;
+}
+
+// Runs the handler of the screen w opens.
+void ReadScreen(Screen screen, std::string_view w, LineSource& log, StatsScan& scan,
+                UniverseTables& universe, int universe_size) {
+  // A handler that still needs w after reading on gets a copy: the view ends
+  // with the next line read.
+  switch (screen) {
+    case Screen::kNone:
+      return;
+    case Screen::kPersonalPlanets:
+      return PlanetScan(log, std::string(w), scan.personal, scan);
+    case Screen::kCorporatePlanets:
+      return PlanetScan(log, std::string(w), scan.corporate, scan);
+    case Screen::kSectorDisplay:
+      return SectorDisplay(log, w, scan);
+    case Screen::kBusted:
+      return BustedAtPort(scan, universe, universe_size);
+    case Screen::kFighters:
+      return DeployedFighters(log, scan);
+    case Screen::kStatistics:
+      return Statistics(log, w, scan);
+    case Screen::kArmidMines:
+      return MineScan(log, scan.armid, false, scan);
+    case Screen::kLimpetMines:
+      return MineScan(log, scan.limpet, true, scan);
+    case Screen::kInventory:
+      return ShipInventory(log, scan);
+    case Screen::kFleet:
+      return Fleet(log, scan);
+  }
+}
+
+// `text` at 0-based `offset` from `line`, reading on into the following
+// lines up to `end`.
+bool TextAfter(const char* line, const char* end, size_t offset, std::string_view text) {
+  return static_cast<size_t>(end - line) >= offset + text.size() && line[offset] == text[0] &&
+         std::memcmp(line + offset, text.data(), text.size()) == 0;
+}
+
+// False when the line starting at `line` opens none of the screens of
+// ScreenOf; true for every line that does (and for a few more). The texts
+// hold no line end, so a text found past the line's end only lets through a
+// line that ScreenOf then turns down.
+bool MayOpenScreen(const char* line, const char* end) {
+  const char first = *line;
+  if (first == 'S' || first == 'T' || first == '<') return true;
+  return TextAfter(line, end, 36, text::kPlanetScan) ||
+         TextAfter(line, end, 37, text::kPlanetScan) ||
+         TextAfter(line, end, 9, text::kFightersTitle) ||
+         TextAfter(line, end, 9, text::kCurrentStats) ||
+         TextAfter(line, end, 17, text::kArmidScan) || TextAfter(line, end, 16, text::kLimpetScan);
+}
+
+// The furthest byte MayOpenScreen looks at from a line start (not included).
+constexpr size_t kScreenTestReach = 38 + text::kPlanetScan.size() - 1;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The test of the loop below, thirty-two positions at a time, on processors
+// that have AVX2: appends each position where a line starts and a first
+// byte is right to `hits`, up to `stop` (the caller keeps every byte read
+// inside the text); returns where it stopped.
+__attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, size_t q, size_t stop,
+                                                           std::vector<size_t>& hits) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i s = _mm256_set1_epi8('S');
+  const __m256i t = _mm256_set1_epi8('T');
+  const __m256i lt = _mm256_set1_epi8('<');
+  const __m256i stats = _mm256_set1_epi8(text::kCurrentStats[0]);
+  const __m256i fighters = _mm256_set1_epi8(text::kFightersTitle[2]);
+  const __m256i limpet = _mm256_set1_epi8(text::kLimpetScan[0]);
+  const __m256i armid = _mm256_set1_epi8(text::kArmidScan[0]);
+  const __m256i planet = _mm256_set1_epi8(text::kPlanetScan[0]);
+  for (; q + 32 <= stop; q += 32) {
+    const char* p = base + q;
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i starts = _mm256_or_si256(
+        _mm256_cmpeq_epi8(before, lf),
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(here, lf), _mm256_cmpeq_epi8(before, cr)));
+    __m256i marks =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(here, s), _mm256_cmpeq_epi8(here, t)),
+                        _mm256_cmpeq_epi8(here, lt));
+#define KZ_MARK(offset, wanted) \
+  marks = _mm256_or_si256(      \
+      marks,                    \
+      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset)), wanted))
+    KZ_MARK(9, stats);
+    KZ_MARK(11, fighters);
+    KZ_MARK(16, limpet);
+    KZ_MARK(17, armid);
+    KZ_MARK(36, planet);
+    KZ_MARK(37, planet);
+#undef KZ_MARK
+    for (uint32_t bits =
+             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(starts, marks)));
+         bits != 0; bits &= bits - 1)
+      hits.push_back(q + static_cast<size_t>(__builtin_ctz(bits)));
+  }
+  return q;
+}
+#endif
+
+// Calls on(start) for the start of every line beginning in [from, to) that
+// may open a screen, in order; `hits` is room for the search to work in.
+template <class On>
+void ForEachScreenLine(std::string_view log, size_t from, size_t to, std::vector<size_t>& hits,
+                       On on) {
+  const char* base = log.data();
+  const char* end = base + log.size();
+  to = std::min(to, log.size());
+  auto test = [&](size_t q) {
+    if ((q == 0 || IsLineStart(log, q)) && MayOpenScreen(base + q, end)) on(q);
+  };
+  size_t q = from;
+  if (q == 0 && q < to) test(q++);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2") && log.size() >= 32 + kScreenTestReach) {
+    hits.clear();
+    const size_t stop = std::min(to, log.size() - kScreenTestReach);
+    q = MarkScreenLinesAvx2(base, q, stop, hits);
+    for (size_t start : hits)
+      if (MayOpenScreen(base + start, end)) on(start);
+  }
+#endif
+#ifdef __SSE2__
+  // Sixteen positions at a time: a line starts there (a LF before, or a CR
+  // before and no LF at it), and one of the bytes MayOpenScreen tests first
+  // is right. Most blocks of sixteen have neither, and cost no branch.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  auto at = [&](size_t offset) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + offset));
+  };
+  auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  while (q + 16 <= to && q + 16 + kScreenTestReach <= log.size()) {
+    const __m128i before = at(q - 1);
+    const __m128i here = at(q);
+    const __m128i starts =
+        _mm_or_si128(_mm_cmpeq_epi8(before, lf),
+                     _mm_andnot_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(before, cr)));
+    __m128i marks = _mm_or_si128(_mm_or_si128(is(here, 'S'), is(here, 'T')), is(here, '<'));
+    marks = _mm_or_si128(marks, is(at(q + 9), text::kCurrentStats[0]));
+    marks = _mm_or_si128(marks, is(at(q + 11), text::kFightersTitle[2]));
+    marks = _mm_or_si128(marks, is(at(q + 16), text::kLimpetScan[0]));
+    marks = _mm_or_si128(marks, is(at(q + 17), text::kArmidScan[0]));
+    marks = _mm_or_si128(marks, is(at(q + 36), text::kPlanetScan[0]));
+    marks = _mm_or_si128(marks, is(at(q + 37), text::kPlanetScan[0]));
+    for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(starts, marks)));
+         hits != 0; hits &= hits - 1) {
+      const size_t start = q + static_cast<size_t>(__builtin_ctz(hits));
+      if (MayOpenScreen(base + start, end)) on(start);
+    }
+    q += 16;
+  }
+#endif
+  for (; q < to; ++q) test(q);
+}
+
+// The screens of one piece of the log, found ahead of the scan: where each
+// starts, and for sector displays what they give.
+struct ScreenLine {
+  size_t start;
+  Screen screen;
+  uint32_t display;  // index into displays, or kNotRead
+};
+constexpr uint32_t kNotRead = std::numeric_limits<uint32_t>::max();
+// A display read ahead stops after this many lines; the scan then reads it.
+constexpr size_t kReadAheadLines = 256;
+
+struct PieceScreens {
+  std::vector<ScreenLine> lines;
+  std::vector<SectorRead> displays;
+  std::string entries;       // the displays' found-list entries
+  std::vector<size_t> hits;  // room for the search
+};
+
+void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out) {
+  ViewList block;
+  TextLines lines(log);
+  size_t read_to = 0;  // the end of the last display read ahead
+  ForEachScreenLine(log, from, to, out.hits, [&](size_t start) {
+    lines.Seek(start);
+    auto w = lines.Next();
+    if (!w) return;
+    const Screen screen = ScreenOf(*w);
+    if (screen == Screen::kNone) return;
+    ScreenLine line{start, screen, kNotRead};
+    // A display inside the one before is most likely read by it: left to the
+    // scan, so that no line is read ahead twice.
+    if (screen == Screen::kSectorDisplay && start >= read_to) {
+      SectorRead& read = out.displays.emplace_back();
+      if (ReadSectorDisplay(lines, *w, block, read, out.entries, kReadAheadLines)) {
+        read.end = read_to = lines.position();
+        line.display = static_cast<uint32_t>(out.displays.size() - 1);
+      } else {
+        out.entries.resize(read.entries_begin);
+        out.displays.pop_back();
+      }
+    }
+    out.lines.push_back(line);
+  });
+}
+
 }  // namespace
 
 void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, int universe_size) {
-  // A handler that still needs w after reading on gets a copy: the view ends
-  // with the next line read.
+  IndexFound(scan);
   while (auto next = log.Next()) {
     std::string_view w = *next;
     const char first = w.empty() ? '\0' : w[0];
     // Most lines open none of the screens: too short for any column test
     // and not beginning as any of the screens that are told by their start.
     if (w.size() < kShortestColumnMatch && first != 'S' && first != 'T' && first != '<') continue;
-    if (TextAt(w, 37, text::kPlanetScan)) {
-      PlanetScan(log, std::string(w), scan.personal, scan);
-    } else if (TextAt(w, 38, text::kPlanetScan)) {
-      PlanetScan(log, std::string(w), scan.corporate, scan);
-    } else if (w.starts_with(text::kSectorDisplay)) {
-      SectorDisplay(log, w, scan);
-    } else if (w.starts_with(text::kBustedAtPort)) {
-      BustedAtPort(scan, universe, universe_size);
-    } else if (TextAt(w, 10, text::kFightersTitle)) {
-      DeployedFighters(log, scan);
-    } else if (TextAt(w, 10, text::kCurrentStats)) {
-      Statistics(log, w, scan);
-    } else if (TextAt(w, 18, text::kArmidScan)) {
-      MineScan(log, scan.armid, false, scan);
-    } else if (TextAt(w, 17, text::kLimpetScan)) {
-      MineScan(log, scan.limpet, true, scan);
-    } else if (w.starts_with(text::kInventory)) {
-      ShipInventory(log, scan);
-    } else if (w.starts_with(text::kTransportToShip) || w.starts_with(text::kActiveShipScan)) {
-      Fleet(log, scan);
+    ReadScreen(ScreenOf(w), w, log, scan, universe, universe_size);
+  }
+}
+
+void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe, int universe_size,
+                 unsigned threads, size_t chunk_bytes) {
+  // The screens are found piece by piece on helper threads (a line start is
+  // told by the bytes around it, so a piece may begin anywhere), and sector
+  // displays read ahead there; this thread then takes the pieces in file
+  // order and runs the screens on the tables, skipping the lines a screen
+  // before has read. A piece not yet found when this thread comes to it is
+  // found here (on a busy machine a helper may be held up for a while; its
+  // findings are then dropped), so the scan never waits for a helper. The
+  // helpers keep only a few pieces ahead, so memory stays small on any log.
+  IndexFound(scan);
+  if (chunk_bytes == 0) chunk_bytes = 1;
+  const size_t pieces = log.empty() ? 0 : (log.size() - 1) / chunk_bytes + 1;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<size_t>(threads, pieces));
+  const size_t ahead = 2 * static_cast<size_t>(threads) + 2;
+
+  // Findings of pieces, used again and again; all of them are owned here.
+  std::mutex spare_lock;
+  std::vector<std::unique_ptr<PieceScreens>> owned;
+  std::vector<PieceScreens*> spare;
+  auto take = [&] {
+    std::lock_guard<std::mutex> hold(spare_lock);
+    if (spare.empty()) return owned.emplace_back(std::make_unique<PieceScreens>()).get();
+    PieceScreens* findings = spare.back();
+    spare.pop_back();
+    return findings;
+  };
+  auto give = [&](PieceScreens* findings) {
+    findings->lines.clear();
+    findings->displays.clear();
+    findings->entries.clear();
+    std::lock_guard<std::mutex> hold(spare_lock);
+    spare.push_back(findings);
+  };
+  auto find = [&](size_t piece, PieceScreens& out) {
+    const size_t from = piece * chunk_bytes;
+    FindScreens(log, from, std::min(log.size(), from + chunk_bytes), out);
+  };
+
+  struct Piece {
+    std::atomic<bool> claimed{false};
+    // A helper's findings; kUsed once this thread is past the piece (the
+    // findings of a helper that comes later stay with `owned`).
+    std::atomic<PieceScreens*> found{nullptr};
+  };
+  PieceScreens used_mark;
+  PieceScreens* const kUsed = &used_mark;
+  std::unique_ptr<Piece[]> state(new Piece[pieces]);
+  std::atomic<size_t> next_piece{0};
+  std::atomic<size_t> taken{0};  // pieces this thread is past
+  constexpr size_t kStopped = std::numeric_limits<size_t>::max() / 2;
+  auto help = [&] {
+    for (size_t piece; (piece = next_piece.fetch_add(1)) < pieces;) {
+      for (size_t done = taken.load(); piece >= done + ahead; done = taken.load()) taken.wait(done);
+      if (taken.load() >= kStopped) return;
+      if (state[piece].claimed.exchange(true)) continue;
+      PieceScreens* findings = take();
+      find(piece, *findings);
+      PieceScreens* none = nullptr;
+      if (!state[piece].found.compare_exchange_strong(none, findings)) give(findings);
     }
+  };
+
+  TextLines lines(log);
+  size_t block_display = std::string_view::npos;  // a display read ahead, not into scan.block
+  auto run = [&](const PieceScreens& piece) {
+    for (const ScreenLine& line : piece.lines) {
+      if (line.start < lines.position()) continue;  // read by the screen before
+      if (line.display != kNotRead) {
+        const SectorRead& read = piece.displays[line.display];
+        ApplySectorDisplay(read, piece.entries, scan);
+        lines.Seek(read.end);
+        block_display = line.start;
+        continue;
+      }
+      lines.Seek(line.start);
+      auto w = lines.Next();
+      if (!w) return;
+      ReadScreen(line.screen, *w, lines, scan, universe, universe_size);
+      if (line.screen == Screen::kSectorDisplay) block_display = std::string_view::npos;
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    // However this thread leaves, no helper stays waiting for it.
+    struct Release {
+      std::atomic<size_t>& taken;
+      const size_t stopped;
+      ~Release() {
+        taken = stopped;
+        taken.notify_all();
+      }
+    } release{taken, kStopped};
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(help);
+    for (size_t piece = 0; piece < pieces; ++piece) {
+      PieceScreens* findings = state[piece].found.exchange(kUsed);
+      if (findings == nullptr) {
+        state[piece].claimed = true;
+        findings = take();
+        find(piece, *findings);
+      }
+      run(*findings);
+      give(findings);
+      taken = piece + 1;
+      taken.notify_all();
+    }
+  }
+  // The last display's lines are left in the block, as the handler leaves them.
+  if (block_display != std::string_view::npos) {
+    lines.Seek(block_display);
+    SectorRead read;
+    std::string entries;
+    ReadSectorDisplay(lines, *lines.Next(), scan.block, read, entries,
+                      std::numeric_limits<size_t>::max());
   }
 }
 

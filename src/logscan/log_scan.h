@@ -4,6 +4,7 @@
 // writing the new .DAT text. `ScanLogFile` (logscan.h) runs them on files.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ struct StatsScan {
   // (or empty); an entry is in use when its 6th character is ":", and the
   // entries in use form one block from entry 1.
   std::vector<std::string> found;
+  // The first four characters (the sector) of the found entries in use,
+  // packed, so that a new entry is compared by number first. Rebuilt from
+  // `found` when a log scan starts.
+  std::array<uint32_t, kFoundEntries> found_keys{};
+  size_t found_keys_count = 0;
   ScanList personal{kPlanetListSize};
   ScanList corporate{kPlanetListSize};
   ScanList block{kSectorBlockSize};     // the sector display being examined
@@ -70,6 +76,14 @@ size_t FoundCount(const StatsScan& scan);
 // Reads the capture log to its end and fills the tables; busted messages
 // mark the current sector (1..universe_size) in universe.BustedTable.
 void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, int universe_size);
+
+// The same scan over a whole log in memory, cut into lines as TextLines
+// cuts them, with the same tables as the result. The lines that may open a
+// screen are found in pieces of `chunk_bytes` on up to `threads` threads (0:
+// one per processor).
+inline constexpr size_t kLogChunkBytes = size_t{1} << 20;
+void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe, int universe_size,
+                 unsigned threads = 0, size_t chunk_bytes = kLogChunkBytes);
 
 // Merges the found section of the previous .DAT file into the found list and
 // marks the sectors of its busted section in universe.BustedTable.

@@ -1,6 +1,8 @@
 // The log scan and the asset listing on the game's files.
 
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "context/program.h"
 #include "core/capture.h"
@@ -9,6 +11,8 @@
 #include "logscan/log_scan.h"
 #include "logscan/logscan.h"
 #include "logscan/logscan_texts.h"
+#include "logscan/mapped_file.h"
+#include "platform/processors.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/graphics.h"
@@ -42,10 +46,17 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
     if (notice) notice(text::kLimitsExceeded);
   };
   {
-    LineReader reader;
-    if (!reader.Open(dos, program.GameName + ".LOG")) return summary;
-    ReaderLines log(reader);
-    ScanLogLines(log, scan, universe, size);
+    const std::string log_name = program.GameName + ".LOG";
+    MappedFile mapped;
+    if (mapped.Open(dos.Resolve(log_name))) {
+      ScanLogText(mapped.text(), scan, universe, size, IdleProcessors());
+    } else {
+      // Not a file that can be mapped: read it line by line.
+      LineReader reader;
+      if (!reader.Open(dos, log_name)) return summary;
+      ReaderLines log(reader);
+      ScanLogLines(log, scan, universe, size);
+    }
     summary.log_read = true;
   }
   const std::string dat_name = program.GameName + ".DAT";
@@ -57,7 +68,25 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
     }
   }
   SortFoundList(scan);
-  dos.ReplaceFile(dat_name, DatFileText(scan, universe, size));
+  const std::string dat_text = DatFileText(scan, universe, size);
+  // The asset listing is made from the new .DAT as it will read back, and
+  // both files are written at once: each write waits for the disk, and the
+  // waits overlap.
+  TextLines dat_lines(dat_text);
+  const AssetListing listing = AssetListingText(dat_lines);
+  std::exception_ptr listing_error;
+  {
+    std::jthread listing_writer([&] {
+      try {
+        dos.ReplaceFile(program.GameName + ".AST", listing.text);
+      } catch (...) {
+        listing_error = std::current_exception();
+      }
+    });
+    dos.ReplaceFile(dat_name, dat_text);
+  }
+  if (listing.overflow && notice) notice(text::kLimitsExceeded);
+  if (listing_error) std::rethrow_exception(listing_error);
 
   summary.found_entries = static_cast<int>(FoundCount(scan));
   summary.own_planet_lines = CountStored(scan.personal) + CountStored(scan.corporate);
@@ -67,7 +96,7 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
   summary.limpet_entries = CountStored(scan.limpet);
   summary.busted_marks = scan.busted_marks;
   summary.limit_warnings = scan.limit_warnings;
-  summary.asset_sectors = WriteAssetListing(program, notice);
+  summary.asset_sectors = listing.sectors;
   return summary;
 }
 

@@ -4,10 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -21,26 +17,6 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
-
-// The first CR or LF in [from, end), or nullptr. Lines are short, so the
-// bytes are tested sixteen at a time rather than by a search per kind.
-const char *FindLineEnd(const char *from, const char *end) {
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
-  const __m128i lf = _mm_set1_epi8(kLineFeed);
-  for (; end - from >= 16; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-    const int hits = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-    if (hits != 0)
-      return from + __builtin_ctz(static_cast<unsigned>(hits));
-  }
-#endif
-  for (; from < end; ++from)
-    if (*from == kCarriageReturn || *from == kLineFeed)
-      return from;
-  return nullptr;
-}
 } // namespace
 
 LineReader::~LineReader() { Close(); }

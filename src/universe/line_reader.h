@@ -12,6 +12,10 @@
 // with CR LF; a trailing end-of-file mark (code 26) is dropped, and an empty
 // last piece is not a line. Lines may be of any length.
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,6 +26,26 @@
 namespace kz {
 
 class Dos;
+
+// The first CR or LF in [from, end), or nullptr. Lines are short, so the
+// bytes are tested sixteen at a time rather than by a search per kind.
+inline const char *FindLineEnd(const char *from, const char *end) {
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+    const int hits = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (hits != 0)
+      return from + __builtin_ctz(static_cast<unsigned>(hits));
+  }
+#endif
+  for (; from < end; ++from)
+    if (*from == '\r' || *from == '\n')
+      return from;
+  return nullptr;
+}
 
 class LineReader {
 public:
