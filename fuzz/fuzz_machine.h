@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/host.h"
@@ -22,6 +26,23 @@ class NoWaitHost : public kz::HeadlessHost {
 };
 
 }  // namespace fuzz_support
+
+// The target's own directory for this process, emptied at first use; in
+// memory where the system offers it, since the program's saves wait for the
+// disk.
+inline const std::filesystem::path& FuzzWorkDirectory(const std::string& name) {
+  static const std::filesystem::path directory = [&name] {
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    auto path = root / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return directory;
+}
 
 inline kz::Machine& FuzzMachine(const std::filesystem::path& directory,
                                 std::unique_ptr<kz::SerialLine> line) {

@@ -33,21 +33,7 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-const std::filesystem::path& WorkDirectory() {
-  static const std::filesystem::path directory = [] {
-    // In memory where the system offers it: the program's saves wait for
-    // the disk.
-    std::error_code ec;
-    const std::filesystem::path root = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    auto path = root / ("kz_level_files_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return directory;
-}
+const std::filesystem::path& WorkDirectory() { return FuzzWorkDirectory("kz_level_files_fuzz"); }
 
 void CheckWarps(const kz::UniverseTables& tables) {
   for (int s = 1; s <= kz::SectorTableSize(tables); ++s)
