@@ -35,7 +35,8 @@ void BM_GraphicsPrintLineTall(benchmark::State& state) {
   kz::Display display;
   display.SetTextRows(25);
   const std::string line = Line80();
-  for (auto _ : state) benchmark::DoNotOptimize(kz::GraphicsPrint(display, 0, line, 0, 100, 14, 0, 8));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kz::GraphicsPrint(display, 0, line, 0, 100, 14, 0, 8));
   state.SetItemsProcessed(state.iterations() * 80);
 }
 BENCHMARK(BM_GraphicsPrintLineTall);

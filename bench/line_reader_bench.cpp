@@ -16,11 +16,9 @@ namespace {
 // A capture-log-like file of about `bytes` bytes: lines of 0 to 119
 // characters, CR LF ends.
 std::filesystem::path MakeFile(size_t bytes) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "kzbench-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "kzbench-XXXXXX").string();
   int fd = mkstemp(pattern.data());
-  if (fd >= 0)
-    close(fd);
+  if (fd >= 0) close(fd);
   std::ofstream out(pattern, std::ios::binary);
   std::string line;
   size_t written = 0;
@@ -53,4 +51,4 @@ void BM_ReadCaptureLog(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadCaptureLog)->Arg(100)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

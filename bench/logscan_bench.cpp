@@ -21,10 +21,10 @@
 #include "logscan/line_source.h"
 #include "logscan/log_scan.h"
 #include "logscan/mapped_file.h"
-#include "platform/processors.h"
 #include "logscan/trader_log.h"
-#include "universe/line_reader.h"
+#include "platform/processors.h"
 #include "side_by_side.h"
+#include "universe/line_reader.h"
 #include "universe/universe.h"
 
 namespace {

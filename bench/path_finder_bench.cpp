@@ -124,7 +124,8 @@ std::vector<Query> MakeQueries(const kz::UniverseTables& tables) {
   if (explored.empty()) return queries;
   std::mt19937 random(2718);
   for (int i = 0; i < kQueries; ++i)
-    queries.emplace_back(explored[random() % explored.size()], explored[random() % explored.size()]);
+    queries.emplace_back(explored[random() % explored.size()],
+                         explored[random() % explored.size()]);
   return queries;
 }
 
@@ -209,7 +210,8 @@ void BM_PlainArrayBfs(benchmark::State& state) {
   int64_t warps = 0;
   for (auto _ : state) {
     warps = 0;
-    for (const auto& [from, to] : data.queries) warps += PlainBfs(adjacency, from, to, parent, queue);
+    for (const auto& [from, to] : data.queries)
+      warps += PlainBfs(adjacency, from, to, parent, queue);
     benchmark::DoNotOptimize(warps);
   }
   state.counters["queries"] = static_cast<double>(data.queries.size());
@@ -249,8 +251,8 @@ void BM_BoostGraphBfs(benchmark::State& state) {
       boost::add_edge(s, static_cast<size_t>(adjacency.warps[s][k]), graph);
   std::vector<Vertex> parent(boost::num_vertices(graph));
   std::vector<boost::default_color_type> colours(boost::num_vertices(graph));
-  auto colour_map = boost::make_iterator_property_map(colours.begin(),
-                                                      boost::get(boost::vertex_index, graph));
+  auto colour_map =
+      boost::make_iterator_property_map(colours.begin(), boost::get(boost::vertex_index, graph));
   int64_t warps = 0;
   for (auto _ : state) {
     warps = 0;
@@ -282,10 +284,9 @@ bool WriteData(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kzbench::Main(argc, argv,
-                       {{"path_finder_vs_plain_array", "BM_PathFinder", "BM_PlainArrayBfs", false,
-                         1.1},
-                        {"path_finder_vs_boost_graph", "BM_PathFinder", "BM_BoostGraphBfs", false,
-                         0}},
-                       WriteData);
+  return kzbench::Main(
+      argc, argv,
+      {{"path_finder_vs_plain_array", "BM_PathFinder", "BM_PlainArrayBfs", false, 1.1},
+       {"path_finder_vs_boost_graph", "BM_PathFinder", "BM_BoostGraphBfs", false, 0}},
+      WriteData);
 }

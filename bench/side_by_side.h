@@ -137,8 +137,8 @@ inline void PrintResults(const CollectingReporter& reporter, const std::vector<P
     char target[64] = "";
     if (pair.target > 0) {
       const bool met = pair.throughput ? ratio >= pair.target : ratio <= pair.target;
-      std::snprintf(target, sizeof target, " target %s %.2f: ", pair.throughput ? ">=" : "<=",
-                    pair.target);
+      std::snprintf(target, sizeof target,
+                    " target %s %.2f: ", pair.throughput ? ">=" : "<=", pair.target);
       verdict = met ? "met" : "NOT met";
     }
     std::printf("RATIO %s %.2f x (%s)%s%s\n", pair.label.c_str(), ratio,

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/capture.h"
 #include "app/main_loop.h"
 #include "context/program.h"
+#include "core/capture.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "side_by_side.h"
@@ -68,15 +68,15 @@ std::string GameTranscript() {
 }
 
 const std::string& Transcript() {
-  static const std::string transcript = kzbench::Args().input.empty()
-                                            ? GameTranscript()
-                                            : kzbench::ReadWholeFile(kzbench::Args().input).value_or("");
+  static const std::string transcript =
+      kzbench::Args().input.empty() ? GameTranscript()
+                                    : kzbench::ReadWholeFile(kzbench::Args().input).value_or("");
   return transcript;
 }
 
 void BM_TerminalFeed(benchmark::State& state) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kzview_terminal_bench_" + std::to_string(getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("kzview_terminal_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   {
     auto machine = kz::MakeTestMachine(dir);

@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "fuzz_machine.h"
 #include "context/program.h"
 #include "core/capture.h"
 #include "core/config_file.h"
+#include "fuzz_machine.h"
 #include "macro/macro_table.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -65,9 +65,8 @@ std::filesystem::path TempRoot() {
 
 const std::filesystem::path& WorkDirectory() {
   static const std::filesystem::path directory = [] {
- auto path = TempRoot() /
-                ("kz_files_fuzz_" + std::to_string(KZ_FUZZ_FILE) + "_" +
-                 std::to_string(::getpid()));
+    auto path = TempRoot() / ("kz_files_fuzz_" + std::to_string(KZ_FUZZ_FILE) + "_" +
+                              std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path;
@@ -189,7 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t line_ends = 0;
   for (size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2))
     ++line_ends;
-  Check(line_ends >= 5 && written.size() >= 2 && written.compare(written.size() - 2, 2, "\r\n") == 0);
+  Check(line_ends >= 5 && written.size() >= 2 &&
+        written.compare(written.size() - 2, 2, "\r\n") == 0);
   kz::ReadConfigFile(*again.program);
   Check(kz::EffectiveUniverseSize(again.program->config.UniverseSize) <= 5000);
 #elif KZ_FUZZ_FILE == KZ_FILE_MACRO_LINES

@@ -8,9 +8,9 @@
 // script to run, and the run loop must end when Escape is pressed, even for
 // a script that only jumps or one that the board answers forever.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

@@ -15,7 +15,7 @@
 
 #include "context/program.h"
 #include "fuzz_machine.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/test_line.h"

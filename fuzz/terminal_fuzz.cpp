@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "fuzz_machine.h"
 #include "context/program.h"
 #include "core/terminal.h"
+#include "fuzz_machine.h"
 #include "platform/machine.h"
 #include "platform/test_line.h"
 #include "universe/universe.h"

@@ -12,8 +12,8 @@ status=0
 for config in Release:build Debug:build-debug; do
   type=${config%%:*} dir=$root/${config##*:}
   echo "== $type build"
-  extra=()
-  [ "$type" = Debug ] && extra=(-DKZ_BENCH=OFF)
+  extra=(-DKZ_WERROR=ON)
+  [ "$type" = Debug ] && extra+=(-DKZ_BENCH=OFF)
   "$root/scripts/build.sh" "$dir" "$type" "${extra[@]}"
   echo "== $type tests"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
@@ -30,7 +30,7 @@ echo "== Fuzz runs"
 # tests, whose program runs are built with it too. Any report fails the run.
 echo "== ThreadSanitizer build"
 tsan=$root/build-tsan
-cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TSAN=ON -DKZ_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TSAN=ON -DKZ_BENCH=OFF -DKZ_WERROR=ON >/dev/null
 cmake --build "$tsan" -j"$jobs" --target tests_platform tests_program kzview kzpractice
 echo "== ThreadSanitizer tests"
 for t in tests_platform tests_program; do

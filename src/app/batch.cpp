@@ -6,7 +6,7 @@
 #include "analysis/analysis.h"
 #include "context/options.h"
 #include "context/program.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "universe/universe.h"
 
 namespace kz {

@@ -1,6 +1,6 @@
 #include "app/keys.h"
 
-#include "analysis/exploration_menu.h"
+#include "analysis/data_menu.h"
 #include "analysis/scan_choice.h"
 #include "app/main_loop.h"
 #include "base/text.h"
@@ -169,18 +169,9 @@ KeyCommand CommandOfKey(std::string_view key) {
   }
 }
 
-bool CommandBuilt(KeyCommand /*command*/) {
-  // Every command key has its screen now.
-  return true;
-}
-
 void HandleKey(Program& program, const std::string& key) {
   if (key.size() != 1) return;
-  const KeyCommand command = CommandOfKey(key);
-  // A command key whose screen is not there yet does nothing at all; it is
-  // not passed on to the game either.
-  if (!CommandBuilt(command)) return;
-  switch (command) {
+  switch (CommandOfKey(key)) {
     case KeyCommand::kPrinterMenu:
       PrinterMenu(program);
       return;
@@ -212,7 +203,6 @@ void HandleKey(Program& program, const std::string& key) {
 }
 
 void HandleExtendedKey(Program& program, const std::string& key) {
-  if (key.size() != 2 || !CommandBuilt(CommandOfKey(key))) return;
   RunExtendedKeyCommand(program, key);
 }
 

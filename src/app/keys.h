@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/exploration_menu.h"
+#include "analysis/data_menu.h"
 #include "analysis/scan_choice.h"
 #include "universe/reset_menu.h"
 
@@ -40,10 +40,6 @@ enum class KeyCommand {
   kNone,            // the empty key
 };
 KeyCommand CommandOfKey(std::string_view key);
-
-// False for a command whose screen is not built yet: its key does nothing
-// at all. Every command has its screen now.
-bool CommandBuilt(KeyCommand command);
 
 // A one-byte key.
 void HandleKey(Program& program, const std::string& key);

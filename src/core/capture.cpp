@@ -102,8 +102,7 @@ void WriteText(Program& program, FileHandle& file, std::string_view text, const 
   program.capture.unflushed = true;
 }
 
-void WriteLine(Program& program, FileHandle& file, std::string_view text,
-               const std::string& name) {
+void WriteLine(Program& program, FileHandle& file, std::string_view text, const std::string& name) {
   // The line and its end go out as one text (a write cut short takes back
   // whole texts); an ordinary line is put together without an allocation.
   constexpr size_t kShortLine = 256;
@@ -203,8 +202,7 @@ bool StartCapture(Program& program) {
   // permission) leaves the capture off; the run goes on.
   std::FILE* file = std::fopen(machine.dos.Resolve(name).string().c_str(), append ? "ab" : "wb");
   if (file == nullptr) {
-    StatusAlert(program, std::string(kCaptureCannotOpen) + name + ": " + std::strerror(errno),
-                1);
+    StatusAlert(program, std::string(kCaptureCannotOpen) + name + ": " + std::strerror(errno), 1);
     return false;
   }
   std::setvbuf(file, nullptr, _IOFBF, kFileBufferBytes);

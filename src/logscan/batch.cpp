@@ -10,7 +10,7 @@
 #include "context/program.h"
 #include "core/config_file.h"
 #include "logscan/dates.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "logscan/logscan_texts.h"
 #include "platform/run_error.h"
 #include "universe/config_menu.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The log scanner's working tables and its three steps, each a pure function
 // over lines: scanning the capture log, merging the previous .DAT file, and
-// writing the new .DAT text. `ScanLogFile` (logscan.h) runs them on files.
+// writing the new .DAT text. `ScanLogFile` (log_operations.h) runs them on files.
 
 #include <array>
 #include <cstdint>

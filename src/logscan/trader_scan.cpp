@@ -6,7 +6,7 @@
 #include "context/program.h"
 #include "logscan/dates.h"
 #include "logscan/line_source.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "logscan/logscan_texts.h"
 #include "logscan/trader_log.h"
 #include "sound/sound.h"

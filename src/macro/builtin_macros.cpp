@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "context/program.h"
-#include "core/scrollback.h"
 #include "base/text.h"
+#include "context/program.h"
+#include "context/watch_state.h"
+#include "core/scrollback.h"
 #include "macro/macro_texts.h"
 #include "macro/planet_macros.h"
 #include "macro/trading_macros.h"
@@ -13,7 +14,6 @@
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "universe/universe.h"
-#include "context/watch_state.h"
 
 namespace kz {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/text.h"
-#include "macro/macro_numbers.h"
 #include "context/macro_variables.h"
+#include "macro/macro_numbers.h"
 
 namespace kz {
 

@@ -3,10 +3,9 @@
 #include <array>
 #include <string>
 
-#include "ui/console_lights.h"
-#include "context/program.h"
 #include "base/text.h"
 #include "context/macro_state.h"
+#include "context/program.h"
 #include "macro/macro_table.h"
 #include "macro/macro_texts.h"
 #include "platform/colours.h"
@@ -14,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/line_editor.h"
 #include "ui/stroke_font.h"
@@ -175,7 +175,6 @@ void EditSlot(Program& program, int n, const MenuState& state) {
   LineEditor(program, row, column, text, kFirstEditColumn, kLastEditColumn);
   SaveMacroLines(program);
 }
-
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "macro/macro_table.h"
 
-#include "context/program.h"
 #include "base/text.h"
 #include "context/macro_state.h"
+#include "context/program.h"
 #include "macro/macro_texts.h"
 #include "platform/keyboard.h"
 #include "platform/run_error.h"

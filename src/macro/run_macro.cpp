@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "ui/console_lights.h"
+#include "base/text.h"
 #include "context/program.h"
 #include "core/script_runner.h"
-#include "base/text.h"
 #include "macro/haggle.h"
 #include "macro/macro_texts.h"
 #include "macro/step_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "universe/universe.h"
 
 namespace kz {

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "base/text.h"
+#include "context/macro_variables.h"
 #include "macro/haggle.h"
 #include "macro/macro_numbers.h"
 #include "macro/macro_texts.h"
-#include "context/macro_variables.h"
 #include "platform/keyboard.h"
 
 namespace kz {

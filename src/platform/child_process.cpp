@@ -12,7 +12,6 @@
 #include <cstring>
 #include <thread>
 
-
 #include "platform/display.h"
 
 extern char** environ;
@@ -52,7 +51,8 @@ std::vector<std::string> ChildEnvironment(const ChildSpec& spec) {
 // foreground group may hand the terminal on.
 template <typename Action>
 void WithoutTtou(Action action) {
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &old);
@@ -68,8 +68,8 @@ void WithoutTtou(Action action) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
-  for (int signal_number : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGHUP,
-                            SIGTERM})
+  for (int signal_number :
+       {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGHUP, SIGTERM})
     sigaction(signal_number, &standard, nullptr);
   sigset_t none;
   sigemptyset(&none);
@@ -243,7 +243,8 @@ std::string ChildProcess::ReadAvailable() {
 size_t ChildProcess::Write(std::string_view bytes) {
   if (input_fd_ < 0 || !running()) return 0;
   // A child that has closed its input must not end the program with SIGPIPE.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &old);

@@ -289,17 +289,15 @@ void Display::FilledBox(int x1, int y1, int x2, int y2, int colour) {
 
 void Display::FloodFill(int x, int y, int fill, int border) {
   const uint8_t c = static_cast<uint8_t>(fill & 15);
-  ScanFill(DrawRows(), x, y, static_cast<uint8_t>(border & 15),
-           [c](int, int) { return c; });
+  ScanFill(DrawRows(), x, y, static_cast<uint8_t>(border & 15), [c](int, int) { return c; });
   ++version_;
 }
 
-void Display::FloodFillWithin(int x, int y, int fill, int border, int x1, int y1, int x2,
-                              int y2) {
+void Display::FloodFillWithin(int x, int y, int fill, int border, int x1, int y1, int x2, int y2) {
   const uint8_t c = static_cast<uint8_t>(fill & 15);
   ScanFill(
-      DrawRows(), x, y, static_cast<uint8_t>(border & 15),
-      [c](int, int) { return c; }, FillBounds{x1, y1, x2, y2});
+      DrawRows(), x, y, static_cast<uint8_t>(border & 15), [c](int, int) { return c; },
+      FillBounds{x1, y1, x2, y2});
   ++version_;
 }
 
@@ -307,14 +305,13 @@ void Display::FloodFillPattern(int x, int y, const PatternTile& tile, int border
   if (tile.rows.empty()) return;
   const auto& rows = tile.rows;
   const int count = static_cast<int>(rows.size());
-  ScanFill(DrawRows(), x, y, static_cast<uint8_t>(border & 15),
-           [&rows, count](int px, int py) {
-             const auto& planes = rows[py % count];
-             const int shift = 7 - px % 8;
-             uint8_t colour = 0;
-             for (int p = 0; p < 4; ++p) colour |= ((planes[p] >> shift) & 1) << p;
-             return colour;
-           });
+  ScanFill(DrawRows(), x, y, static_cast<uint8_t>(border & 15), [&rows, count](int px, int py) {
+    const auto& planes = rows[py % count];
+    const int shift = 7 - px % 8;
+    uint8_t colour = 0;
+    for (int p = 0; p < 4; ++p) colour |= ((planes[p] >> shift) & 1) << p;
+    return colour;
+  });
   ++version_;
 }
 
@@ -543,7 +540,8 @@ void Display::ScrollText(int top, int left, int bottom, int right, int lines, in
       if (full_width)
         TurnRowsUp(order.data() + y_top, order.data() + y_end, shift);
       else
-        for (int y = y_top; y < y_end - shift; ++y) std::memmove(row_at(y), row_at(y + shift), span);
+        for (int y = y_top; y < y_end - shift; ++y)
+          std::memmove(row_at(y), row_at(y + shift), span);
       fill_from = y_end - shift;
     } else {
       if (full_width)
@@ -587,7 +585,8 @@ void Display::ResetPalette() {
 
 uint32_t Display::DisplayColourRgb(int display_colour) {
   auto level = [display_colour](int strong_bit, int weak_bit) -> uint32_t {
-    return ((display_colour >> strong_bit) & 1) * 0xAAu + ((display_colour >> weak_bit) & 1) * 0x55u;
+    return ((display_colour >> strong_bit) & 1) * 0xAAu +
+           ((display_colour >> weak_bit) & 1) * 0x55u;
   };
   return (level(2, 5) << 16) | (level(1, 4) << 8) | level(0, 3);
 }

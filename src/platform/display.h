@@ -115,8 +115,8 @@ class Display {
   void DrawGlyph(int page, int x, int y, uint8_t code, int fg, int bg) {
     // The terminal draws a whole 8 x 8 cell for each character it receives;
     // that case is drawn here, in the caller.
-    if ((page == 0 || page == 1) && text_rows_ != 25 && x >= 0 && x <= kScreenWidth - 8 &&
-        y >= 0 && y <= kScreenHeight - 8) {
+    if ((page == 0 || page == 1) && text_rows_ != 25 && x >= 0 && x <= kScreenWidth - 8 && y >= 0 &&
+        y <= kScreenHeight - 8) {
       DrawSmallCell(page, x, y, code, fg, bg);
     } else {
       DrawGlyphCell(page, x, y, code, fg, bg);

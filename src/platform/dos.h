@@ -57,8 +57,7 @@ class Dos {
   // With owner_only the new file may be read and written by its owner only
   // (set on the file written, before its contents; never on what a name
   // points to). Otherwise it keeps the old file's permissions.
-  void ReplaceFile(std::string_view name, std::string_view contents,
-                   bool owner_only = false) const;
+  void ReplaceFile(std::string_view name, std::string_view contents, bool owner_only = false) const;
   // Removes the temporary files that a save cut short (the program was
   // killed) left in the directory. Those of a program still running are
   // left alone. Returns how many were removed.

@@ -77,8 +77,7 @@ PixelRect FrameScaler::Scale(int x0, int y0, int x1, int y1) {
     const Tap& row = rows_[static_cast<size_t>(r)];
     const uint32_t* top = rgb_.data() + static_cast<size_t>(row.first) * kScreenWidth;
     const uint32_t* bottom = rgb_.data() + static_cast<size_t>(row.second) * kScreenWidth;
-    uint32_t* dst =
-        window_.data() + static_cast<size_t>(picture_.y + r) * window_w_ + picture_.x;
+    uint32_t* dst = window_.data() + static_cast<size_t>(picture_.y + r) * window_w_ + picture_.x;
     for (int c = cx0; c <= cx1; ++c) {
       const Tap& column = columns_[static_cast<size_t>(c)];
       const uint32_t upper = Blend(top[column.first], top[column.second], column.weight);
@@ -93,8 +92,8 @@ PixelRect FrameScaler::Scale(int x0, int y0, int x1, int y1) {
   return out;
 }
 
-PixelRect FrameScaler::Update(const Display& display, bool blink_phase, int window_w,
-                              int window_h, bool everything) {
+PixelRect FrameScaler::Update(const Display& display, bool blink_phase, int window_w, int window_h,
+                              bool everything) {
   if (window_w != window_w_ || window_h != window_h_) {
     Resize(window_w, window_h);
     everything = true;
@@ -135,8 +134,8 @@ PixelRect FrameScaler::Update(const Display& display, bool blink_phase, int wind
     const int page = display.shown_page();
     // Only rows written since the last look can differ from what is shown,
     // unless the display, its page or its count is not the one compared.
-    const bool every_row = everything || &display != compared_display_ ||
-                           page != compared_page_ || display.page_handed_out(page) ||
+    const bool every_row = everything || &display != compared_display_ || page != compared_page_ ||
+                           display.page_handed_out(page) ||
                            display.pixel_version() < compared_version_;
     for (int y = 0; y < kScreenHeight; ++y) {
       if (!every_row && display.row_version(page, y) < compared_version_) continue;

@@ -41,12 +41,12 @@ struct HayesCommand {
 
 inline constexpr int kHayesRegisterCount = 38;
 // The S registers the modem acts on.
-inline constexpr int kEscapeCharRegister = 2;     // S2, the "+" of "+++"
-inline constexpr int kCarriageReturnRegister = 3; // S3
-inline constexpr int kLineFeedRegister = 4;       // S4
-inline constexpr int kBackspaceRegister = 5;      // S5
-inline constexpr int kConnectWaitRegister = 7;    // S7, seconds to wait for the connection
-inline constexpr int kGuardTimeRegister = 12;     // S12, fiftieths of a second
+inline constexpr int kEscapeCharRegister = 2;      // S2, the "+" of "+++"
+inline constexpr int kCarriageReturnRegister = 3;  // S3
+inline constexpr int kLineFeedRegister = 4;        // S4
+inline constexpr int kBackspaceRegister = 5;       // S5
+inline constexpr int kConnectWaitRegister = 7;     // S7, seconds to wait for the connection
+inline constexpr int kGuardTimeRegister = 12;      // S12, fiftieths of a second
 
 // Parses what follows "AT" (case-insensitive; blanks between commands are
 // ignored). Nothing on an error: the modem then answers ERROR and does

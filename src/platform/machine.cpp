@@ -122,7 +122,8 @@ void Machine::FeedScript() {
         if (script.wait_for_since_ms < 0) script.wait_for_since_ms = now;
         if (!script.wait_for_seen && (!script_text_probe_ || !script_text_probe_(step.text))) {
           if (now - script.wait_for_since_ms < wait_for_limit_ms_) return;
-          throw ScriptFailed("key script: {WAITFOR " + step.text + "}: the text did not come within " +
+          throw ScriptFailed("key script: {WAITFOR " + step.text +
+                             "}: the text did not come within " +
                              std::to_string(wait_for_limit_ms_ / 1000) + " seconds");
         }
         script.wait_for_since_ms = -1;

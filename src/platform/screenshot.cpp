@@ -33,8 +33,8 @@ bool WriteScreenshot(const Display& display, const std::string& path) {
   // The picture is written beside its final name and renamed into place, so
   // a reader never sees half a file.
   const std::string temp = path + ".tmp" + std::to_string(getpid());
-  const bool written =
-      png_image_write_to_file(&image, temp.c_str(), 0, bytes.data(), kScreenWidth * 3, nullptr) != 0;
+  const bool written = png_image_write_to_file(&image, temp.c_str(), 0, bytes.data(),
+                                               kScreenWidth * 3, nullptr) != 0;
   png_image_free(&image);
   std::error_code error;
   if (written) {
@@ -61,7 +61,8 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint3
   height = static_cast<int>(image.height);
   pixels.resize(static_cast<size_t>(width) * height);
   for (size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+    pixels[i] =
+        (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
   return true;
 }
 

@@ -303,9 +303,9 @@ void Session::PlanetScan(bool corporate) {
 
 // Photon missiles and mine disruptors are both launched from the Computer
 // prompt into a sector next to the ship; `hit` tells what happened there.
-void Session::LaunchIntoAdjacentSector(int& stock, const std::string& name,
-                                       const std::string& verb, const std::string& target_prompt,
-                                       int complete_above, std::function<void(int)> hit) {
+void Session::LaunchIntoAdjacentSector(int& stock, const std::string& name, const std::string& verb,
+                                       const std::string& target_prompt, int complete_above,
+                                       std::function<void(int)> hit) {
   if (stock <= 0) {
     Line("You do not have any " + name + ".");
     Line();
@@ -343,12 +343,11 @@ void Session::LaunchIntoAdjacentSector(int& stock, const std::string& name,
 }
 
 void Session::FirePhoton() {
-  LaunchIntoAdjacentSector(photons_, "Photon Missiles", "fire", Str(kPhotonTarget), universe_.size,
-                           [this](int target) {
-                             Line(Str(kPhotonLaunched) + std::to_string(target) + "!");
-                             Line("All fighters and mines in sector " + std::to_string(target) +
-                                  " are disabled.");
-                           });
+  LaunchIntoAdjacentSector(
+      photons_, "Photon Missiles", "fire", Str(kPhotonTarget), universe_.size, [this](int target) {
+        Line(Str(kPhotonLaunched) + std::to_string(target) + "!");
+        Line("All fighters and mines in sector " + std::to_string(target) + " are disabled.");
+      });
 }
 
 void Session::LaunchDisruptor() {

@@ -272,7 +272,8 @@ inline constexpr std::string_view kNewPassword =
 inline constexpr std::string_view kBarePrompt = "> ";
 
 // The TransWarp drive.
-inline constexpr std::string_view kTransWarpQuestion = "Do you want to engage the TransWarp drive? ";
+inline constexpr std::string_view kTransWarpQuestion =
+    "Do you want to engage the TransWarp drive? ";
 inline constexpr std::string_view kAllSystemsReady = "All Systems Ready, shall we engage? ";
 inline constexpr std::string_view kTransWarpEngaging = "-=-=-=- TransWarp Drive Engaging -=-=-=-";
 inline constexpr std::string_view kTransWarpOffer =

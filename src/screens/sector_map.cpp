@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "context/program.h"
 #include "base/text.h"
 #include "context/macro_variables.h"
+#include "context/program.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "sound/sound.h"

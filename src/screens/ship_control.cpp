@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "analysis/exploration_menu.h"
-#include "core/config_file.h"
-#include "core/line_viewer.h"
-#include "ui/console_lights.h"
-#include "context/program.h"
+#include "analysis/data_menu.h"
 #include "base/text.h"
 #include "context/macro_variables.h"
+#include "context/program.h"
+#include "core/config_file.h"
+#include "core/line_viewer.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/ship_control_screen.h"
 #include "ui/status_prompt.h"
@@ -34,7 +34,6 @@ constexpr size_t kShownLength = 53;
 constexpr std::string_view kFleetMark = "ocation:";
 constexpr std::string_view kSectionEnd = "--------";
 constexpr std::string_view kPasswordQuestion = "Enter Ships Password (max of 15 characters) :";
-
 
 // The ships of the .DAT file's fleet section: every line there whose first
 // four characters hold a number.

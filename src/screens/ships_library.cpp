@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "analysis/analysis.h"
-#include "core/line_viewer.h"
-#include "ui/alerts.h"
-#include "ui/console_lights.h"
-#include "context/program.h"
 #include "base/text.h"
+#include "context/program.h"
+#include "core/line_viewer.h"
 #include "platform/colours.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/sprites.h"
 #include "ui/status_prompt.h"

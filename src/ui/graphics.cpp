@@ -9,8 +9,7 @@
 
 namespace kz {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // Each cell goes to the page as whole glyph rows (one store per row), so a
 // full 80-character line costs a few hundred stores.
@@ -75,9 +74,9 @@ void WaitTicks(Machine& machine, int n) {
   while (elapsed < n) {
     const int64_t remaining = n - elapsed;
     const int64_t now_ms = clock.MonotonicMs();
-    const double nap =
-        tick_seen_ms < 0 ? (remaining - 1) * kTickMs - 1
-                         : static_cast<double>(tick_seen_ms - now_ms) + remaining * kTickMs - kMarginMs;
+    const double nap = tick_seen_ms < 0 ? (remaining - 1) * kTickMs - 1
+                                        : static_cast<double>(tick_seen_ms - now_ms) +
+                                              remaining * kTickMs - kMarginMs;
     machine.Idle(static_cast<int>(std::max<double>(kNapMs, nap)));
     const uint32_t ticks = clock.Ticks();
     if (ticks != last) {

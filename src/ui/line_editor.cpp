@@ -1,11 +1,11 @@
 #include "ui/line_editor.h"
 
-#include "ui/console_lights.h"
 #include "context/program.h"
 #include "platform/colours.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/console_lights.h"
 
 namespace kz {
 

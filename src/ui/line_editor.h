@@ -27,16 +27,15 @@ struct LineEdit {
   int column = 0;  // the cursor's column
 };
 struct LineEditEffect {
-  bool done = false;        // Enter: editing is over
-  bool beep = false;        // a key the editor cannot honour, or the end of the field
+  bool done = false;          // Enter: editing is over
+  bool beep = false;          // a key the editor cannot honour, or the end of the field
   bool text_redrawn = false;  // the row is cleared and the text written again
   bool cursor_moved = false;  // the cursor is removed and shown again
 };
 // Applies one key: Backspace, Delete, the arrows, Home, End, a character of
 // code 32 to 125, Enter; any other key does nothing. The field runs from
 // first_column to last_column.
-LineEditEffect LineEditKey(LineEdit& edit, std::string_view key, int first_column,
-                           int last_column);
+LineEditEffect LineEditKey(LineEdit& edit, std::string_view key, int first_column, int last_column);
 
 // Edits text in place on text row row, starting with the cursor at column
 // (which the caller has already shown) and returning it there; the keys are

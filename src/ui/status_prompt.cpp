@@ -74,8 +74,7 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
   GraphicsPrint(display, 0, prompt, x, kStatusTextY, prompt_colour, kLightBlue, 8);
   const int field_x = x + prompt_width;
   const int field_column = static_cast<int>(RoundEven((field_x + 24) / 8.0));
-  target =
-      EditField(program, max_length, kPromptRow, field_column, colour_value, field_x, masked);
+  target = EditField(program, max_length, kPromptRow, field_column, colour_value, field_x, masked);
   ClearStatusLine(display);
   cursor.Restore();
 }

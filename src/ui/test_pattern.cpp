@@ -160,8 +160,8 @@ void Advances(Display& d) {
   GraphicsPrint(d, 0, sample, 34, 268, kWhite, kBlue, 7);
   GraphicsPrint(d, 0, "8:", 12, 284, kLightRed, kBlack, 8);
   const int next = GraphicsPrint(d, 0, "\xC9\xCD\xCD\xBB ", 34, 284, kYellow, kBlack, 8);
-  GraphicsPrint(d, 0, "\xAE box \xDB\xB2\xB1\xB0 arrows \x18\x19\x1A\x1B \x01\x02 \x9B\x9D \xAF", next,
-                284, kLightGreen, kBlack, 8);
+  GraphicsPrint(d, 0, "\xAE box \xDB\xB2\xB1\xB0 arrows \x18\x19\x1A\x1B \x01\x02 \x9B\x9D \xAF",
+                next, 284, kLightGreen, kBlack, 8);
   GraphicsPrint(d, 0, "10:", 12, 300, kLightRed, kBlack, 8);
   // The gap columns between wide cells keep the stripe drawn under them.
   d.FilledBox(42, 299, 291, 308, kRed);

@@ -31,7 +31,8 @@ inline constexpr std::string_view kSell = "Sell";
 
 // --- The ship's library ---
 inline constexpr std::string_view kLibraryTitle = "SHIP'S LIBRARY";
-inline constexpr std::string_view kLibraryIntroLine1 = "Here is where you can look through the files";
+inline constexpr std::string_view kLibraryIntroLine1 =
+    "Here is where you can look through the files";
 inline constexpr std::string_view kLibraryIntroLine2 = "and info you have collected on the game.";
 inline constexpr std::string_view kLibrarian = "The Librarian on duty is waiting to serve you...";
 inline constexpr std::string_view kLibraryPressAnyKey = "PRESS ANY KEY TO RETURN TO MENU";

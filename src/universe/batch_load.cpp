@@ -23,26 +23,21 @@ std::string DumpTables(const Program &program) {
   out += "explored-percent " + std::to_string(tables.ExploredPercent) + "\n";
   out += "stardock " + Trim(program.vars[kStardockSectorVar]) + "\n";
   out += "class-zero-ports";
-  for (int sector : tables.ClassZeroPorts)
-    out += " " + std::to_string(sector);
+  for (int sector : tables.ClassZeroPorts) out += " " + std::to_string(sector);
   out += "\n";
   for (int sector = 1; sector <= size; ++sector) {
-    if (!HasData(tables, sector))
-      continue;
-    out += "record " + std::to_string(sector) + " [" +
-           std::string(RecordText(tables, sector)) + "]\n";
+    if (!HasData(tables, sector)) continue;
+    out +=
+        "record " + std::to_string(sector) + " [" + std::string(RecordText(tables, sector)) + "]\n";
   }
   for (int sector = 1; sector <= size; ++sector) {
     std::string_view record = RecordText(tables, sector);
-    if (record[kWarpAreaLength] != 'P')
-      continue;
-    out += "port " + std::to_string(sector) + " P" +
-           std::string(1, ClassDigit(tables, sector)) + "\n";
+    if (record[kWarpAreaLength] != 'P') continue;
+    out +=
+        "port " + std::to_string(sector) + " P" + std::string(1, ClassDigit(tables, sector)) + "\n";
   }
-  for (int sector = 1; sector < static_cast<int>(tables.BustedTable.size());
-       ++sector) {
-    if (Busted(tables, sector))
-      out += "busted " + std::to_string(sector) + "\n";
+  for (int sector = 1; sector < static_cast<int>(tables.BustedTable.size()); ++sector) {
+    if (Busted(tables, sector)) out += "busted " + std::to_string(sector) + "\n";
   }
   return out;
 }
@@ -58,18 +53,15 @@ int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
     program.MajorBbsMode = 1;
     game.resize(game.size() - 2);
   }
-  for (char &c : game)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char &c : game) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   program.GameName = game.substr(0, 8);
   try {
     // The universe size comes from the game's configuration file; without
     // one the configuration as given stands (start-up would open the menu).
-    if (program.machine.dos.FileExists(program.GameName + ".cfg"))
-      LoadConfiguration(program);
+    if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
     LoadDatabase(program, false);
   } catch (const DatabaseAbort &abort) {
-    for (std::string_view line : abort.lines)
-      std::cerr << line << "\n";
+    for (std::string_view line : abort.lines) std::cerr << line << "\n";
     return 1;
   } catch (const RunError &error) {
     std::cerr << "kzview: " << error.what() << "\n";
@@ -79,4 +71,4 @@ int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
   return 0;
 }
 
-} // namespace kz
+}  // namespace kz

@@ -73,7 +73,6 @@ std::string MenuKey(std::string key) {
   return key;
 }
 
-
 // The values, each on the panel's light grey.
 void DrawValues(Program& program) {
   const Configuration& config = program.config;

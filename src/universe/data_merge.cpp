@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "context/program.h"
 #include "base/text.h"
+#include "context/program.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"

@@ -38,22 +38,19 @@ constexpr int kPanelColour = 3;
 constexpr int kPercentRow = 35;
 constexpr int kPercentColumn = 16;
 
-bool IsBustedHeader(std::string_view line) {
-  return EndsWith(line, text::kBustedMark);
-}
+bool IsBustedHeader(std::string_view line) { return EndsWith(line, text::kBustedMark); }
 
 std::string FileName(const Program &program, std::string_view extension) {
   return program.GameName + std::string(extension);
 }
 
 class LoadProgress {
-public:
+ public:
   LoadProgress(Display &display, bool shown, int64_t file_length)
       : display_(display), shown_(shown), step_(file_length / 81) {}
 
   void AfterLine(size_t line_length) {
-    if (!shown_ || columns_ >= kBarColumns)
-      return;
+    if (!shown_ || columns_ >= kBarColumns) return;
     gathered_ += static_cast<int64_t>(line_length);
     if (gathered_ > step_) {
       DrawColumn();
@@ -62,15 +59,13 @@ public:
   }
 
   void Finish() {
-    if (!shown_)
-      return;
-    while (columns_ < kBarColumns)
-      DrawColumn();
-    display_.FilledBox(kBarLeft, kBarTop - 1, kBarLeft + kBarColumns - 1,
-                       kBarBottom + 1, kPanelColour);
+    if (!shown_) return;
+    while (columns_ < kBarColumns) DrawColumn();
+    display_.FilledBox(kBarLeft, kBarTop - 1, kBarLeft + kBarColumns - 1, kBarBottom + 1,
+                       kPanelColour);
   }
 
-private:
+ private:
   void DrawColumn() {
     int x = kBarLeft + columns_++;
     display_.Line(x, kBarTop, x, kBarBottom, kBarColour);
@@ -94,19 +89,15 @@ int ReadSectorFile(Program &program, bool show_progress) {
   UniverseTables &tables = program.universe;
   int size = SectorTableSize(tables);
   LineReader reader;
-  if (!reader.Open(program.machine.dos, FileName(program, ".SCT")))
-    return 0;
-  LoadProgress progress(program.machine.display, show_progress,
-                        reader.file_length());
+  if (!reader.Open(program.machine.dos, FileName(program, ".SCT"))) return 0;
+  LoadProgress progress(program.machine.display, show_progress, reader.file_length());
   int count = 0;
   while (auto line = reader.Next()) {
     int sector = SectorAtLineStart(*line);
     if (sector > 0) {
-      if (sector > size)
-        throw DatabaseAbort();
+      if (sector > size) throw DatabaseAbort();
       ++count;
-      SetRecord(tables, sector,
-                PadCut(Mid(*line, 6, kWarpAreaLength), kSectorRecordLength));
+      SetRecord(tables, sector, PadCut(Mid(*line, 6, kWarpAreaLength), kSectorRecordLength));
     }
     progress.AfterLine(line->size());
   }
@@ -117,20 +108,16 @@ int ReadSectorFile(Program &program, bool show_progress) {
 // The port code of a .PRT line from the buy marks of its three products; 0
 // for a line whose first mark is neither "-" nor blank.
 char PortClassOfLine(std::string_view line) {
-  auto at = [&](size_t column) {
-    return column <= line.size() ? line[column - 1] : '\0';
-  };
+  auto at = [&](size_t column) { return column <= line.size() ? line[column - 1] : '\0'; };
   char ore = at(6);
   bool buys_organics = at(18) == '-';
   bool buys_equipment = at(30) == '-';
   if (ore == '-') {
-    if (buys_organics)
-      return buys_equipment ? '8' : '1';
+    if (buys_organics) return buys_equipment ? '8' : '1';
     return buys_equipment ? '2' : '6';
   }
   if (ore == ' ') {
-    if (buys_organics)
-      return buys_equipment ? '3' : '5';
+    if (buys_organics) return buys_equipment ? '3' : '5';
     return buys_equipment ? '4' : '7';
   }
   return 0;
@@ -140,10 +127,8 @@ void ReadPortFile(Program &program, bool show_progress) {
   UniverseTables &tables = program.universe;
   int size = SectorTableSize(tables);
   LineReader reader;
-  if (!reader.Open(program.machine.dos, FileName(program, ".PRT")))
-    return;
-  LoadProgress progress(program.machine.display, show_progress,
-                        reader.file_length());
+  if (!reader.Open(program.machine.dos, FileName(program, ".PRT"))) return;
+  LoadProgress progress(program.machine.display, show_progress, reader.file_length());
   while (auto line = reader.Next()) {
     int sector = SectorAtLineStart(*line);
     if (sector > 0 && sector <= size) {
@@ -161,16 +146,14 @@ void ReadPortFile(Program &program, bool show_progress) {
 
 // Calls fn with the number of each entry of a busted-section line (numbers
 // separated by blanks).
-template <typename Fn> void ForEachBustedEntry(std::string_view line, Fn fn) {
+template <typename Fn>
+void ForEachBustedEntry(std::string_view line, Fn fn) {
   size_t pos = 0;
   while (pos < line.size()) {
-    while (pos < line.size() && line[pos] == ' ')
-      ++pos;
+    while (pos < line.size() && line[pos] == ' ') ++pos;
     size_t end = line.find(' ', pos);
-    if (end == std::string_view::npos)
-      end = line.size();
-    if (end > pos)
-      fn(ParseInt(line.substr(pos, end - pos)));
+    if (end == std::string_view::npos) end = line.size();
+    if (end > pos) fn(ParseInt(line.substr(pos, end - pos)));
     pos = end;
   }
 }
@@ -187,8 +170,7 @@ std::string BustedSection(const std::vector<int> &sectors) {
       on_line = 0;
     }
   }
-  if (on_line > 0)
-    out += kLineEnd;
+  if (on_line > 0) out += kLineEnd;
   return out;
 }
 
@@ -199,8 +181,7 @@ std::string SectorFileText(const UniverseTables &tables) {
   out.reserve(static_cast<size_t>(size) * 24);
   for (int sector = 1; sector <= size; ++sector) {
     std::string_view record = RecordText(tables, sector);
-    if (record.substr(0, 4) == "   0")
-      continue;
+    if (record.substr(0, 4) == "   0") continue;
     out += Sector4(sector);
     out += ' ';
     out += TrimRight(record.substr(0, kWarpAreaLength));
@@ -211,11 +192,9 @@ std::string SectorFileText(const UniverseTables &tables) {
 
 // The progress bar and the percentage belong to the status panel of the main
 // screen, which the full-height terminal covers.
-bool StatusPanelShown(const Program &program) {
-  return program.terminal.ConsoleShown();
-}
+bool StatusPanelShown(const Program &program) { return program.terminal.ConsoleShown(); }
 
-} // namespace
+}  // namespace
 
 DatabaseAbort::DatabaseAbort()
     : std::runtime_error(std::string(text::kAbortLine1)),
@@ -226,36 +205,28 @@ void ReadDatSections(Program &program) {
   CreateBustedTable(tables, EffectiveUniverseSize(program.config.UniverseSize));
   tables.ClassZeroPorts = {};
   LineReader reader;
-  if (!reader.Open(program.machine.dos, FileName(program, ".DAT")))
-    return;
+  if (!reader.Open(program.machine.dos, FileName(program, ".DAT"))) return;
   int class_zero_count = 0;
   bool in_busted = false;
   while (auto line = reader.Next()) {
     // A line that reads as both headers is the busted header, as it is to
     // the writer of the busted list; else a save would lose the busts.
-    if (!IsBustedHeader(*line) &&
-        Mid(*line, text::kSpecialPortsMarkColumn,
-            text::kSpecialPortsMark.size()) == text::kSpecialPortsMark) {
+    if (!IsBustedHeader(*line) && Mid(*line, text::kSpecialPortsMarkColumn,
+                                      text::kSpecialPortsMark.size()) == text::kSpecialPortsMark) {
       while (auto entry = reader.Next()) {
-        if (EndsWith(*entry, text::kSectionEnd))
-          break;
+        if (EndsWith(*entry, text::kSectionEnd)) break;
         if (IsBustedHeader(*entry)) {
           in_busted = true;
           break;
         }
-        if (Mid(*entry, text::kStardockMarkColumn,
-                text::kStardockMark.size()) == text::kStardockMark) {
+        if (Mid(*entry, text::kStardockMarkColumn, text::kStardockMark.size()) ==
+            text::kStardockMark) {
           program.vars[kStardockSectorVar] = std::string(Mid(*entry, 1, 4));
-        } else if (entry->find(text::kClassZeroMark) !=
-                   std::string_view::npos) {
-          if (class_zero_count <
-              static_cast<int>(tables.ClassZeroPorts.size())) {
+        } else if (entry->find(text::kClassZeroMark) != std::string_view::npos) {
+          if (class_zero_count < static_cast<int>(tables.ClassZeroPorts.size())) {
             int sector = SectorAtLineStart(*entry);
-            bool in_range =
-                sector >= 1 &&
-                sector < static_cast<int>(tables.BustedTable.size());
-            tables.ClassZeroPorts[static_cast<size_t>(class_zero_count)] =
-                in_range ? sector : 0;
+            bool in_range = sector >= 1 && sector < static_cast<int>(tables.BustedTable.size());
+            tables.ClassZeroPorts[static_cast<size_t>(class_zero_count)] = in_range ? sector : 0;
           }
           ++class_zero_count;
         }
@@ -263,13 +234,11 @@ void ReadDatSections(Program &program) {
       // A section without its "---" end line ends at the busted header,
       // which is never a port line; else the busts would not be read and
       // the next write would lose them.
-      if (!in_busted)
-        continue;
+      if (!in_busted) continue;
     }
     if (in_busted || IsBustedHeader(*line)) {
       while (auto entry = reader.Next()) {
-        ForEachBustedEntry(*entry,
-                           [&](int sector) { SetBusted(tables, sector, 1); });
+        ForEachBustedEntry(*entry, [&](int sector) { SetBusted(tables, sector, 1); });
       }
     }
   }
@@ -283,22 +252,17 @@ int ExploredPercentOf(int known_sectors, int universe_size) {
 
 void RecountExplored(Program &program) {
   UniverseTables &tables = program.universe;
-  if (!tables.holds_database)
-    return;
+  if (!tables.holds_database) return;
   int known = 0;
   for (int sector = 1; sector <= SectorTableSize(tables); ++sector) {
-    if (HasData(tables, sector))
-      ++known;
+    if (HasData(tables, sector)) ++known;
   }
-  tables.ExploredPercent = ExploredPercentOf(
-      known, EffectiveUniverseSize(program.config.UniverseSize));
-  if (StatusPanelShown(program))
-    DrawExploredField(program, true);
+  tables.ExploredPercent =
+      ExploredPercentOf(known, EffectiveUniverseSize(program.config.UniverseSize));
+  if (StatusPanelShown(program)) DrawExploredField(program, true);
 }
 
-void LoadDatabase(Program &program) {
-  LoadDatabase(program, StatusPanelShown(program));
-}
+void LoadDatabase(Program &program) { LoadDatabase(program, StatusPanelShown(program)); }
 
 void LoadDatabase(Program &program, bool show_progress) {
   UniverseTables &tables = program.universe;
@@ -318,8 +282,7 @@ void LoadDatabase(Program &program, bool show_progress) {
 
   ReadDatSections(program);
   for (int sector : tables.ClassZeroPorts) {
-    if (sector != 0)
-      StorePortClass(tables, sector, '0');
+    if (sector != 0) StorePortClass(tables, sector, '0');
   }
   StorePortClass(tables, 1, '0');
 
@@ -331,21 +294,18 @@ void LoadDatabase(Program &program, bool show_progress) {
   if (show_progress) {
     display.FilledBox(127, 270, 167, 280, kPanelColour);
     display.SetCursor(kPercentRow, kPercentColumn);
-    display.PrintText(RightAlign(std::to_string(tables.ExploredPercent), 4) +
-                          "%",
+    display.PrintText(RightAlign(std::to_string(tables.ExploredPercent), 4) + "%",
                       kPercentColourValue);
   }
 }
 
 void SaveDatabase(Program &program, int mode) {
   UniverseTables &tables = program.universe;
-  if (mode == 1)
-    ShowStatus(program, text::kSaving, kSavingX);
+  if (mode == 1) ShowStatus(program, text::kSaving, kSavingX);
   // A shrunk or scratch table, or one never loaded, is not the database: it
   // must not replace the file.
   if (tables.holds_database) {
-    program.machine.dos.ReplaceFile(FileName(program, ".SCT"),
-                                    SectorFileText(tables));
+    program.machine.dos.ReplaceFile(FileName(program, ".SCT"), SectorFileText(tables));
   }
   if (mode == 1) {
     ShrinkSectorTable(tables);
@@ -355,8 +315,7 @@ void SaveDatabase(Program &program, int mode) {
 
 void WriteBustedList(Program &program) {
   UniverseTables &tables = program.universe;
-  if (!tables.busted_changed)
-    return;
+  if (!tables.busted_changed) return;
   const Dos &dos = program.machine.dos;
   std::string dat_name = FileName(program, ".DAT");
   const int table_size = static_cast<int>(tables.BustedTable.size()) - 1;
@@ -369,13 +328,11 @@ void WriteBustedList(Program &program) {
   if (dos.FileExists(dat_name)) {
     // A file that is there but cannot be read is left alone rather than
     // replaced by the busted section alone.
-    if (!reader.Open(dos, dat_name))
-      return;
+    if (!reader.Open(dos, dat_name)) return;
     while (auto line = reader.Next()) {
       if (has_header) {
         ForEachBustedEntry(*line, [&](int sector) {
-          if (sector > table_size)
-            sectors.push_back(sector);
+          if (sector > table_size) sectors.push_back(sector);
         });
         continue;
       }
@@ -385,8 +342,7 @@ void WriteBustedList(Program &program) {
     }
   }
   for (int sector = 1; sector <= table_size; ++sector)
-    if (tables.BustedTable[static_cast<size_t>(sector)] == 1)
-      sectors.push_back(sector);
+    if (tables.BustedTable[static_cast<size_t>(sector)] == 1) sectors.push_back(sector);
   std::sort(sectors.begin(), sectors.end());
   sectors.erase(std::unique(sectors.begin(), sectors.end()), sectors.end());
   if (sectors.empty() && !has_header) {
@@ -402,4 +358,4 @@ void WriteBustedList(Program &program) {
   tables.busted_changed = false;
 }
 
-} // namespace kz
+}  // namespace kz

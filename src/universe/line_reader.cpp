@@ -17,15 +17,14 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
-} // namespace
+}  // namespace
 
 LineReader::~LineReader() { Close(); }
 
 bool LineReader::Open(const std::filesystem::path &path) {
   Close();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
@@ -36,10 +35,8 @@ bool LineReader::Open(const std::filesystem::path &path) {
   // A small file is read in one block of its own size (plus one byte, to
   // see its end in the same read): most data files are far below 64 KiB,
   // and every open would otherwise clear a 128 KiB buffer.
-  block_ = std::clamp<size_t>(static_cast<size_t>(info.st_size) + 1, kMinBlockSize,
-                              kBlockSize);
-  if (buffer_.size() < 2 * block_)
-    buffer_.resize(2 * block_);
+  block_ = std::clamp<size_t>(static_cast<size_t>(info.st_size) + 1, kMinBlockSize, kBlockSize);
+  if (buffer_.size() < 2 * block_) buffer_.resize(2 * block_);
   begin_ = end_ = 0;
   at_eof_ = false;
   skip_line_feed_ = false;
@@ -47,20 +44,16 @@ bool LineReader::Open(const std::filesystem::path &path) {
   return true;
 }
 
-bool LineReader::Open(const Dos &dos, std::string_view name) {
-  return Open(dos.Resolve(name));
-}
+bool LineReader::Open(const Dos &dos, std::string_view name) { return Open(dos.Resolve(name)); }
 
 void LineReader::Close() {
-  if (fd_ >= 0)
-    ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   file_length_ = 0;
 }
 
 bool LineReader::Fill() {
-  if (at_eof_)
-    return false;
+  if (at_eof_) return false;
   // Keep the unfinished line: move it to the front, and make room for a whole
   // block behind it (a line may be longer than any buffer so far).
   if (begin_ > 0) {
@@ -68,8 +61,7 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (buffer_.size() - end_ < block_)
-    buffer_.resize(2 * buffer_.size());
+  if (buffer_.size() - end_ < block_) buffer_.resize(2 * buffer_.size());
   for (;;) {
     ssize_t got = ::read(fd_, buffer_.data() + end_, block_);
     if (got > 0) {
@@ -83,23 +75,19 @@ bool LineReader::Fill() {
     if (errno != EINTR) {
       int error = errno;
       at_eof_ = true;
-      throw RunError(error_code::kUndetermined,
-                     std::string("read error: ") + std::strerror(error));
+      throw RunError(error_code::kUndetermined, std::string("read error: ") + std::strerror(error));
     }
   }
 }
 
 std::optional<std::string_view> LineReader::Next() {
-  if (fd_ < 0)
-    return std::nullopt;
+  if (fd_ < 0) return std::nullopt;
   if (skip_line_feed_) {
-    if (begin_ == end_)
-      Fill();
-    if (begin_ < end_ && buffer_[begin_] == kLineFeed)
-      ++begin_;
+    if (begin_ == end_) Fill();
+    if (begin_ < end_ && buffer_[begin_] == kLineFeed) ++begin_;
     skip_line_feed_ = false;
   }
-  size_t searched = begin_; // bytes before this hold no line end
+  size_t searched = begin_;  // bytes before this hold no line end
   for (;;) {
     const char *start = buffer_.data();
     const char *end = start + end_;
@@ -112,8 +100,7 @@ std::optional<std::string_view> LineReader::Next() {
       // systems and editors) ends a line too.
       if (*found == kCarriageReturn) {
         if (begin_ < end_) {
-          if (buffer_[begin_] == kLineFeed)
-            ++begin_;
+          if (buffer_[begin_] == kLineFeed) ++begin_;
         } else {
           skip_line_feed_ = true;
         }
@@ -125,29 +112,26 @@ std::optional<std::string_view> LineReader::Next() {
     if (!Fill()) {
       // The last piece of the file: a line without CR LF, or nothing.
       std::string_view rest(buffer_.data() + begin_, end_ - begin_);
-      if (!rest.empty() && rest.back() == kEndOfFileMark)
-        rest.remove_suffix(1);
+      if (!rest.empty() && rest.back() == kEndOfFileMark) rest.remove_suffix(1);
       begin_ = end_;
       Close();
       last_ended_with_cr_ = false;
-      if (rest.empty())
-        return std::nullopt;
+      if (rest.empty()) return std::nullopt;
       return rest;
     }
     searched = begin_ + scanned;
   }
 }
 
-std::string LineReader::ReadLine(const Dos &dos, std::string_view name,
-                                 int &end_flag, int &state_word) {
+std::string LineReader::ReadLine(const Dos &dos, std::string_view name, int &end_flag,
+                                 int &state_word) {
   if (state_word != -1) {
     state_word = -1;
     end_flag = 0;
     Open(dos, name);
   }
   auto line = Next();
-  if (line && last_ended_with_cr_)
-    return std::string(*line);
+  if (line && last_ended_with_cr_) return std::string(*line);
   // Used up: hand over the last piece (empty when the file ended with CR LF).
   std::string piece = line ? std::string(*line) : std::string();
   Close();
@@ -156,4 +140,4 @@ std::string LineReader::ReadLine(const Dos &dos, std::string_view name,
   return piece;
 }
 
-} // namespace kz
+}  // namespace kz

@@ -35,20 +35,18 @@ inline const char *FindLineEnd(const char *from, const char *end) {
   const __m128i lf = _mm_set1_epi8('\n');
   for (; end - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-    const int hits = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-    if (hits != 0)
-      return from + __builtin_ctz(static_cast<unsigned>(hits));
+    const int hits =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (hits != 0) return from + __builtin_ctz(static_cast<unsigned>(hits));
   }
 #endif
   for (; from < end; ++from)
-    if (*from == '\r' || *from == '\n')
-      return from;
+    if (*from == '\r' || *from == '\n') return from;
   return nullptr;
 }
 
 class LineReader {
-public:
+ public:
   static constexpr size_t kBlockSize = 64 * 1024;
   static constexpr size_t kMinBlockSize = 4 * 1024;
 
@@ -78,10 +76,9 @@ public:
   // up sets end_flag to 1 and state_word to 0, closes the file and returns
   // the file's last piece: the line that had no CR LF, or empty. Callers must
   // use that piece when it is not empty.
-  std::string ReadLine(const Dos &dos, std::string_view name, int &end_flag,
-                       int &state_word);
+  std::string ReadLine(const Dos &dos, std::string_view name, int &end_flag, int &state_word);
 
-private:
+ private:
   // Reads the next block behind what is left in the buffer; false at the end
   // of the file.
   bool Fill();
@@ -89,12 +86,12 @@ private:
   int fd_ = -1;
   int64_t file_length_ = 0;
   std::vector<char> buffer_;
-  size_t begin_ = 0; // start of the next line in buffer_
-  size_t end_ = 0;   // end of the bytes read into buffer_
-  size_t block_ = kBlockSize; // bytes asked of each read
+  size_t begin_ = 0;           // start of the next line in buffer_
+  size_t end_ = 0;             // end of the bytes read into buffer_
+  size_t block_ = kBlockSize;  // bytes asked of each read
   bool at_eof_ = false;
-  bool skip_line_feed_ = false; // the last line ended on a CR at a block end
-  bool last_ended_with_cr_ = false; // the last line had a line end
+  bool skip_line_feed_ = false;      // the last line ended on a CR at a block end
+  bool last_ended_with_cr_ = false;  // the last line had a line end
 };
 
-} // namespace kz
+}  // namespace kz

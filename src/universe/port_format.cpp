@@ -3,8 +3,8 @@
 
 #include "universe/port_format.h"
 
-#include "context/program.h"
 #include "base/text.h"
+#include "context/program.h"
 #include "ui/graphics.h"
 #include "universe/data_merge.h"
 #include "universe/universe.h"

@@ -129,4 +129,4 @@ int RunBatchLoad(Program &program, const std::vector<std::string> &args);
 // The canonical dump itself.
 std::string DumpTables(const Program &program);
 
-} // namespace kz
+}  // namespace kz

@@ -6,10 +6,8 @@
 
 namespace kz::universe_text {
 
-inline constexpr std::string_view kLoading =
-    "Data Now Being Loaded - Please wait...";
-inline constexpr std::string_view kSaving =
-    "Now saving all data in memory to disk.";
+inline constexpr std::string_view kLoading = "Data Now Being Loaded - Please wait...";
+inline constexpr std::string_view kSaving = "Now saving all data in memory to disk.";
 
 inline constexpr std::string_view kAbortLine1 =
     "Program aborted! You have specified an incorrect number";
@@ -28,17 +26,14 @@ inline constexpr std::string_view kStardockMark = "Stardock, Class 9";
 inline constexpr size_t kStardockMarkColumn = 8;
 inline constexpr std::string_view kClassZeroMark = "Class 0";
 inline constexpr std::string_view kBustedMark = "e Ports:";
-inline constexpr std::string_view kBustedHeader =
-    "** You Have Been Busted At These Ports:";
+inline constexpr std::string_view kBustedHeader = "** You Have Been Busted At These Ports:";
 
 // The merge and the port-file formatter.
-inline constexpr std::string_view kMerging =
-    "Data Now Being Merged - Please wait...";
+inline constexpr std::string_view kMerging = "Data Now Being Merged - Please wait...";
 inline constexpr std::string_view kNeedExtension =
     "Need to specify a .SCT, .PRT, or .WRP file extension";
 inline constexpr std::string_view kCorruptedFiles = "Corrupted Data Files";
-inline constexpr std::string_view kFormatting =
-    ".PRT Now Being Formatted - Please wait...";
+inline constexpr std::string_view kFormatting = ".PRT Now Being Formatted - Please wait...";
 
 // The download from the game's interrogation mode.
 inline constexpr std::string_view kNeedOnLine = "You need to be on-line to run this feature.";
@@ -54,4 +49,4 @@ inline constexpr std::string_view kFormatQuestion = "Would you like to format th
 inline constexpr std::string_view kAnswerEnterEnd = "ds? ";
 inline constexpr std::string_view kAnswerNoStart = "Mined S";
 
-} // namespace kz::universe_text
+}  // namespace kz::universe_text

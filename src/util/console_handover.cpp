@@ -1,7 +1,7 @@
 #include "util/console_handover.h"
 
-#include "core/capture.h"
 #include "context/program.h"
+#include "core/capture.h"
 #include "core/terminal.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"

@@ -14,7 +14,7 @@ struct ConsoleHandover {
   bool console = false;  // the console was shown below the terminal
   bool capture_on = false;
   bool recorder_on = false;
-  ScreenBuffer panel;    // (0,200)-(639,349) as it was saved
+  ScreenBuffer panel;  // (0,200)-(639,349) as it was saved
 };
 
 ConsoleHandover HandOverConsole(Program& program);

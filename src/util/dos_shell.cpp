@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "ui/console_lights.h"
-#include "context/program.h"
 #include "base/text.h"
+#include "context/program.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/line_editor.h"
 #include "ui/stroke_font.h"
@@ -58,7 +58,6 @@ std::string Record(std::string_view text) {
   record.resize(kUtilityRecordLength, ' ');
   return record;
 }
-
 
 std::string ShellPath() {
   const char* shell = std::getenv("SHELL");
@@ -137,8 +136,8 @@ void RunUtility(Program& program, const std::string& entry, int& carrier_flag) {
   // A key typed while the command ran is not taken for a command here.
   program.machine.keyboard.Pop();
   display.SetCursor(1, 1);
-  if (!run.started || (!run.stopped && (run.exit_status == kNotExecutable ||
-                                         run.exit_status == kNotFound)))
+  if (!run.started ||
+      (!run.stopped && (run.exit_status == kNotExecutable || run.exit_status == kNotFound)))
     StatusAlert(program, util_text::kCommandDidNotStart, 1);
 }
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "context/program.h"
 #include "base/text.h"
+#include "context/program.h"
 #include "platform/child_process.h"
 #include "util/file_lines.h"
 #include "util/outside_program.h"
@@ -38,9 +38,8 @@ ChildSpec PrintService(Program& program, std::vector<std::string> argv) {
 
 std::optional<std::string> Ask(Program& program, std::vector<std::string> argv) {
   std::string output;
-  const std::optional<int> status =
-      RunCollecting(program.machine, PrintService(program, std::move(argv)), "", output,
-                    kPrintServiceLimitMs);
+  const std::optional<int> status = RunCollecting(
+      program.machine, PrintService(program, std::move(argv)), "", output, kPrintServiceLimitMs);
   if (!status || *status != 0) return std::nullopt;
   return output;
 }
@@ -113,8 +112,8 @@ PrinterDestination ParsePrinterDestination(std::string_view value) {
       const char* home = std::getenv("HOME");
       if (home != nullptr && *home != '\0') path = std::string(home) + path.substr(1);
     }
-    destination.kind = path.empty() ? PrinterDestination::Kind::kInvalid
-                                    : PrinterDestination::Kind::kFile;
+    destination.kind =
+        path.empty() ? PrinterDestination::Kind::kInvalid : PrinterDestination::Kind::kFile;
     destination.name = path;
     return destination;
   }
@@ -160,9 +159,9 @@ bool SendToPrinter(Program& program, std::string_view bytes) {
         argv.push_back(destination.name);
       }
       std::string output;
-      const std::optional<int> status = RunCollecting(
-          program.machine, PrintService(program, std::move(argv)), bytes, output,
-          kPrintServiceLimitMs);
+      const std::optional<int> status =
+          RunCollecting(program.machine, PrintService(program, std::move(argv)), bytes, output,
+                        kPrintServiceLimitMs);
       return status && *status == 0;
     }
   }

@@ -42,8 +42,7 @@ void PrinterMenu(Program& program) {
   auto restore = [&] {
     display.FilledBox(0, 0, kScreenWidth - 1, 201, kBlack);
     saved.Restore(display, 0, 0);
-    if (console)
-      PressButton(program, kPrinterButton, kButtonReleasedBorder, kButtonReleasedShadow);
+    if (console) PressButton(program, kPrinterButton, kButtonReleasedBorder, kButtonReleasedShadow);
     display.SetCursor(cursor_row, cursor_column);
   };
   try {
@@ -53,8 +52,7 @@ void PrinterMenu(Program& program) {
                    kLightBlue, 0);
       if (name.empty()) break;
       const std::optional<std::string> contents =
-          FileExists(program.machine.dos, name) ? program.machine.dos.ReadFile(name)
-                                                : std::nullopt;
+          FileExists(program.machine.dos, name) ? program.machine.dos.ReadFile(name) : std::nullopt;
       if (!contents) {
         StatusAlert(program, util_text::kFileNotFound, 1);
       } else if (!PrinterReady(program) || !SendToPrinter(program, PrintedText(*contents))) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/exploration_menu.h"
+#include "analysis/data_menu.h"
 #include "app/keys.h"
-#include "core/line_viewer.h"
 #include "context/program.h"
+#include "core/line_viewer.h"
 #include "core/status_line_watch.h"
 #include "macro/macro_presets.h"
 #include "platform/keyboard.h"

@@ -80,11 +80,14 @@ TEST(LevelScan, CaptureKeepsRoutesAndOtherTextAndMarksTheSectorsPassed) {
     LevelCapture capture;
     capture.Reset(100);
     CaptureLevelLine(capture, c.line, 100);
-    if (c.written.empty())
+    if (c.written.empty()) {
       EXPECT_EQ(capture.file_text, "");
-    else
+    } else {
       EXPECT_EQ(capture.file_text.substr(0, c.written.size()), c.written);
-    if (!c.written.empty()) EXPECT_TRUE(EndsWith(capture.file_text, "\r\n"));
+    }
+    if (!c.written.empty()) {
+      EXPECT_TRUE(EndsWith(capture.file_text, "\r\n"));
+    }
     std::vector<int> reached;
     for (int s = 1; s <= 100; ++s)
       if (capture.Reached(s)) reached.push_back(s);
@@ -307,8 +310,11 @@ TEST_F(LevelDiagramTest, AllThreeLevelsGiveTheTrueWarpsOfEveryPlottedRoute) {
     if (from == 1) level1_sectors.insert(route.begin(), route.end());
   }
   // Level 1 reaches every sector that a course from sector 1 can reach.
-  for (int s = 1; s <= kSectors; ++s)
-    if (!practice::ShortestPath(universe, 1, s).empty()) EXPECT_TRUE(level1_sectors.count(s)) << s;
+  for (int s = 1; s <= kSectors; ++s) {
+    if (!practice::ShortestPath(universe, 1, s).empty()) {
+      EXPECT_TRUE(level1_sectors.count(s)) << s;
+    }
+  }
   // Levels 1 and 2 plot far fewer courses than there are sectors.
   EXPECT_LT(plots.size(), static_cast<size_t>(2 * kSectors));
 

@@ -90,26 +90,26 @@ TEST_F(MenuActionTest, TranswarpPathWithTheFighterList) {
 // (colour 6 by exclusive-or on its light blue); a cell that is not such a
 // character reads as a blank.
 std::string ReadRouteRow(const Display& screen, int row) {
-  static const std::map<std::vector<uint8_t>, char> glyphs = [] {
-    std::map<std::vector<uint8_t>, char> map;
+  static const std::map<std::string, char> glyphs = [] {
+    std::map<std::string, char> map;
     Display probe;
     for (int c = 33; c < 127; ++c) {
       probe.FilledBox(0, 0, 7, 7, 9);
       probe.SetCursor(1, 1);
       probe.PrintText(std::string(1, static_cast<char>(c)), 134);
-      std::vector<uint8_t> cell;
+      std::string cell;
       for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) cell.push_back(probe.Pixel(0, x, y));
+        for (int x = 0; x < 8; ++x) cell.push_back(static_cast<char>(probe.Pixel(0, x, y)));
       map.emplace(cell, static_cast<char>(c));
     }
     return map;
   }();
   std::string text;
   for (int column = 1; column <= 80; ++column) {
-    std::vector<uint8_t> cell;
+    std::string cell;
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)
-        cell.push_back(screen.Pixel(0, 8 * (column - 1) + x, 8 * (row - 1) + y));
+        cell.push_back(static_cast<char>(screen.Pixel(0, 8 * (column - 1) + x, 8 * (row - 1) + y)));
     auto found = glyphs.find(cell);
     text += found == glyphs.end() ? ' ' : found->second;
   }

@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "context/program.h"
-#include "core/status_line_watch.h"
 #include "core/receive_pump.h"
+#include "core/status_line_watch.h"
 #include "core/terminal.h"
-#include "platform/test_line.h"
 #include "platform/key_script.h"
+#include "platform/test_line.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
 #include "ui/alerts.h"

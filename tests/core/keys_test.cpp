@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/exploration_menu.h"
+#include "analysis/data_menu.h"
 #include "context/macro_variables.h"
 #include "context/program.h"
 #include "macro/macro_presets.h"
@@ -357,8 +357,8 @@ TEST_F(KeysTest, SectorMapWithTheFullTerminalRedrawsTheStatusBar) {
 // F6 reads its one key; the level diagram (W) reads its choice, and the
 // probe search (P) away from the game's prompts only says where to be.
 TEST_F(KeysTest, LevelOrProbeReadsOneKey) {
-  for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
-           {"w", "x", "next"}, {"P", "next"}, {"q", "next"}}) {
+  for (const std::vector<std::string>& keys :
+       std::vector<std::vector<std::string>>{{"w", "x", "next"}, {"P", "next"}, {"q", "next"}}) {
     SCOPED_TRACE(keys.front());
     Type(keys);
     RunExtendedKeyCommand(program(), keys::FunctionKey(6));

@@ -212,13 +212,13 @@ TEST_F(MainLoopTest, NoPortStartsWithTheCarrierPresentAndDropsWhatIsSent) {
 TEST_F(MainLoopTest, SerialDeviceThatCannotBeOpenedIsReportedAndHasNoCarrier) {
   options.port = 1;
   options.serial_device = "/no-such-dir/ttyKZ";
-  const std::string alert = "Cannot open the serial port " + options.serial_device +
-                            ": No such file or directory";
+  const std::string alert =
+      "Cannot open the serial port " + options.serial_device + ": No such file or directory";
   auto host = std::make_unique<test::WatchingHost>(std::vector<std::string>{alert},
                                                    std::vector<int>{test::AlertX(alert)});
   test::WatchingHost& watching = *host;
-  machine = std::make_unique<Machine>(std::make_unique<VirtualClock>(), std::move(host),
-                                      Dos(dir.path()));
+  machine =
+      std::make_unique<Machine>(std::make_unique<VirtualClock>(), std::move(host), Dos(dir.path()));
   machine->data_dir = dir.path();
   Keys("abc");
   Program& p = MakeProgram();

@@ -36,8 +36,9 @@ TEST(OptionsTest, GameNameAndOptions) {
 }
 
 TEST(OptionsTest, BadCommandLines) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--port", "5"}, {"--port"}, {"--port", "x"}, {"--frobnicate"}, {"--batch"}, {"--seed", "-1"}};
+  const std::vector<std::vector<std::string>> bad = {{"--port", "5"}, {"--port"},
+                                                     {"--port", "x"}, {"--frobnicate"},
+                                                     {"--batch"},     {"--seed", "-1"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(Parse(args, error)) << args.front();

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/keys.h"
-#include "context/program.h"
 #include "base/text.h"
-#include "macro/macro_presets.h"
 #include "context/macro_variables.h"
+#include "context/program.h"
+#include "macro/macro_presets.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"

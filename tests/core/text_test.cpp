@@ -13,18 +13,20 @@ TEST(ParseIntTest, ReadsNumbersAsTheProgramDoes) {
   const Case cases[] = {
       {"  42abc", 42},
       {"-7", -7},
-      {"- 7", 0},          // the sign must touch the digits
+      {"- 7", 0},  // the sign must touch the digits
       {"", 0},
-      {"   ", 32},         // only blanks: the code of the last one
+      {"   ", 32},  // only blanks: the code of the last one
       {"\r", 13},
       {" \t", 9},
-      {"70000", 4464},     // 16-bit wrap-around
+      {"70000", 4464},  // 16-bit wrap-around
       {"32767", 32767},
       {"32768", -32768},
       {"-32768", -32768},
-      {"+5", 0},           // there is no plus sign
+      {"+5", 0},  // there is no plus sign
       {"abc", 0},
-      {"\x01\x02" "12", 12},
+      {"\x01\x02"
+       "12",
+       12},
       {"12 34", 12},
       {"0005", 5},
   };

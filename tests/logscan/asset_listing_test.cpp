@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "logscan/line_source.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "logscan_support.h"
 
 namespace kz::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "context/macro_variables.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "logscan_support.h"
 #include "universe/universe.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "logscan/line_source.h"
+#include "logscan/log_operations.h"
 #include "logscan/log_scan.h"
-#include "logscan/logscan.h"
 #include "logscan/mapped_file.h"
 #include "logscan_support.h"
 #include "universe/universe.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "logscan_support.h"
 #include "platform/key_script.h"
 #include "universe/universe.h"

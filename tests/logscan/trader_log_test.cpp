@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "logscan/line_source.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "logscan_support.h"
 
 namespace kz::test {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scrollback.h"
 #include "base/text.h"
-#include "macro/macro_fixture.h"
 #include "context/watch_state.h"
+#include "core/scrollback.h"
+#include "macro/macro_fixture.h"
 
 namespace kz::test {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "sound/sound.h"
-#include "ui/alerts.h"
 #include "support/temp_dir.h"
+#include "ui/alerts.h"
 
 namespace kz::test {
 namespace {

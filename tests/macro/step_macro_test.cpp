@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "macro/macro_presets.h"
 #include "context/macro_variables.h"
+#include "macro/macro_presets.h"
 
 namespace kz {
 namespace {

@@ -37,7 +37,7 @@ TEST(DisplayColourTest, RgbOfDisplayColoursAndRegisters) {
     int display_colour;
     uint32_t rgb;
   };
-  const Case cases[] = {{0, 0x000000}, {1, 0x0000AA},  {4, 0xAA0000},  {7, 0xAAAAAA},
+  const Case cases[] = {{0, 0x000000},  {1, 0x0000AA},  {4, 0xAA0000},  {7, 0xAAAAAA},
                         {20, 0xAA5500}, {56, 0x555555}, {57, 0x5555FF}, {62, 0xFFFF55},
                         {63, 0xFFFFFF}, {60, 0xFF5555}, {38, 0xFFAA00}};
   for (const Case& c : cases)
@@ -88,8 +88,9 @@ TEST(DisplayLineTest, BothEndPointsAndOnePixelPerStep) {
   struct Case {
     int x1, y1, x2, y2;
   };
-  const Case cases[] = {{10, 10, 10, 10}, {10, 20, 100, 20}, {100, 20, 10, 20}, {50, 5, 50, 90},
-                        {0, 0, 639, 349},  {639, 0, 0, 349},  {30, 40, 37, 120}, {200, 100, 120, 97}};
+  const Case cases[] = {{10, 10, 10, 10},  {10, 20, 100, 20},  {100, 20, 10, 20},
+                        {50, 5, 50, 90},   {0, 0, 639, 349},   {639, 0, 0, 349},
+                        {30, 40, 37, 120}, {200, 100, 120, 97}};
   for (const Case& c : cases) {
     Display d;
     d.Line(c.x1, c.y1, c.x2, c.y2, 12);
@@ -134,9 +135,9 @@ TEST(DisplayImageTest, CaptureLayout) {
   d.SetPixel(100, 51, 6);
   const ImageBlock image = d.Capture(100, 50, 109, 51);
   const ImageBlock expected = {
-      10,   0,    2,    0,                                 // width 10, height 2
-      0x80, 0x40, 0x40, 0x40, 0x20, 0x40, 0x10, 0x40,      // row 0: planes 0..3, 2 bytes each
-      0x00, 0x00, 0x80, 0x00, 0x80, 0x00, 0x00, 0x00};     // row 1: colour 6 = planes 1 and 2
+      10,   0,    2,    0,                              // width 10, height 2
+      0x80, 0x40, 0x40, 0x40, 0x20, 0x40, 0x10, 0x40,   // row 0: planes 0..3, 2 bytes each
+      0x00, 0x00, 0x80, 0x00, 0x80, 0x00, 0x00, 0x00};  // row 1: colour 6 = planes 1 and 2
   EXPECT_EQ(image, expected);
   // Corners in any order give the same rectangle.
   EXPECT_EQ(d.Capture(109, 51, 100, 50), expected);
@@ -162,7 +163,8 @@ TEST(DisplayImageTest, PlaceReplaceAndXorRoundTrips) {
   // Exclusive-or once combines; twice gives back what was there.
   Scribble(d);
   d.Place(200, 100, image, PlaceMode::kXor);
-  EXPECT_EQ(d.Pixel(200, 100), original[100 * kScreenWidth + 200] ^ original[7 * kScreenWidth + 13]);
+  EXPECT_EQ(d.Pixel(200, 100),
+            original[100 * kScreenWidth + 200] ^ original[7 * kScreenWidth + 13]);
   d.Place(200, 100, image, PlaceMode::kXor);
   EXPECT_EQ(PageCopy(d, 0), original);
 
@@ -329,9 +331,8 @@ TEST(DisplayFontTest, OpaqueGlyphCellsMatchTheFontBits) {
             const bool inside = x >= at.x && x < at.x + 8 && y >= at.y && y < at.y + h;
             const bool set = inside && (d.Glyphs()[code * h + (y - at.y)] & (0x80 >> (x - at.x)));
             const int expected = !inside ? 15 : set ? fg : bg;
-            ASSERT_EQ(d.Pixel(page, x, y), expected)
-                << "rows " << text_rows << " page " << page << " code " << code << " at " << x
-                << "," << y;
+            ASSERT_EQ(d.Pixel(page, x, y), expected) << "rows " << text_rows << " page " << page
+                                                     << " code " << code << " at " << x << "," << y;
           }
         }
       }
@@ -389,7 +390,7 @@ TEST(DisplayCursorTextTest, OpaqueXorWrapAndScroll) {
   EXPECT_EQ(Cell(d, 43, 1), GlyphCell(d, 'H', 10, 0));
   EXPECT_EQ(Cell(d, 11, 1), GlyphCell(d, 'F', 15, 0));  // was row 12
   EXPECT_EQ(Cell(d, 43, 2), GlyphCell(d, ' ', 0, 0));   // the freed row is blank
-  EXPECT_EQ(d.Pixel(0, 344), 1);  // below the grid nothing moved
+  EXPECT_EQ(d.Pixel(0, 344), 1);                        // below the grid nothing moved
   EXPECT_EQ(d.cursor_row(), 43);
 
   // In the 25-row setting the cells are 14 high.
@@ -498,7 +499,7 @@ TEST(TextScreenTest, PrintWrapsScrollsAndRenders) {
   EXPECT_EQ(screen.cursor_column, 7);
   for (int i = 0; i < 23; ++i) screen.NewLine();
   screen.Print(std::string(81, 'x'));  // wraps past the last row
-  EXPECT_EQ(screen.chars[0], 's');  // everything moved up by one row
+  EXPECT_EQ(screen.chars[0], 's');     // everything moved up by one row
   EXPECT_EQ(screen.chars[23 * 80 + 79], 'x');
   EXPECT_EQ(screen.chars[24 * 80], 'x');
   EXPECT_EQ(screen.cursor_row, 25);

@@ -164,8 +164,8 @@ TEST_F(DosTest, StaleTemporaryFilesOfEndedProgramsAreRemoved) {
   fs::create_symlink(dir.path() / "game.tmp",
                      dir.path() / (".kzview-" + std::to_string(ended) + "-2-0.tmp"));
   EXPECT_EQ(dos.RemoveStaleTemporaryFiles(), 1);
-  std::vector<std::string> kept = {".kzview-" + std::to_string(ended) + "-2-0.tmp",
-                                   ".kzview-notes", running, "game.tmp", "sub"};
+  std::vector<std::string> kept = {".kzview-" + std::to_string(ended) + "-2-0.tmp", ".kzview-notes",
+                                   running, "game.tmp", "sub"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(Entries(dir.path()), kept);
 }

@@ -70,7 +70,8 @@ TEST(FrameScalerTest, OnlyWhatChangedIsScaledAndTheResultIsTheFullPicture) {
       {"a glyph at the right edge", [](Display& x) { x.DrawGlyph(0, 632, 342, 'Z', 15, 2); }},
       {"a palette change", [](Display& x) { x.SetPaletteRegister(1, 36); }},
       {"the other page shown", [](Display& x) { x.SetShownPage(1); }},
-      {"the text screen", [](Display& x) {
+      {"the text screen",
+       [](Display& x) {
          x.SetTextMode(true);
          x.text_screen().Print("C:\\>");
        }},
@@ -104,56 +105,69 @@ TEST(FrameScalerTest, EveryWayOfChangingRowsIsSeen) {
       {"a pixel", [](Display& x) { x.SetPixel(0, 3, 349, 0); }, true},
       {"a slanted line", [](Display& x) { x.Line(10, 5, 200, 300, 0); }, true},
       {"a box", [](Display& x) { x.Box(20, 20, 60, 340, 0); }, true},
-      {"a flood fill", [](Display& x) {
+      {"a flood fill",
+       [](Display& x) {
          x.Box(300, 100, 400, 200, 15);
          x.FloodFill(350, 150, 4, 15);
-       }, true},
-      {"a bounded flood fill", [](Display& x) { x.FloodFillWithin(350, 150, 2, 15, 320, 120, 380, 180); }, true},
-      {"a pattern fill", [](Display& x) {
+       },
+       true},
+      {"a bounded flood fill",
+       [](Display& x) { x.FloodFillWithin(350, 150, 2, 15, 320, 120, 380, 180); }, true},
+      {"a pattern fill",
+       [](Display& x) {
          PatternTile tile;
          tile.rows = {{0xAA, 0x55, 0, 0}, {0x55, 0xAA, 0xFF, 0}};
          x.FloodFillPattern(350, 150, tile, 15);
-       }, true},
+       },
+       true},
       {"an ellipse", [](Display& x) { x.Ellipse(500, 175, 90, 0); }, true},
-      {"a block placed", [](Display& x) {
-         x.Place(400, 250, x.Capture(0, 0, 99, 59), PlaceMode::kReplace);
-       }, true},
-      {"a block placed with xor", [](Display& x) {
-         x.Place(410, 260, x.Capture(0, 100, 49, 149), PlaceMode::kXor);
-       }, true},
+      {"a block placed",
+       [](Display& x) { x.Place(400, 250, x.Capture(0, 0, 99, 59), PlaceMode::kReplace); }, true},
+      {"a block placed with xor",
+       [](Display& x) { x.Place(410, 260, x.Capture(0, 100, 49, 149), PlaceMode::kXor); }, true},
       {"a glyph in xor", [](Display& x) { x.DrawGlyphXor(0, 160, 80, 'X', 9); }, true},
       {"an opaque glyph", [](Display& x) { x.DrawGlyph(0, 168, 88, 'Y', 12, 1); }, true},
-      {"an opaque glyph over turned rows", [](Display& x) {
+      {"an opaque glyph over turned rows",
+       [](Display& x) {
          x.ScrollText(1, 1, 43, 80, 1, 0);
          x.DrawGlyph(0, 176, 100, 'Z', 10, 4);
-       }, true},
-      {"an opaque glyph of the tall font", [](Display& x) {
+       },
+       true},
+      {"an opaque glyph of the tall font",
+       [](Display& x) {
          x.SetTextRows(25);
          x.DrawGlyph(0, 184, 140, 'W', 11, 5);
          x.SetTextRows(43);
-       }, true},
-      {"cursor text", [](Display& x) {
+       },
+       true},
+      {"cursor text",
+       [](Display& x) {
          x.SetCursor(43, 70);
          x.PrintText("AT THE BOTTOM", 14);
          x.NewLine();
-       }, true},
+       },
+       true},
       {"full rows scrolled up", [](Display& x) { x.ScrollText(1, 1, 40, 80, 3, 0); }, true},
       {"full rows scrolled down", [](Display& x) { x.ScrollText(2, 1, 30, 80, -5, 6); }, true},
       {"part rows scrolled", [](Display& x) { x.ScrollText(5, 10, 35, 50, 2, 1); }, true},
-      {"drawing out of sight", [](Display& x) {
+      {"drawing out of sight",
+       [](Display& x) {
          x.SetDrawPage(1);
          x.FilledBox(0, 0, 639, 349, 2);
          x.DrawGlyph(1, 40, 40, 'Q', 14, 0);
          x.ScrollText(1, 1, 43, 80, 1, 5);
-       }, false},
+       },
+       false},
       {"the other page shown", [](Display& x) { x.SetShownPage(1); }, true},
       {"drawing on it", [](Display& x) { x.FilledBox(100, 100, 120, 300, 12); }, true},
       {"the first page shown again", [](Display& x) { x.SetShownPage(0); }, true},
       {"the second page copied over it", [](Display& x) { x.CopyPage1ToPage0(); }, true},
-      {"a page written directly", [](Display& x) {
+      {"a page written directly",
+       [](Display& x) {
          uint8_t* pixels = x.MutablePageData(0);
          for (int y = 0; y < kScreenHeight; y += 2) pixels[y * kScreenWidth + 7] = 9;
-       }, true},
+       },
+       true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

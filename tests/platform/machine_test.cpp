@@ -160,7 +160,8 @@ TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
     machine->PollKey();
     ADD_FAILURE() << "the script went on";
   } catch (const ScriptFailed& failed) {
-    EXPECT_NE(std::string(failed.what()).find("{WAITFOR never}"), std::string::npos) << failed.what();
+    EXPECT_NE(std::string(failed.what()).find("{WAITFOR never}"), std::string::npos)
+        << failed.what();
   }
 }
 

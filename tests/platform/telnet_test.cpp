@@ -236,8 +236,8 @@ TEST(TelnetSession, AnEndlessSubnegotiationIsDroppedAsItComes) {
   EXPECT_FALSE(session.failed());
   // Its end brings the text back, and so does a complete subnegotiation
   // that follows an overlong one.
-  session.Decode(IAC + SE + "after" + IAC + SB + UNKNOWN + block + IAC + SB + TTYPE + "\x01" +
-                     IAC + SE + "again",
+  session.Decode(IAC + SE + "after" + IAC + SB + UNKNOWN + block + IAC + SB + TTYPE + "\x01" + IAC +
+                     SE + "again",
                  data, replies);
   EXPECT_EQ(data, "afteragain");
 }

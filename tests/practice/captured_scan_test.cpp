@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "context/program.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "platform/machine.h"
 #include "session_driver.h"
 #include "support/temp_dir.h"

@@ -988,17 +988,17 @@ TEST(Computer, PhotonsAndDisruptorsHitAdjacentSectorsUntilTheyRunOut) {
     const int neighbour = game.universe().At(1).warps.front();
     int far = 2;
     while (game.universe().HasWarp(1, far)) ++far;
-    EXPECT_NE(game.Type(weapon.key).find("You have " + std::to_string(weapon.stock) + " " +
-                                         weapon.name),
-              std::string::npos);
+    EXPECT_NE(
+        game.Type(weapon.key).find("You have " + std::to_string(weapon.stock) + " " + weapon.name),
+        std::string::npos);
     game.Type("y");
     EXPECT_NE(game.Type(std::to_string(far) + "\r").find("not adjacent"), std::string::npos);
     for (int shot = 0; shot < weapon.stock; ++shot) {
       game.Type(weapon.key);
       game.Type("y");
-      EXPECT_NE(game.Type(std::to_string(neighbour) + "\r")
-                    .find(weapon.hit + std::to_string(neighbour)),
-                std::string::npos)
+      EXPECT_NE(
+          game.Type(std::to_string(neighbour) + "\r").find(weapon.hit + std::to_string(neighbour)),
+          std::string::npos)
           << weapon.name << " shot " << shot;
     }
     EXPECT_NE(game.Type(weapon.key).find("You do not have any " + weapon.name + "."),

@@ -23,10 +23,11 @@ TEST(FirstStartTest, TheConfigurationMenuOpensAndItsKeysSetTheGameUp) {
   // universe size, Port Alert 1 to "Class 1", then the Advanced Settings:
   // the selling percentage and one step of the star threshold; Escape
   // closes the dialog and Enter the menu.
-  const ProgramRun run = RunCommand(
-      KzviewPath(),
-      HeadlessArgs(dir.path(), "{WAIT 2}53x62000{ENTER}7A112.5{ENTER}4{ESC}{ENTER}", shot, "NEWGAME"),
-      dir.path());
+  const ProgramRun run =
+      RunCommand(KzviewPath(),
+                 HeadlessArgs(dir.path(), "{WAIT 2}53x62000{ENTER}7A112.5{ENTER}4{ESC}{ENTER}",
+                              shot, "NEWGAME"),
+                 dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(dir.Read("NEWGAME.cfg"),
             " 1  0 LPT1\r\n"
@@ -43,8 +44,8 @@ TEST(FirstStartTest, TheConfigurationMenuOpensAndItsKeysSetTheGameUp) {
   // and Enter go to the line (a menu would step the baud rate and write
   // it), and the exit writes the settings back unchanged.
   const std::string before = dir.Read("NEWGAME.cfg");
-  const ProgramRun again =
-      RunCommand(KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}5{ENTER}", shot, "NEWGAME"), dir.path());
+  const ProgramRun again = RunCommand(
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}5{ENTER}", shot, "NEWGAME"), dir.path());
   ASSERT_EQ(again.exit_status, 0) << again.err;
   EXPECT_EQ(dir.Read("NEWGAME.cfg"), before);
 }

@@ -87,7 +87,8 @@ TEST(DataMenuProgramTest, ResetMenuFormatsThePortFileOfTheMajorBbsGame) {
             "  12 - 12345 100%   23456  50% - 3000  10% \r\n");
   const std::string shot = (dir.path() / "format.png").string();
   const ProgramRun run = RunCommand(
-      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}{CTRL-Y}fl{ENTER}", shot, "TRADE/M"), dir.path());
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}{CTRL-Y}fl{ENTER}", shot, "TRADE/M"),
+      dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(dir.Read("TRADE.PRT"),
             "\r\n"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config_file.h"
 #include "context/program.h"
+#include "core/config_file.h"
 #include "support/run_program.h"
 #include "support/telnet_peer.h"
 #include "support/temp_dir.h"

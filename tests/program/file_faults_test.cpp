@@ -26,7 +26,7 @@
 #include "context/program.h"
 #include "core/capture.h"
 #include "core/config_file.h"
-#include "logscan/logscan.h"
+#include "logscan/log_operations.h"
 #include "macro/macro_table.h"
 #include "platform/dos.h"
 #include "platform/machine.h"

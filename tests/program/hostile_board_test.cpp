@@ -187,8 +187,9 @@ TEST_P(HostileBytesTest, WhatTheProgramKeepsStaysBoundedAndTheWatchersGoOn) {
   EXPECT_LE(replies, hostile.total);
 
   // The terminal and the watchers still read a game.
-  line.Receive("\r\n\x1b[0m\r\nSector  : 345 in uncharted space.\r\n"
-               "Ports   : Zeta, Class 1 (BBS)\r\n");
+  line.Receive(
+      "\r\n\x1b[0m\r\nSector  : 345 in uncharted space.\r\n"
+      "Ports   : Zeta, Class 1 (BBS)\r\n");
   DrainLine(program);
   EXPECT_EQ(program.vars[kCurrentSectorVar], " 345");
   EXPECT_EQ(program.terminal.CurrentLine, "");
@@ -312,11 +313,11 @@ test::ProgramRun RunAgainst(test::TelnetPeer& board, const test::TempDir& dir,
   dir.Write("GAME.cfg", kConfig);
   dir.Write("kzmacros.fil", kMacros);
   dir.Write("keys.txt", keys);
-  return test::RunCommand(test::KzviewPath(),
-                          {"--headless", "--seed", "1", "--settings",
-                           (dir.path() / "kzview.conf").string(), "--dial", board.address(),
-                           "--keys-file", (dir.path() / "keys.txt").string(), "GAME"},
-                          dir.path(), 300);
+  return test::RunCommand(
+      test::KzviewPath(),
+      {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--dial",
+       board.address(), "--keys-file", (dir.path() / "keys.txt").string(), "GAME"},
+      dir.path(), 300);
 }
 
 // Smaller than the cases above: the board's script and the key script wait
@@ -342,8 +343,7 @@ TEST_P(HostileWireTest, KeysAreAnsweredEscapeStopsTheMacroAndCtrlXLeaves) {
               P::Sends(wire.flood), P::Sends("\r\nSTEADY\r\n"), P::Expects("ping\r"),
               P::Sends("\r\nGO\r\n")});
   const test::ProgramRun run = RunAgainst(
-      board, dir,
-      "{WAITFOR READY}{ALT-B}{WAITFOR STEADY}{ESC}ping{ENTER}{WAITFOR GO}{CTRL-X}y");
+      board, dir, "{WAITFOR READY}{ALT-B}{WAITFOR STEADY}{ESC}ping{ENTER}{WAITFOR GO}{CTRL-X}y");
   EXPECT_EQ(board.WaitForScript(), "");
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -401,8 +401,7 @@ TEST(HostileBoard, AFloodOfSectorsBeyondTheUniverseLeavesTheKeysAnswered) {
   board.Play({P::Sends("\r\nREADY\r\n"), P::Floods(beyond, "m"), P::Sends("\r\nSTEADY\r\n"),
               P::Floods(beyond, "ping\r"), P::Sends("\r\nGO\r\n"), P::Floods(beyond, "")});
   const test::ProgramRun run = RunAgainst(
-      board, dir,
-      "{WAITFOR READY}{ALT-B}{WAITFOR STEADY}{ESC}ping{ENTER}{WAITFOR GO}{CTRL-X}y");
+      board, dir, "{WAITFOR READY}{ALT-B}{WAITFOR STEADY}{ESC}ping{ENTER}{WAITFOR GO}{CTRL-X}y");
   EXPECT_EQ(board.WaitForScript(120000), "");
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, "");

@@ -50,13 +50,13 @@ TEST(ModemDialTest, AtdtTypedAtTheTerminalReachesTheBoardAndBack) {
   // which changes from run to run.
   dir.Write("kzview.conf", "phone.board = " + board.address() + "\n");
   const std::string shot = (dir.path() / "dial.png").string();
-  const ProgramRun run =
-      RunCommand(KzviewPath(),
-                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
-                  "--keys", "{WAIT 2}atdt board{ENTER}{WAITFOR Your name?}Picard{ENTER}"
-                  "{WAITFOR NO CARRIER}",
-                  "--screenshot", shot, "DIAL"},
-                 dir.path());
+  const ProgramRun run = RunCommand(
+      KzviewPath(),
+      {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--keys",
+       "{WAIT 2}atdt board{ENTER}{WAITFOR Your name?}Picard{ENTER}"
+       "{WAITFOR NO CARRIER}",
+       "--screenshot", shot, "DIAL"},
+      dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(board.clients(), 1);
   // The board heard the name typed after the call was made.

@@ -15,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "context/program.h"
+#include "context/watch_state.h"
 #include "core/receive_pump.h"
 #include "core/status_line_watch.h"
-#include "base/text.h"
 #include "macro/macro.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_texts.h"
@@ -32,7 +33,6 @@
 #include "support/practice_server.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
-#include "context/watch_state.h"
 
 namespace kz::test {
 

@@ -25,7 +25,8 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
   EXPECT_EQ(bad.exit_status, 2);
   EXPECT_NE(bad.err.find("unknown option --frobnicate"), std::string::npos);
 
-  ProgramRun bad_keys = RunCommand(KzviewPath(), {"--headless", "--keys", "{NOSUCHKEY}"}, dir.path());
+  ProgramRun bad_keys =
+      RunCommand(KzviewPath(), {"--headless", "--keys", "{NOSUCHKEY}"}, dir.path());
   EXPECT_EQ(bad_keys.exit_status, 2);
 }
 
@@ -70,12 +71,11 @@ TEST(TestPatternTest, RealWindowUnderXvfbShowsThePattern) {
   ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0) << "xvfb-run is not installed";
   // xvfb-run gives the program a display of its own; SDL opens a real X11
   // window there and the program leaves at the scripted Ctrl-X.
-  ProgramRun run = RunCommand(
-      "/usr/bin/xvfb-run",
-      {"-a", "-s", "-screen 0 1280x1024x24", "env", "SDL_VIDEODRIVER=x11",
-       "SDL_AUDIODRIVER=dummy", KzviewPath().string(), "--test-pattern", "--real-clock",
-       "--keys", "{WAIT 9}{CTRL-X}", "--screenshot", shot},
-      dir.path(), 120);
+  ProgramRun run = RunCommand("/usr/bin/xvfb-run",
+                              {"-a", "-s", "-screen 0 1280x1024x24", "env", "SDL_VIDEODRIVER=x11",
+                               "SDL_AUDIODRIVER=dummy", KzviewPath().string(), "--test-pattern",
+                               "--real-clock", "--keys", "{WAIT 9}{CTRL-X}", "--screenshot", shot},
+                              dir.path(), 120);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_EQ(ComparePngs(std::string(KZ_TEST_DATA_DIR) + "/test_pattern.png", shot), "");
 }

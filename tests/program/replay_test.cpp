@@ -91,9 +91,9 @@ TEST(ScriptedReplayTest, KeysTypedDuringThePlaybackAreDropped) {
   TempDir dir;
   PrepareGame(dir, Session(), true);
   const std::string shot = (dir.path() / "typed.png").string();
-  ProgramRun run = RunCommand(
-      KzviewPath(), Args(dir, "{F3}typed{ENTER}{CTRL-B}xyz{F1}at{ENTER}{IDLE}", shot), dir.path(),
-      120);
+  ProgramRun run =
+      RunCommand(KzviewPath(), Args(dir, "{F3}typed{ENTER}{CTRL-B}xyz{F1}at{ENTER}{IDLE}", shot),
+                 dir.path(), 120);
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::string log = dir.Read("typed.LOG");
   ASSERT_NE(log, "<missing>");

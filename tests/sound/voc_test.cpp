@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -172,9 +172,21 @@ TEST_F(GeneratedSounds, OutputsCloseTheDeviceWhenQuietAndReopenItForTheNextSound
     std::function<bool()> start;
   };
   const std::vector<Case> cases = {
-      {"tone", [&] { speaker->Tone(660, 200); return true; }},
-      {"queued tone", [&] { speaker->Queue(880, 200); return true; }},
-      {"bell", [&] { speaker->Beep(); return true; }},
+      {"tone",
+       [&] {
+         speaker->Tone(660, 200);
+         return true;
+       }},
+      {"queued tone",
+       [&] {
+         speaker->Queue(880, 200);
+         return true;
+       }},
+      {"bell",
+       [&] {
+         speaker->Beep();
+         return true;
+       }},
       {"sound file", [&] { return driver->Play(Installed(sounds::kButton).string()); }},
   };
   for (const Case& c : cases) {

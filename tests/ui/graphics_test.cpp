@@ -103,9 +103,13 @@ TEST(DrawBevelPanelTest, FullWidthPanel) {
   struct Case {
     int x, y, colour;
   };
-  const Case cases[] = {{0, 200, 15}, {1, 199, 15}, {3, 198, 7},   {3, 199, 8},  {639, 0, 15},
-                        {639, 3, 8},  {320, 100, 7}, {0, 0, 15},   {2, 100, 15}, {320, 201, 8},
-                        {320, 2, 15}, {638, 100, 8}, {637, 100, 7}, {320, 202, kBackground}};
+  const Case cases[] = {{0, 200, 15},  {1, 199, 15},
+                        {3, 198, 7},   {3, 199, 8},
+                        {639, 0, 15},  {639, 3, 8},
+                        {320, 100, 7}, {0, 0, 15},
+                        {2, 100, 15},  {320, 201, 8},
+                        {320, 2, 15},  {638, 100, 8},
+                        {637, 100, 7}, {320, 202, kBackground}};
   for (const Case& c : cases) EXPECT_EQ(s.at(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
@@ -115,9 +119,9 @@ TEST(DrawFramedBoxTest, OutlineRingOrNothingOutside) {
     DrawFramedBox(s.display, 100, 100, 52, 25, 15, 8, 7, outline);
     EXPECT_EQ(s.at(100, 100), 15);  // border
     EXPECT_EQ(s.at(100, 112), 15);
-    EXPECT_EQ(s.at(120, 125), 8);   // shadow along the bottom ...
-    EXPECT_EQ(s.at(152, 100), 8);   // ... and the right edge, corner included
-    EXPECT_EQ(s.at(101, 101), 7);   // fill
+    EXPECT_EQ(s.at(120, 125), 8);  // shadow along the bottom ...
+    EXPECT_EQ(s.at(152, 100), 8);  // ... and the right edge, corner included
+    EXPECT_EQ(s.at(101, 101), 7);  // fill
     EXPECT_EQ(s.at(151, 124), 7);
     for (int y = 95; y <= 130; ++y) {
       for (int x = 95; x <= 157; ++x) {

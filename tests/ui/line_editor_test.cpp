@@ -81,10 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DeleteUnderTheCursor", "abc", 7, {kDelete}, 72, "ac", 7, 0},
         EditCase{"DeleteBehindTheTextDoesNothing", "abc", 9, {kDelete}, 72, "abc", 9, 0},
         // Other keys do nothing: Escape, "~" (126), a function key.
-        EditCase{"OtherKeysDoNothing", "abc", 7, {kEscape, "~", keys::FunctionKey(1)}, 72, "abc",
-                 7, 0},
-        EditCase{"EditAMiddleWord", "cp a b", 6,
-                 {kEnd, kLeft, kLeft, kBackspace, "x", kHome, kDelete, "m"}, 72, "mp x b", 7, 0}),
+        EditCase{
+            "OtherKeysDoNothing", "abc", 7, {kEscape, "~", keys::FunctionKey(1)}, 72, "abc", 7, 0},
+        EditCase{"EditAMiddleWord",
+                 "cp a b",
+                 6,
+                 {kEnd, kLeft, kLeft, kBackspace, "x", kHome, kDelete, "m"},
+                 72,
+                 "mp x b",
+                 7,
+                 0}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(LineEditKey, EnterEndsTheEdit) {
@@ -119,8 +125,8 @@ TEST_F(LineEditorTest, TheRowShowsTheEditedTextAndTheCursorIsGoneAfterEnter) {
   GraphicsPrint(screen, 0, "ls", 40, 32, kYellow, kBlue, 8);
   screen.SetCursor(5, 6);
   XorPrint(screen, "\xdb", kGreen, kBlue);  // the caller shows the cursor
-  for (const std::string& key : {kEnd, std::string(" "), std::string("-"), std::string("l"),
-                                 kHome, kBackspace, kEnter})
+  for (const std::string& key :
+       {kEnd, std::string(" "), std::string("-"), std::string("l"), kHome, kBackspace, kEnter})
     machine_->keyboard.Push(key);
   std::string text = "ls";
   int column = 6;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "context/program.h"
 #include "base/text.h"
 #include "context/macro_variables.h"
+#include "context/program.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/screenshot.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/keys.h"
-#include "core/line_viewer.h"
+#include "base/text.h"
 #include "context/program.h"
+#include "core/line_viewer.h"
 #include "core/scrollback.h"
 #include "core/status_line_watch.h"
-#include "base/text.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"

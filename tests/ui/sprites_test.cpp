@@ -212,12 +212,11 @@ TEST(LoadGraphicsTest, FillsStayInsideTheirSpritesWhateverThePictureHolds) {
   ASSERT_FALSE(installed.empty());
   ImageBlock blank = *DecodePictureFile(installed, ScreenBuffer::kCapacityBytes);
   std::fill(blank.begin() + 4, blank.end(), 0);  // same size, nothing drawn
-  const std::string cases[] = {installed.substr(0, installed.size() / 3),
-                               EncodePictureFile(blank), ""};
+  const std::string cases[] = {installed.substr(0, installed.size() / 3), EncodePictureFile(blank),
+                               ""};
   // Places that none of the icons, their copies or the drawn figures cover.
-  const std::pair<int, int> untouched[] = {{2, 2},     {400, 100}, {620, 180}, {320, 195},
-                                           {5, 300},   {630, 340}, {250, 240}, {600, 270},
-                                           {110, 100}, {60, 5}};
+  const std::pair<int, int> untouched[] = {{2, 2},     {400, 100}, {620, 180}, {320, 195}, {5, 300},
+                                           {630, 340}, {250, 240}, {600, 270}, {110, 100}, {60, 5}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     test::TempDir dir;

@@ -31,9 +31,8 @@ std::string Rec(std::string_view warps, std::string_view code = "  ") {
 constexpr const char *kBustedHeader = "** You Have Been Busted At These Ports:";
 
 class Database : public testing::Test {
-protected:
-  Database()
-      : machine_(MakeTestMachine(dir_.path())), program_(*machine_, Options{}) {
+ protected:
+  Database() : machine_(MakeTestMachine(dir_.path())), program_(*machine_, Options{}) {
     program_.GameName = "GAME";
     program_.config.UniverseSize = 1000;
   }
@@ -43,10 +42,8 @@ protected:
   }
   std::set<int> BustedSectors() const {
     std::set<int> out;
-    for (int s = 1; s < static_cast<int>(program_.universe.BustedTable.size());
-         ++s) {
-      if (Busted(program_.universe, s))
-        out.insert(s);
+    for (int s = 1; s < static_cast<int>(program_.universe.BustedTable.size()); ++s) {
+      if (Busted(program_.universe, s)) out.insert(s);
     }
     return out;
   }
@@ -65,7 +62,7 @@ TEST_F(Database, LoadReadsTheSectorFile) {
              "    \r\n"
              "Sect  Warps\r\n"
              " 999  998\r\n"
-             "   7   12   13"); // hand-edited: no CR LF after the last line
+             "   7   12   13");  // hand-edited: no CR LF after the last line
   LoadDatabase(program_);
   const UniverseTables &tables = program_.universe;
   EXPECT_EQ(SectorTableSize(tables), 1000);
@@ -73,8 +70,8 @@ TEST_F(Database, LoadReadsTheSectorFile) {
   EXPECT_EQ(Record(2), Rec("   1    3"));
   EXPECT_EQ(Record(999), Rec(" 998"));
   EXPECT_EQ(Record(7), Rec("  12   13"));
-  EXPECT_EQ(Record(32), Rec("   0"));   // a line of blanks is no sector
-  EXPECT_EQ(tables.ExploredPercent, 0); // 4 of 1000 is 0.4%
+  EXPECT_EQ(Record(32), Rec("   0"));    // a line of blanks is no sector
+  EXPECT_EQ(tables.ExploredPercent, 0);  // 4 of 1000 is 0.4%
   EXPECT_TRUE(tables.holds_database);
 }
 
@@ -84,12 +81,10 @@ TEST_F(Database, ExploredPercentRoundsHalvesToEven) {
     int explored;
     int percent;
   };
-  for (Case c : {Case{8, 1, 12}, Case{8, 3, 38}, Case{1000, 15, 2},
-                 Case{1000, 25, 2}, Case{1000, 0, 0}, Case{200, 199, 100},
-                 Case{3, 1, 33}, Case{3, 2, 67}}) {
+  for (Case c : {Case{8, 1, 12}, Case{8, 3, 38}, Case{1000, 15, 2}, Case{1000, 25, 2},
+                 Case{1000, 0, 0}, Case{200, 199, 100}, Case{3, 1, 33}, Case{3, 2, 67}}) {
     std::string sct;
-    for (int s = 1; s <= c.explored; ++s)
-      sct += Sector4(s) + "    1\r\n";
+    for (int s = 1; s <= c.explored; ++s) sct += Sector4(s) + "    1\r\n";
     dir_.Write("GAME.SCT", sct);
     program_.config.UniverseSize = c.universe_size;
     LoadDatabase(program_);
@@ -106,10 +101,8 @@ TEST_F(Database, SectorAboveTheUniverseSizeAbortsWithoutWriting) {
     LoadDatabase(program_);
     FAIL() << "no abort";
   } catch (const DatabaseAbort &abort) {
-    EXPECT_EQ(abort.lines[0],
-              "Program aborted! You have specified an incorrect number");
-    EXPECT_EQ(abort.lines[1],
-              "of sectors for this universe. Use Configuration Menu to");
+    EXPECT_EQ(abort.lines[0], "Program aborted! You have specified an incorrect number");
+    EXPECT_EQ(abort.lines[1], "of sectors for this universe. Use Configuration Menu to");
     EXPECT_EQ(abort.lines[2], "specify the correct amount.");
   }
   // Whatever runs after the abort, the half-loaded table is not saved.
@@ -118,20 +111,21 @@ TEST_F(Database, SectorAboveTheUniverseSizeAbortsWithoutWriting) {
 }
 
 TEST_F(Database, DatSpecialPortsAndBustedSections) {
-  dir_.Write("GAME.DAT", "** Game statistics\r\n"
-                         "** You Found These Planets And Ports:\r\n"
-                         "  55   Stardock, Class 9 (Special)\r\n"
-                         "  10   Sol, Class 0 port\r\n"
-                         " 200   Alpha Centauri, Class 0 port\r\n"
-                         "6000   Rylos, Class 0 port\r\n"
-                         " 300   Fourth, Class 0 port\r\n"
-                         "--------------------------------------\r\n"
-                         "  77   After the section, Class 0\r\n"
-                         "** You Have Been Busted At These Ports:\r\n"
-                         "\r\n"
-                         "        12       345      1000\r\n"
-                         "         0      1001\r\n"
-                         "       999");
+  dir_.Write("GAME.DAT",
+             "** Game statistics\r\n"
+             "** You Found These Planets And Ports:\r\n"
+             "  55   Stardock, Class 9 (Special)\r\n"
+             "  10   Sol, Class 0 port\r\n"
+             " 200   Alpha Centauri, Class 0 port\r\n"
+             "6000   Rylos, Class 0 port\r\n"
+             " 300   Fourth, Class 0 port\r\n"
+             "--------------------------------------\r\n"
+             "  77   After the section, Class 0\r\n"
+             "** You Have Been Busted At These Ports:\r\n"
+             "\r\n"
+             "        12       345      1000\r\n"
+             "         0      1001\r\n"
+             "       999");
   LoadDatabase(program_);
   const UniverseTables &tables = program_.universe;
   EXPECT_EQ(program_.vars[kStardockSectorVar], "  55");
@@ -154,13 +148,12 @@ TEST_F(Database, MissingFilesGiveAnEmptyDatabase) {
   EXPECT_EQ(Record(2), "   0                            ");
   EXPECT_TRUE(BustedSectors().empty());
   EXPECT_EQ(program_.vars[kStardockSectorVar],
-            "123"); // only a .DAT line changes it
+            "123");  // only a .DAT line changes it
 }
 
 std::string PortLine(int sector, char ore, char organics, char equipment) {
   auto field = [](char mark) { return std::string(1, mark) + " 1234  56% "; };
-  return Sector4(sector) + " " + field(ore) + field(organics) +
-         field(equipment);
+  return Sector4(sector) + " " + field(ore) + field(organics) + field(equipment);
 }
 
 TEST_F(Database, PortFileMarksGiveTheClass) {
@@ -169,35 +162,33 @@ TEST_F(Database, PortFileMarksGiveTheClass) {
     std::string code;
   };
   const std::vector<Case> cases = {
-      {'-', '-', ' ', "P1"}, {'-', ' ', '-', "P2"}, {' ', '-', '-', "P3"},
-      {' ', ' ', '-', "P4"}, {' ', '-', ' ', "P5"}, {'-', ' ', ' ', "P6"},
-      {' ', ' ', ' ', "P7"}, {'-', '-', '-', "P8"}, {'*', '-', '-', "  "},
-      {'+', ' ', ' ', "  "},
+      {'-', '-', ' ', "P1"}, {'-', ' ', '-', "P2"}, {' ', '-', '-', "P3"}, {' ', ' ', '-', "P4"},
+      {' ', '-', ' ', "P5"}, {'-', ' ', ' ', "P6"}, {' ', ' ', ' ', "P7"}, {'-', '-', '-', "P8"},
+      {'*', '-', '-', "  "}, {'+', ' ', ' ', "  "},
   };
   std::string prt = "Commerce report for: ...\r\n\r\n";
   for (size_t i = 0; i < cases.size(); ++i) {
-    prt += PortLine(static_cast<int>(i) + 100, cases[i].ore, cases[i].organics,
-                    cases[i].equipment) +
-           "\r\n";
+    prt +=
+        PortLine(static_cast<int>(i) + 100, cases[i].ore, cases[i].organics, cases[i].equipment) +
+        "\r\n";
   }
   dir_.Write("GAME.PRT", prt);
   LoadDatabase(program_);
   for (size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(Record(static_cast<int>(i) + 100).substr(30), cases[i].code)
-        << "case " << i;
+    EXPECT_EQ(Record(static_cast<int>(i) + 100).substr(30), cases[i].code) << "case " << i;
   }
 }
 
 TEST_F(Database, PortLineWithAnOddMarkClearsAP0) {
-  dir_.Write("GAME.DAT", "** You Found These Planets And Ports:\r\n"
-                         "  10   Sol, Class 0 port\r\n"
-                         "---\r\n");
-  dir_.Write("GAME.PRT",
-             PortLine(10, '?', '-', '-') + "\r\n" + PortLine(1, 'x', ' ', ' ') +
-                 "\r\n" + PortLine(0, '-', '-', '-') + "\r\n" +
-                 PortLine(1001, '-', '-', '-') + "\r\n" +
-                 "  20 \r\n" +                 // too short: no mark in column 6
-                 PortLine(30, ' ', '-', '-')); // last line without CR LF
+  dir_.Write("GAME.DAT",
+             "** You Found These Planets And Ports:\r\n"
+             "  10   Sol, Class 0 port\r\n"
+             "---\r\n");
+  dir_.Write("GAME.PRT", PortLine(10, '?', '-', '-') + "\r\n" + PortLine(1, 'x', ' ', ' ') +
+                             "\r\n" + PortLine(0, '-', '-', '-') + "\r\n" +
+                             PortLine(1001, '-', '-', '-') + "\r\n" +
+                             "  20 \r\n" +                  // too short: no mark in column 6
+                             PortLine(30, ' ', '-', '-'));  // last line without CR LF
   LoadDatabase(program_);
   EXPECT_EQ(Record(10).substr(30), "  ");
   EXPECT_EQ(Record(1).substr(30), "  ");
@@ -212,19 +203,20 @@ TEST_F(Database, SaveWritesExploredSectorsAscending) {
   StoreWarps(tables, 5000, "    1 4999");
   StoreWarps(tables, 1, "    2    3    4    5    6 5000");
   StorePortClass(tables, 8,
-                 '3'); // a port in an unexplored sector is not written
+                 '3');  // a port in an unexplored sector is not written
   StoreWarps(tables, 40, "   41");
   StorePortClass(tables, 40, '7');
   SaveDatabase(program_);
-  EXPECT_EQ(dir_.Read("GAME.SCT"), "   1    2    3    4    5    6 5000\r\n"
-                                   "  40   41\r\n"
-                                   "5000    1 4999\r\n");
+  EXPECT_EQ(dir_.Read("GAME.SCT"),
+            "   1    2    3    4    5    6 5000\r\n"
+            "  40   41\r\n"
+            "5000    1 4999\r\n");
   // Saving does not touch the table.
   EXPECT_EQ(Record(40), "  41                          P7");
 }
 
 TEST_F(Database, LoadThenSaveGivesTheCanonicalFile) {
-  dir_.Write("game.sct", // the download's capture, in lower case
+  dir_.Write("game.sct",  // the download's capture, in lower case
              "Computer command [TL=00:00:00]:[1] (?=Help)? I\r\n"
              "   3    4    5      \r\n"
              "   1    2\r\n"
@@ -233,9 +225,10 @@ TEST_F(Database, LoadThenSaveGivesTheCanonicalFile) {
              "Computer command [TL=00:00:00]:[1] (?=Help)? \x1a");
   LoadDatabase(program_);
   SaveDatabase(program_);
-  EXPECT_EQ(dir_.Read("game.sct"), "   1    2\r\n"
-                                   "   2    1    3\r\n"
-                                   "   3    4    5\r\n");
+  EXPECT_EQ(dir_.Read("game.sct"),
+            "   1    2\r\n"
+            "   2    1    3\r\n"
+            "   3    4    5\r\n");
 }
 
 TEST_F(Database, SaveModeOneShrinksAndNoLaterSaveOverwritesTheFile) {
@@ -260,22 +253,19 @@ TEST_F(Database, SaveBeforeAnyLoadWritesNothing) {
 
 struct BustedCase {
   const char *name;
-  std::optional<std::string> dat_before; // nothing: no .DAT file
+  std::optional<std::string> dat_before;  // nothing: no .DAT file
   std::vector<int> busted;
-  std::optional<std::string> dat_after; // nothing: still no .DAT file
+  std::optional<std::string> dat_after;  // nothing: still no .DAT file
 };
 
-class WriteBusted : public Database,
-                    public testing::WithParamInterface<BustedCase> {};
+class WriteBusted : public Database, public testing::WithParamInterface<BustedCase> {};
 
 TEST_P(WriteBusted, RewritesTheSection) {
   const BustedCase &c = GetParam();
-  if (c.dat_before)
-    dir_.Write("GAME.DAT", *c.dat_before);
+  if (c.dat_before) dir_.Write("GAME.DAT", *c.dat_before);
   LoadDatabase(program_);
   ClearAllBusted(program_.universe);
-  for (int s : c.busted)
-    SetBusted(program_.universe, s, 1);
+  for (int s : c.busted) SetBusted(program_.universe, s, 1);
   WriteBustedList(program_);
   if (c.dat_after) {
     EXPECT_EQ(dir_.Read("GAME.DAT"), *c.dat_after);
@@ -291,39 +281,38 @@ const std::string kHeader = std::string(kBustedHeader) + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteBusted,
-    testing::Values(
-        BustedCase{"new_file_two_on_one_line",
-                   std::nullopt,
-                   {345, 12},
-                   kHeader + "\r\n        12       345\r\n"},
-        BustedCase{"header_appended_four_on_two_lines",
-                   "** Stats\r\nTurns: 5\r\n",
-                   {4, 3, 2, 1},
-                   "** Stats\r\nTurns: 5\r\n" + kHeader +
-                       "\r\n         1         2         3\r\n         4\r\n"},
-        BustedCase{"last_line_without_crlf_kept",
-                   "** Stats",
-                   {1000},
-                   "** Stats\r\n" + kHeader + "\r\n      1000\r\n"},
-        BustedCase{"section_replaced",
-                   "** Stats\r\n" + kHeader + "\r\n        12\r\nold junk\r\n",
-                   {7, 8, 9, 10},
-                   "** Stats\r\n" + kHeader +
-                       "\r\n         7         8         9\r\n        10\r\n"},
-        BustedCase{"none_busted_no_file", std::nullopt, {}, std::nullopt},
-        BustedCase{"none_busted_no_section_unchanged",
-                   "** Stats\r\nTurns: 5",
-                   {},
-                   "** Stats\r\nTurns: 5"},
-        BustedCase{"none_busted_empty_section_unchanged",
-                   "** Stats\r\n" + kHeader + "\r\n",
-                   {},
-                   "** Stats\r\n" + kHeader + "\r\n"},
-        // Busts cleared one by one must not come back at the next load.
-        BustedCase{"last_bust_cleared_empties_the_section",
-                   "** Stats\r\n" + kHeader + "\r\n        12       345\r\n",
-                   {},
-                   "** Stats\r\n" + kHeader + "\r\n"}),
+    testing::Values(BustedCase{"new_file_two_on_one_line",
+                               std::nullopt,
+                               {345, 12},
+                               kHeader + "\r\n        12       345\r\n"},
+                    BustedCase{"header_appended_four_on_two_lines",
+                               "** Stats\r\nTurns: 5\r\n",
+                               {4, 3, 2, 1},
+                               "** Stats\r\nTurns: 5\r\n" + kHeader +
+                                   "\r\n         1         2         3\r\n         4\r\n"},
+                    BustedCase{"last_line_without_crlf_kept",
+                               "** Stats",
+                               {1000},
+                               "** Stats\r\n" + kHeader + "\r\n      1000\r\n"},
+                    BustedCase{"section_replaced",
+                               "** Stats\r\n" + kHeader + "\r\n        12\r\nold junk\r\n",
+                               {7, 8, 9, 10},
+                               "** Stats\r\n" + kHeader +
+                                   "\r\n         7         8         9\r\n        10\r\n"},
+                    BustedCase{"none_busted_no_file", std::nullopt, {}, std::nullopt},
+                    BustedCase{"none_busted_no_section_unchanged",
+                               "** Stats\r\nTurns: 5",
+                               {},
+                               "** Stats\r\nTurns: 5"},
+                    BustedCase{"none_busted_empty_section_unchanged",
+                               "** Stats\r\n" + kHeader + "\r\n",
+                               {},
+                               "** Stats\r\n" + kHeader + "\r\n"},
+                    // Busts cleared one by one must not come back at the next load.
+                    BustedCase{"last_bust_cleared_empties_the_section",
+                               "** Stats\r\n" + kHeader + "\r\n        12       345\r\n",
+                               {},
+                               "** Stats\r\n" + kHeader + "\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The busted section is rewritten only when a bust was added or removed in
@@ -335,25 +324,35 @@ TEST_F(Database, BustedSectionKeepsWhatMemoryCannotHold) {
     const char *name;
     std::string dat;
     std::set<int> loaded;
-    int new_bust; // 0: none in this run
-    std::string after; // empty: the file stays as it was
+    int new_bust;       // 0: none in this run
+    std::string after;  // empty: the file stays as it was
   };
-  const std::string unended = "** You Found These Planets And Ports:\r\n"
-                              "  55   Stardock, Class 9 (Special)\r\n" +
-                              kHeader + "\r\n        12       345\r\n";
+  const std::string unended =
+      "** You Found These Planets And Ports:\r\n"
+      "  55   Stardock, Class 9 (Special)\r\n" +
+      kHeader + "\r\n        12       345\r\n";
   const std::string above = "** Stats\r\n" + kHeader + "\r\n        12      2500\r\n";
   const std::string only_above = "** Stats\r\n" + kHeader + "\r\n      2500      4999\r\n";
   const Case cases[] = {
       {"special_ports_without_end_line", unended, {12, 345}, 0, ""},
-      {"special_ports_without_end_line_new_bust", unended, {12, 345}, 7,
+      {"special_ports_without_end_line_new_bust",
+       unended,
+       {12, 345},
+       7,
        "** You Found These Planets And Ports:\r\n"
        "  55   Stardock, Class 9 (Special)\r\n" +
            kHeader + "\r\n         7        12       345\r\n"},
       {"entries_above_the_universe", above, {12}, 0, ""},
-      {"entries_above_the_universe_new_bust", above, {12}, 999,
+      {"entries_above_the_universe_new_bust",
+       above,
+       {12},
+       999,
        "** Stats\r\n" + kHeader + "\r\n        12       999      2500\r\n"},
       {"only_entries_above_the_universe", only_above, {}, 0, ""},
-      {"only_entries_above_the_universe_new_bust", only_above, {}, 3,
+      {"only_entries_above_the_universe_new_bust",
+       only_above,
+       {},
+       3,
        "** Stats\r\n" + kHeader + "\r\n         3      2500      4999\r\n"},
   };
   for (const Case &c : cases) {
@@ -365,8 +364,7 @@ TEST_F(Database, BustedSectionKeepsWhatMemoryCannotHold) {
       EXPECT_EQ(program_.vars[kStardockSectorVar],
                 c.dat == unended ? "  55" : program_.vars[kStardockSectorVar]);
     }
-    if (c.new_bust != 0)
-      SetBusted(program_.universe, c.new_bust, 1);
+    if (c.new_bust != 0) SetBusted(program_.universe, c.new_bust, 1);
     WriteBustedList(program_);
     EXPECT_EQ(dir_.Read("GAME.DAT"), c.after.empty() ? c.dat : c.after);
   }
@@ -379,16 +377,14 @@ TEST_F(Database, LineFeedOnlyAndCarriageReturnOnlyFilesLoad) {
     SCOPED_TRACE(end[0] == '\n' ? "LF" : "CR");
     auto lines = [&](std::vector<std::string> list) {
       std::string text;
-      for (const std::string &line : list)
-        text += line + end;
+      for (const std::string &line : list) text += line + end;
       return text;
     };
     dir_.Write("GAME.SCT", lines({"   1    2    3", "   2    1", "   3    1    2"}));
     dir_.Write("GAME.PRT", lines({"   2 - 2250 100%   3110 100% - 1370 100% "}));
     dir_.Write("GAME.DAT",
-               lines({"** You Found These Planets And Ports:",
-                      "   3   Stardock, Class 9 (Special)", "------",
-                      kBustedHeader, "", "         2"}));
+               lines({"** You Found These Planets And Ports:", "   3   Stardock, Class 9 (Special)",
+                      "------", kBustedHeader, "", "         2"}));
     LoadDatabase(program_);
     EXPECT_EQ(Record(1), Rec("   2    3", "P0"));
     EXPECT_EQ(Record(2), Rec("   1", "P2"));
@@ -410,16 +406,14 @@ TEST_F(Database, ReadDatSectionsFillsTheBustedTableForTheConfiguredSize) {
 
 TEST_F(Database, LoadShowsThePercentOnTheStatusPanel) {
   std::string sct;
-  for (int s = 1; s <= 120; ++s)
-    sct += Sector4(s) + "    1\r\n";
+  for (int s = 1; s <= 120; ++s) sct += Sector4(s) + "    1\r\n";
   dir_.Write("GAME.SCT", sct);
   Display &display = machine_->display;
   display.FilledBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 3);
   LoadDatabase(program_, true);
   EXPECT_EQ(program_.universe.ExploredPercent, 12);
   // The bar's area is panel colour again, the status line light blue.
-  for (int x = 190; x <= 272; ++x)
-    EXPECT_EQ(display.Pixel(0, x, 214), 3) << x;
+  for (int x = 190; x <= 272; ++x) EXPECT_EQ(display.Pixel(0, x, 214), 3) << x;
   for (int x = kStatusLineLeft; x <= kStatusLineRight; x += 7)
     EXPECT_EQ(display.Pixel(0, x, 340), 9) << x;
   // "  12%" at row 35, column 16: the first two cells blank, then glyphs
@@ -427,25 +421,21 @@ TEST_F(Database, LoadShowsThePercentOnTheStatusPanel) {
   auto cell_pixels = [&](int column, int colour) {
     int n = 0;
     for (int y = 272; y < 280; ++y)
-      for (int x = (column - 1) * 8; x < column * 8; ++x)
-        n += display.Pixel(0, x, y) == colour;
+      for (int x = (column - 1) * 8; x < column * 8; ++x) n += display.Pixel(0, x, y) == colour;
     return n;
   };
   EXPECT_EQ(cell_pixels(16, 3 ^ 13), 0);
   EXPECT_EQ(cell_pixels(17, 3 ^ 13), 0);
-  for (int column : {18, 19, 20})
-    EXPECT_GT(cell_pixels(column, 3 ^ 13), 0) << column;
+  for (int column : {18, 19, 20}) EXPECT_GT(cell_pixels(column, 3 ^ 13), 0) << column;
 
   // The full-height terminal covers the panel: nothing is drawn there.
   display.FilledBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 3);
   program_.terminal.TerminalRows = 40;
   LoadDatabase(program_);
-  for (int column : {18, 19, 20})
-    EXPECT_EQ(cell_pixels(column, 3 ^ 13), 0) << column;
+  for (int column : {18, 19, 20}) EXPECT_EQ(cell_pixels(column, 3 ^ 13), 0) << column;
   program_.terminal.TerminalRows = 24;
   LoadDatabase(program_);
-  for (int column : {18, 19, 20})
-    EXPECT_GT(cell_pixels(column, 3 ^ 13), 0) << column;
+  for (int column : {18, 19, 20}) EXPECT_GT(cell_pixels(column, 3 ^ 13), 0) << column;
 }
 
 // Runs fn in a child process limited to files of max_bytes; returns the
@@ -456,8 +446,7 @@ int RunWithFileSizeLimit(rlim_t max_bytes, bool ignore_sigxfsz, Fn fn) {
   if (pid == 0) {
     rlimit limit{max_bytes, max_bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
-    if (ignore_sigxfsz)
-      signal(SIGXFSZ, SIG_IGN);
+    if (ignore_sigxfsz) signal(SIGXFSZ, SIG_IGN);
     _exit(fn());
   }
   int status = 0;
@@ -467,8 +456,7 @@ int RunWithFileSizeLimit(rlim_t max_bytes, bool ignore_sigxfsz, Fn fn) {
 
 TEST_F(Database, InterruptedSaveLeavesTheOldFileWhole) {
   std::string old_sct;
-  for (int s = 1; s <= 1000; ++s)
-    old_sct += Sector4(s) + Sector4(s % 1000 + 1) + "\r\n";
+  for (int s = 1; s <= 1000; ++s) old_sct += Sector4(s) + Sector4(s % 1000 + 1) + "\r\n";
   ASSERT_GT(old_sct.size(), 4096u);
   dir_.Write("GAME.SCT", old_sct);
   dir_.Write("GAME.DAT", "** Stats\r\n");
@@ -510,8 +498,8 @@ TEST_F(Database, InterruptedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(dir_.Read("GAME.DAT"), "** Stats\r\n");
 }
 
-} // namespace
-} // namespace kz
+}  // namespace
+}  // namespace kz
 
 namespace kz {
 namespace {
@@ -520,35 +508,16 @@ namespace {
 // outside its tables, and what it saves loads back to the same file.
 TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
   std::mt19937 random(99);
-  const std::vector<std::string> pieces = {"   1",
-                                           "  12",
-                                           " 999",
-                                           "1000",
-                                           "1001",
-                                           "   0",
-                                           "    ",
-                                           "  -3",
-                                           "abcd",
-                                           " ",
-                                           "-",
-                                           "    5",
-                                           "   6",
-                                           "\r\n",
-                                           "\r\n",
-                                           "\r\n",
-                                           "\r",
-                                           "\n",
-                                           "\x1a",
-                                           "Class 0",
-                                           "Stardock, Class 9",
-                                           "  -  100  50% ",
-                                           "     20 100% "};
+  const std::vector<std::string> pieces = {
+      "   1",           "  12",         " 999", "1000", "1001",  "   0",    "    ",
+      "  -3",           "abcd",         " ",    "-",    "    5", "   6",    "\r\n",
+      "\r\n",           "\r\n",         "\r",   "\n",   "\x1a",  "Class 0", "Stardock, Class 9",
+      "  -  100  50% ", "     20 100% "};
   auto random_file = [&] {
     std::string out;
     int n = std::uniform_int_distribution<int>(0, 60)(random);
     for (int i = 0; i < n; ++i) {
-      out += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() -
-                                                                 1)(random)];
+      out += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
     }
     return out;
   };
@@ -560,13 +529,10 @@ TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
     // dashes, the busted section last; the lines themselves are random.
     std::string dat_before = random_file() + "\r\n";
     if (round % 2 == 0) {
-      dat_before += "** You Found These Planets And Ports:\r\n" +
-                    random_file() + "\r\n---\r\n";
+      dat_before += "** You Found These Planets And Ports:\r\n" + random_file() + "\r\n---\r\n";
     }
     dat_before += random_file() + "\r\n";
-    if (round % 3 != 0)
-      dat_before +=
-          "** You Have Been Busted At These Ports:\r\n" + random_file();
+    if (round % 3 != 0) dat_before += "** You Have Been Busted At These Ports:\r\n" + random_file();
     dir_.Write("GAME.DAT", dat_before);
     try {
       LoadDatabase(program_);
@@ -577,8 +543,7 @@ TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
     ASSERT_EQ(SectorTableSize(program_.universe), 1000);
     ASSERT_EQ(program_.universe.BustedTable.size(), 1001u);
     for (int s = 1; s <= 1000; ++s) {
-      for (int warp : WarpsOf(program_.universe, s))
-        ASSERT_TRUE(warp >= 1 && warp <= 1000);
+      for (int warp : WarpsOf(program_.universe, s)) ASSERT_TRUE(warp >= 1 && warp <= 1000);
     }
     SaveDatabase(program_);
     WriteBustedList(program_);
@@ -595,8 +560,8 @@ TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
   EXPECT_LT(aborted, 300);
 }
 
-} // namespace
-} // namespace kz
+}  // namespace
+}  // namespace kz
 
 namespace kz {
 namespace {
@@ -605,9 +570,10 @@ namespace {
 // takes it as the busted header, as the writer of the busted list does, so a
 // save keeps the busts.
 TEST_F(Database, ALineOfBothHeadersIsTheBustedHeaderToTheLoaderAndTheWriter) {
-  dir_.Write("GAME.DAT", "** You Found These Planets. You Have Been Busted At These Ports:\r\n"
-                         "\r\n"
-                         "         7\r\n");
+  dir_.Write("GAME.DAT",
+             "** You Found These Planets. You Have Been Busted At These Ports:\r\n"
+             "\r\n"
+             "         7\r\n");
   LoadDatabase(program_);
   EXPECT_EQ(BustedSectors(), std::set<int>({7}));
   program_.universe.busted_changed = true;

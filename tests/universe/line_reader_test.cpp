@@ -12,14 +12,12 @@
 namespace kz {
 namespace {
 
-std::vector<std::string> ReadAll(const test::TempDir &dir,
-                                 std::string_view contents) {
+std::vector<std::string> ReadAll(const test::TempDir &dir, std::string_view contents) {
   dir.Write("file.txt", contents);
   LineReader reader;
   EXPECT_TRUE(reader.Open(dir.path() / "file.txt"));
   std::vector<std::string> lines;
-  while (auto line = reader.Next())
-    lines.emplace_back(*line);
+  while (auto line = reader.Next()) lines.emplace_back(*line);
   EXPECT_FALSE(reader.is_open());
   return lines;
 }
@@ -33,7 +31,7 @@ struct ReaderCase {
 std::vector<ReaderCase> ReaderCases() {
   std::string block_line(4090, 'a');
   std::string long_line(10000, 'L');
-  std::string cr_at_block_end(4095, 'c'); // its CR is the block's last byte
+  std::string cr_at_block_end(4095, 'c');  // its CR is the block's last byte
   std::string huge(1 << 20, 'h');
   return {
       {"crlf_ends", "A\r\nB\r\n", {"A", "B"}},
@@ -72,11 +70,8 @@ TEST_P(LineReaderCases, ReturnsEveryLine) {
   EXPECT_EQ(ReadAll(dir, GetParam().contents), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LineReaderCases,
-                         testing::ValuesIn(ReaderCases()),
-                         [](const auto &info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, LineReaderCases, testing::ValuesIn(ReaderCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A plain model of the line rules, checked against the block reader on
 // random files rich in line ends and block boundaries.
@@ -85,18 +80,14 @@ std::vector<std::string> ModelLines(const std::string &s) {
   size_t pos = 0;
   for (;;) {
     size_t end = s.find_first_of("\r\n", pos);
-    if (end == std::string::npos)
-      break;
+    if (end == std::string::npos) break;
     lines.push_back(s.substr(pos, end - pos));
     pos = end + 1;
-    if (s[end] == '\r' && pos < s.size() && s[pos] == '\n')
-      ++pos;
+    if (s[end] == '\r' && pos < s.size() && s[pos] == '\n') ++pos;
   }
   std::string rest = pos < s.size() ? s.substr(pos) : "";
-  if (!rest.empty() && rest.back() == 26)
-    rest.pop_back();
-  if (!rest.empty())
-    lines.push_back(rest);
+  if (!rest.empty() && rest.back() == 26) rest.pop_back();
+  if (!rest.empty()) lines.push_back(rest);
   return lines;
 }
 
@@ -105,18 +96,15 @@ TEST(LineReader, AgreesWithTheLineRulesOnRandomFiles) {
   std::mt19937 random(1234);
   const std::string alphabet = "ab \r\n\x1a";
   for (int round = 0; round < 200; ++round) {
-    size_t length = std::uniform_int_distribution<size_t>(
-        0, 3 * LineReader::kBlockSize)(random);
+    size_t length = std::uniform_int_distribution<size_t>(0, 3 * LineReader::kBlockSize)(random);
     // Some files have long runs without a line end.
     int spread = round % 4 == 0 ? 2 : 6;
     std::string contents;
     for (size_t i = 0; i < length; ++i) {
-      contents +=
-          alphabet[std::uniform_int_distribution<int>(0, spread - 1)(random) %
-                   static_cast<int>(alphabet.size())];
+      contents += alphabet[std::uniform_int_distribution<int>(0, spread - 1)(random) %
+                           static_cast<int>(alphabet.size())];
     }
-    ASSERT_EQ(ReadAll(dir, contents), ModelLines(contents))
-        << "round " << round;
+    ASSERT_EQ(ReadAll(dir, contents), ModelLines(contents)) << "round " << round;
   }
 }
 
@@ -156,8 +144,7 @@ struct Call {
   int state_word;
 };
 
-std::vector<Call> CallByCall(const test::TempDir &dir,
-                             std::string_view contents, int calls) {
+std::vector<Call> CallByCall(const test::TempDir &dir, std::string_view contents, int calls) {
   dir.Write("f.txt", contents);
   Dos dos(dir.path());
   LineReader reader;
@@ -167,8 +154,7 @@ std::vector<Call> CallByCall(const test::TempDir &dir,
   for (int i = 0; i < calls; ++i) {
     std::string line = reader.ReadLine(dos, "F.TXT", end_flag, state_word);
     out.push_back({line, end_flag, state_word});
-    if (end_flag == 1)
-      break;
+    if (end_flag == 1) break;
   }
   return out;
 }
@@ -205,5 +191,5 @@ TEST(LineReader, CallByCallFormOnAMissingFileEndsAtOnce) {
   EXPECT_EQ(state_word, 0);
 }
 
-} // namespace
-} // namespace kz
+}  // namespace
+}  // namespace kz

@@ -116,10 +116,8 @@ TEST(SectorTable, ScratchTableAppendsSlotsBehindTheExistingOnes) {
   EXPECT_TRUE(HasData(tables, 4));
   EXPECT_EQ(RecordText(tables, 4).substr(0, 10), "   7   12 ");
   EXPECT_EQ(RecordText(tables, 4)[10], '\0');
-  for (int warp = 13; warp < 20; ++warp)
-    AppendScratchWarp(tables, 4, warp);
-  EXPECT_EQ(RecordText(tables, 4).substr(0, 30),
-            "   7   12   13   14   15   16 ");
+  for (int warp = 13; warp < 20; ++warp) AppendScratchWarp(tables, 4, warp);
+  EXPECT_EQ(RecordText(tables, 4).substr(0, 30), "   7   12   13   14   15   16 ");
   EXPECT_EQ(Warps(tables, 4), (std::vector<int>{7, 12, 13, 14, 15, 16}));
 }
 
@@ -149,8 +147,8 @@ TEST(UniverseSize, AboveTheLimitBecomesTheDefault) {
     int configured;
     int effective;
   };
-  for (Case c : {Case{5000, 5000}, Case{5001, 1000}, Case{9999, 1000},
-                 Case{1, 1}, Case{0, 1}, Case{1000, 1000}}) {
+  for (Case c : {Case{5000, 5000}, Case{5001, 1000}, Case{9999, 1000}, Case{1, 1}, Case{0, 1},
+                 Case{1000, 1000}}) {
     EXPECT_EQ(EffectiveUniverseSize(c.configured), c.effective) << c.configured;
   }
 }
@@ -172,5 +170,5 @@ TEST(SectorField, BlankFieldsReadAsNoSector) {
   }
 }
 
-} // namespace
-} // namespace kz
+}  // namespace
+}  // namespace kz

@@ -57,8 +57,8 @@ TEST(PrintedText, EveryLineEndsInCrLfAndAnEmptyLineFollows) {
 class PrinterMenuTest : public UtilFixture {
  protected:
   PrinterMenuTest()
-      : UtilFixture({std::string(util_text::kPrinterNotReady),
-                     std::string(util_text::kFileNotFound)}) {
+      : UtilFixture(
+            {std::string(util_text::kPrinterNotReady), std::string(util_text::kFileNotFound)}) {
     dir_.Write("LIST.TXT", "Sector 1\nSector 2\r\n");
     old_path_ = getenv("PATH") ? getenv("PATH") : "";
   }
@@ -92,7 +92,8 @@ class PrinterMenuTest : public UtilFixture {
       WriteScript(bin / "lpstat",
                   "case \"$1\" in\n"
                   "-d) echo 'system default destination: office';;\n"
-                  "-a) if [ \"$2\" = office ]; then echo \"office " + state +
+                  "-a) if [ \"$2\" = office ]; then echo \"office " +
+                      state +
                       " requests since Jan 1\"; else\n"
                       "  echo \"lpstat: Invalid destination name in list \\\"$2\\\".\" >&2; "
                       "exit 1; fi;;\n"

@@ -62,7 +62,7 @@ TEST_F(TextConsoleTest, CursorEraseAndColourSequences) {
   EXPECT_EQ(Row(screen_, 1), "");
   EXPECT_EQ(Row(screen_, 3), "    XRB");
   EXPECT_EQ(AttributeAt(screen_, 3, 5), 7);
-  EXPECT_EQ(AttributeAt(screen_, 3, 6), 12);         // bright red
+  EXPECT_EQ(AttributeAt(screen_, 3, 6), 12);          // bright red
   EXPECT_EQ(AttributeAt(screen_, 3, 7), 7 | 1 << 4);  // on blue
   Feed("\x1b[0m\x1b[3;6H\x1b[K");
   EXPECT_EQ(Row(screen_, 3), "    X");

@@ -54,9 +54,9 @@ TEST(ReplayProgramTest, ARecordedGameReplaysToTheSameDatabase) {
   TelnetPeer peer;
   peer.Play({TelnetPeer::Expects("\r"), TelnetPeer::Expects("x"),
              TelnetPeer::Sends(std::string(kTranscript))});
-  ProgramRun live = Kzview(dir, {"--port", "1", "--dial", peer.address(), "--keys",
-                                 "{IDLE}{CTRL-B}x{WAITFOR The port Guards catch you}{IDLE}{CTRL-B}",
-                                 "test"});
+  ProgramRun live =
+      Kzview(dir, {"--port", "1", "--dial", peer.address(), "--keys",
+                   "{IDLE}{CTRL-B}x{WAITFOR The port Guards catch you}{IDLE}{CTRL-B}", "test"});
   ASSERT_EQ(live.exit_status, 0) << live.err;
   EXPECT_EQ(peer.WaitForScript(), "");
   ASSERT_TRUE(dir.Exists("TEST.rec"));

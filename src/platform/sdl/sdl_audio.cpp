@@ -7,8 +7,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 

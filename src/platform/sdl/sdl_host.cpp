@@ -313,9 +313,9 @@ class SdlHost : public Host {
           scaler_.Update(display, blink_phase, window->w, window->h, force_paint_);
       if (!frame_ || frame_->w != window->w || frame_->h != window->h) {
         if (frame_) SDL_FreeSurface(frame_);
-        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(scaler_.pixels().data()), window->w, window->h, 32,
-            window->w * 4, SDL_PIXELFORMAT_RGB888);
+        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(scaler_.pixels().data()),
+                                                    window->w, window->h, 32, window->w * 4,
+                                                    SDL_PIXELFORMAT_RGB888);
       }
       if (frame_ && !changed.empty()) {
         SDL_Rect from{changed.x, changed.y, changed.w, changed.h};

@@ -1,30 +1,30 @@
 // The data menu's key loop and the items performed in the menu itself.
 
-#include "analysis/exploration_menu.h"
+#include "analysis/data_menu.h"
 
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "base/text.h"
+#include "context/program.h"
 #include "core/capture.h"
 #include "core/config_file.h"
 #include "core/display_mode.h"
-#include "ui/console_lights.h"
-#include "context/program.h"
-#include "base/text.h"
-#include "logscan/logscan.h"
+#include "core/terminal.h"
+#include "logscan/log_operations.h"
 #include "macro/macro_presets.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
-#include "core/terminal.h"
 #include "ui/alerts.h"
+#include "ui/console_lights.h"
 #include "ui/data_menu_screen.h"
 #include "ui/graphics.h"
 #include "ui/ship_control_screen.h"
 #include "ui/status_prompt.h"
-#include "universe/data_merge.h"
 #include "universe/config_menu.h"
+#include "universe/data_merge.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -59,7 +59,6 @@ enum Choice {
   kPurgeTraders,
   kReminder,
 };
-
 
 std::string FileName(const Program& program, std::string_view extension) {
   return program.GameName + std::string(extension);
