@@ -16,10 +16,10 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "context/watch_state.h"
-#include "core/status_line_watch.h"
 #include "platform/serial.h"
 #include "practice/session.h"
 #include "practice/universe.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
 

@@ -14,11 +14,11 @@
 
 #include "context/program.h"
 #include "core/receive_pump.h"
-#include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "platform/test_line.h"
 #include "sound/sound.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "ui/alerts.h"
 

@@ -11,8 +11,8 @@
 #include "context/program.h"
 #include "core/capture.h"
 #include "core/download_hooks.h"
-#include "core/status_line_watch.h"
 #include "sound/sound.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "ui/alerts.h"
 

@@ -11,10 +11,10 @@
 #include "app/main_loop.h"
 #include "context/program.h"
 #include "core/capture.h"
-#include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/test_line.h"
 #include "sound/sound.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "ui/alerts.h"
 

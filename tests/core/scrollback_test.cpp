@@ -11,11 +11,11 @@
 #include "app/keys.h"
 #include "context/program.h"
 #include "core/line_viewer.h"
-#include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 
 namespace kz {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "context/program.h"
-#include "core/status_line_watch.h"
 #include "macro/macro.h"
 #include "macro/macro_numbers.h"
 #include "macro/macro_presets.h"
@@ -23,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/test_line.h"
 #include "sound/sound.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "context/program.h"
-#include "core/status_line_watch.h"
 #include "macro/macro.h"
 #include "macro/macro_texts.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "sound/sound.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "ui/alerts.h"
 

@@ -19,7 +19,6 @@
 #include "context/program.h"
 #include "context/watch_state.h"
 #include "core/receive_pump.h"
-#include "core/status_line_watch.h"
 #include "macro/macro.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_texts.h"
@@ -31,6 +30,7 @@
 #include "practice/universe.h"
 #include "sound/sound.h"
 #include "support/practice_server.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "context/program.h"
-#include "core/status_line_watch.h"
 #include "platform/machine.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
 

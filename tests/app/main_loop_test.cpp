@@ -20,7 +20,7 @@
 #include "platform/exit_signals.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"
-#include "status_line_watch.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 #include "support/unanswered_listener.h"
 #include "ui/graphics.h"
