@@ -29,7 +29,7 @@ class AnsweringLine : public kz::SerialLine {
   std::map<std::string, std::string> replies;
 
   void Open(const kz::SerialSettings&) override {}
-  int CarrierLost() override { return 0; }
+  bool CarrierLost() override { return false; }
   int BytesWaiting() override { return incoming_.empty() ? 0 : 1; }
   uint8_t ReadByte() override {
     const char c = incoming_.front();

@@ -85,7 +85,7 @@ void BM_TerminalFeed(benchmark::State& state) {
     program.capture.capture_name = "BENCH.LOG";
     program.capture.capture_file =
         kz::FileHandle(std::fopen((dir / program.capture.capture_name).c_str(), "wb"));
-    program.capture.CaptureOn = kz::kCaptureOn;
+    program.capture.CaptureOn = true;
     const std::string& transcript = Transcript();
     for (auto _ : state) {
       for (char c : transcript) kz::TerminalFeed(program, std::string_view(&c, 1));

@@ -90,7 +90,7 @@ bool PlainFileName(std::string_view name) {
 }
 
 void ChangeGame(Program& program) {
-  if (program.machine.serial().CarrierLost() != 1) {
+  if (!program.machine.serial().CarrierLost()) {
     StatusAlert(program, text::kOffLineOnly, 1);
     return;
   }
@@ -267,7 +267,7 @@ void DataMenu(Program& program) {
   const int cursor_row = display.cursor_row();
   const int cursor_column = display.cursor_column();
   const bool console = program.terminal.ConsoleShown();
-  const bool capture_on = program.capture.CaptureOn == kCaptureOn;
+  const bool capture_on = program.capture.CaptureOn;
   if (capture_on && console)
     PressButton(program, kCaptureButton, kButtonReleasedBorder, kButtonReleasedShadow);
   ScreenBuffer saved;

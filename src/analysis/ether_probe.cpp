@@ -9,6 +9,7 @@
 #include "analysis/level_scan.h"
 #include "base/text.h"
 #include "context/program.h"
+#include "core/receive_pump.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -44,8 +45,6 @@ constexpr std::string_view kPlotScript = "{send F}{>}{send %10;}{>}{send %11;}{:
 constexpr std::string_view kLeaveComputer = "{send q}{%9}{send q}{%0}";
 // A probe to %11 from the main prompt.
 constexpr std::string_view kLaunchScript = "{send e}{e :}{send %11;}{%0}";
-
-bool CarrierPresent(Program& program) { return program.machine.serial().CarrierLost() != 1; }
 
 std::vector<std::string> FileLines(Program& program, const std::string& name) {
   std::vector<std::string> lines;

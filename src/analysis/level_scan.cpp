@@ -63,8 +63,6 @@ int UniverseSizeOf(const Program& program) {
   return EffectiveUniverseSize(program.config.UniverseSize);
 }
 
-bool CarrierPresent(Program& program) { return program.machine.serial().CarrierLost() != 1; }
-
 std::string LevelFileName(const Program& program, int level) {
   return program.GameName + kLevelExtensions[static_cast<size_t>(level - 1)];
 }

@@ -10,6 +10,7 @@
 #include "core/config_file.h"
 #include "core/display_mode.h"
 #include "core/line_viewer.h"
+#include "core/receive_pump.h"
 #include "core/terminal.h"
 #include "macro/macro_menu.h"
 #include "macro/run_macro.h"
@@ -44,8 +45,6 @@ constexpr char kCtrlZ = 26;
 constexpr int kMacroButton = 7;
 constexpr int kConfigurationButton = 8;
 
-bool CarrierPresent(Program& program) { return program.machine.serial().CarrierLost() != 1; }
-
 // --- F5 ---
 
 // Copies the console panel area of one page onto the other (the drawing
@@ -70,7 +69,7 @@ void SectorMapCommand(Program& program) {
     StatusAlert(program, kNoSectorData, 1);
   } else {
     const bool console = program.terminal.ConsoleShown();
-    const bool capture_on = program.capture.CaptureOn == kCaptureOn;
+    const bool capture_on = program.capture.CaptureOn;
     const bool recorder_on = program.capture.FlightMode != kFlightNone;
     if (console) {
       if (capture_on) ReleaseButton(program, kCaptureButton);
@@ -103,7 +102,7 @@ void SectorMapCommand(Program& program) {
   }
   cursor.Restore();
   // At the main prompt the game is asked to show the sector again.
-  if (CarrierPresent(program) && program.watch.PromptState == 1)
+  if (CarrierPresent(program) && program.watch.PromptState == kMainPrompt)
     program.machine.serial().Send("D\r");
 }
 
@@ -189,7 +188,7 @@ void HandleKey(Program& program, const std::string& key) {
       // The console comes back as start-up drew it: the list of the
       // location the player is at is drawn again (a Stardock shop keeps
       // the tile, which may be its look).
-      if (program.terminal.ConsoleShown() && program.watch.PromptState != 0 &&
+      if (program.terminal.ConsoleShown() && program.watch.PromptState != kNoPromptSeen &&
           program.watch.PromptState != kStardockShop)
         LocationPanel(program);
       return;
@@ -199,7 +198,7 @@ void HandleKey(Program& program, const std::string& key) {
   SerialLine& line = program.machine.serial();
   // Off-line, typed keys are dropped, except by a line that takes commands
   // of its own while no call is up (the modem).
-  if (line.CarrierLost() != 1 || line.AcceptsCommandsOffline()) line.Send(key);
+  if (!line.CarrierLost() || line.AcceptsCommandsOffline()) line.Send(key);
 }
 
 void HandleExtendedKey(Program& program, const std::string& key) {

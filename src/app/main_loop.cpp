@@ -215,7 +215,7 @@ bool StartUp(Program& program) {
   Machine& machine = program.machine;
   Display& display = machine.display;
 
-  program.capture.CaptureOn = kCaptureOff;
+  program.capture.CaptureOn = false;
   program.terminal.TerminalRows = kConsoleTerminalRows;
   program.config.SpaceGraphics = 1;
 
@@ -290,7 +290,7 @@ bool StartUp(Program& program) {
   // A call started with the line (--dial) may still be under way; the main
   // loop sends the carriage return once it has connected.
   program.lifecycle.opening_call = machine.serial().Dialing();
-  if (!program.lifecycle.opening_call && machine.serial().CarrierLost() != 1)
+  if (!program.lifecycle.opening_call && !machine.serial().CarrierLost())
     machine.serial().Send("\r");
   program.terminal.line_row = display.cursor_row();
   program.terminal.line_column = display.cursor_column();
@@ -334,7 +334,7 @@ bool MainLoopPass(Program& program) {
   // with a connection the game is asked to repeat its prompt.
   if (program.lifecycle.opening_call && !machine.serial().Dialing()) {
     program.lifecycle.opening_call = false;
-    if (machine.serial().CarrierLost() != 1) machine.serial().Send("\r");
+    if (!machine.serial().CarrierLost()) machine.serial().Send("\r");
   }
 
   if (!had_key && !playing_back && drained.received == 0) {

@@ -8,9 +8,6 @@
 
 namespace kz {
 
-inline constexpr char kCaptureOn[] = "ON";
-inline constexpr char kCaptureOff[] = "OFF";
-
 inline constexpr int kFlightNone = 0;
 inline constexpr int kFlightPlayback = 1;
 inline constexpr int kFlightRecording = 2;
@@ -21,8 +18,8 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 struct CaptureState {
-  std::string CaptureOn = kCaptureOff;  // "ON" or "OFF"
-  int FlightMode = kFlightNone;         // 0 none, 1 playback, 2 recording
+  bool CaptureOn = false;        // the capture file is being written
+  int FlightMode = kFlightNone;  // 0 none, 1 playback, 2 recording
 
   // The open capture file and its name (base name + ".LOG").
   FileHandle capture_file;

@@ -9,13 +9,15 @@
 
 namespace kz {
 
+// Whether the one-time "NO CARRIER" line has been printed in this run.
+enum class CarrierNotice { kNotShown, kShown };
+
 struct LifecycleState {
   // The text screen's colours before the program took it over, put back at
   // the end.
   int saved_foreground = 7;
   int saved_background = 0;
-  // 99 once the "NO CARRIER" line has been printed.
-  int carrier_notice_flag = 0;
+  CarrierNotice carrier_notice = CarrierNotice::kNotShown;
   // Position of ConsoleLights in its cycle of ten.
   int light_counter = 0;
 

@@ -244,16 +244,16 @@ void ToggleCapture(Program& program) {
   Display& display = program.machine.display;
   CaptureState& capture = program.capture;
   CursorGuard cursor(display);
-  if (capture.CaptureOn == kCaptureOn) {
-    capture.CaptureOn = kCaptureOff;
+  if (capture.CaptureOn) {
+    capture.CaptureOn = false;
     capture.capture_file.reset();
     capture.capture_name.clear();
   } else {
-    capture.CaptureOn = kCaptureOn;
+    capture.CaptureOn = true;
     ShowButton(program, kCaptureButton, true);
-    if (!StartCapture(program)) capture.CaptureOn = kCaptureOff;
+    if (!StartCapture(program)) capture.CaptureOn = false;
   }
-  if (capture.CaptureOn == kCaptureOff) ShowButton(program, kCaptureButton, false);
+  if (!capture.CaptureOn) ShowButton(program, kCaptureButton, false);
   cursor.Restore();
 }
 
@@ -273,7 +273,7 @@ void ToggleFlightRecorder(Program& program) {
   ShowButton(program, kRecorderButton, true);
   const std::string name = RecordingName(program);
   Dos& dos = program.machine.dos;
-  if (program.machine.serial().CarrierLost() == 0) {
+  if (!program.machine.serial().CarrierLost()) {
     // An earlier recording of the game is replaced.
     capture.recording_file = OpenFile(program, name, "wb");
     capture.pending.clear();
@@ -386,7 +386,7 @@ class CaptureClient : public TerminalClient {
 
  private:
   static void Write(Program& program, const std::string& line) {
-    if (program.capture.CaptureOn != kCaptureOn) return;
+    if (!program.capture.CaptureOn) return;
     NotifyTerminalProbe(program, "capture", line);
     WriteCaptureLine(program, line);
   }

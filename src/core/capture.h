@@ -43,11 +43,11 @@ std::string CaptureFileName(std::string_view answer);
 std::string CaptureHeader(int month, int day, int year);
 
 // Writes one completed line to the capture file (the terminal calls it only
-// while CaptureOn is "ON"; without an open file it does nothing).
+// while CaptureOn is set; without an open file it does nothing).
 void WriteCaptureLine(Program& program, const std::string& line);
 
 // The capture file as a client of the terminal: completed and cut-off lines
-// are written while CaptureOn is "ON".
+// are written while CaptureOn is set.
 std::shared_ptr<TerminalClient> MakeCaptureClient();
 
 // Starts or stops recording or playback (Ctrl-B, and the end of a playback):

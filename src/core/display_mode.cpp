@@ -39,7 +39,7 @@ void RedrawStatusFields(Program& program) {
   display.FilledBox(580, 306, 614, 314, kCyan);
   GraphicsPrint(display, 0, program.vars[kLastTheftVar], 581, 307, kYellow, kCyan, 8);
 
-  if (program.capture.CaptureOn == kCaptureOn)
+  if (program.capture.CaptureOn)
     PressButton(program, kCaptureButton, kButtonPressedBorder, kButtonPressedShadow);
   if (program.capture.FlightMode != kFlightNone)
     PressButton(program, kRecorderButton, kButtonPressedBorder, kButtonPressedShadow);

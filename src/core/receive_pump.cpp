@@ -22,7 +22,7 @@ constexpr int kIdleStepMs = 55;
 
 void NoCarrierNotice(Program& program) {
   LifecycleState& life = program.lifecycle;
-  if (life.carrier_notice_flag == 99) return;
+  if (life.carrier_notice == CarrierNotice::kShown) return;
   Display& display = program.machine.display;
   // Without the old 64 KB string segment, text data may use all free memory.
   const int64_t free_memory = Dos::FreeMemoryBytes();
@@ -34,14 +34,16 @@ void NoCarrierNotice(Program& program) {
   // Cyan by exclusive-or, so it shows cyan on the black terminal.
   display.PrintText(text, 128 + kCyan);
   TerminalNewLine(program);
-  life.carrier_notice_flag = 99;
+  life.carrier_notice = CarrierNotice::kShown;
 }
+
+bool CarrierPresent(Program& program) { return !program.machine.serial().CarrierLost(); }
 
 void CheckCarrier(Program& program) {
   // While the call of start-up is being made the missing carrier is no
   // news; the notice waits for the call's outcome.
   if (program.lifecycle.opening_call) return;
-  if (program.machine.serial().CarrierLost() != 0) NoCarrierNotice(program);
+  if (program.machine.serial().CarrierLost()) NoCarrierNotice(program);
 }
 
 DrainResult DrainLine(Program& program, const ByteHook& on_byte) {

@@ -33,6 +33,9 @@ struct DrainResult {
   bool matched = false;  // the byte hook returned true for one of them
 };
 
+// True while the line has its carrier (or no port is open).
+bool CarrierPresent(Program& program);
+
 // Lost carrier: shows the one-time NoCarrierNotice and goes on. A lost
 // carrier never stops a loop; only Escape does.
 void CheckCarrier(Program& program);

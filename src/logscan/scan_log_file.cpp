@@ -122,8 +122,8 @@ void ScanLogFile(Program& program) {
   Display& display = program.machine.display;
   GraphicsPrint(display, 0, text::kPleaseWait, kPleaseWaitX, kStatusTextY, kYellow, kLightBlue, 8);
   // The log must be complete, and must not grow while it is read.
-  if (program.capture.CaptureOn == kCaptureOn) ToggleCapture(program);
-  program.capture.CaptureOn = kCaptureOff;
+  if (program.capture.CaptureOn) ToggleCapture(program);
+  program.capture.CaptureOn = false;
   ScanLogToFiles(program, [&](std::string_view message) { StatusAlert(program, message, 1); });
   ClearStatusLine(display);
 }

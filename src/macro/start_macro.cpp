@@ -24,7 +24,7 @@ float Fraction(const std::string& percent) {
 
 void StartMacro(Program& program, const std::string& key) {
   if (key.size() != 2) return;
-  if (program.machine.serial().CarrierLost() != 0) return;
+  if (program.machine.serial().CarrierLost()) return;
   Display& display = program.machine.display;
   MacroState& macro = program.macro;
   const bool tinted = !program.terminal.ConsoleShown();

@@ -125,14 +125,14 @@ bool Modem::command_mode() const {
   return mode_ == Mode::kCommand || mode_ == Mode::kOnlineCommand;
 }
 
-int Modem::CarrierLost() {
+bool Modem::CarrierLost() {
   Reap();
   std::lock_guard lock(mutex_);
   CheckEscapeLocked();
-  if (carrier_mode_ == 0) return 0;
+  if (carrier_mode_ == 0) return false;
   // As on a real modem the carrier drops with the call; what the board sent
   // before it is still read afterwards.
-  return (mode_ == Mode::kOnline || mode_ == Mode::kOnlineCommand) ? 0 : 1;
+  return mode_ != Mode::kOnline && mode_ != Mode::kOnlineCommand;
 }
 
 int Modem::BytesWaiting() {

@@ -58,7 +58,7 @@ class Modem : public SerialLine {
   Modem& operator=(const Modem&) = delete;
 
   void Open(const SerialSettings& settings) override;
-  int CarrierLost() override;
+  bool CarrierLost() override;
   int BytesWaiting() override;
   uint8_t ReadByte() override;
   void Send(std::string_view bytes) override;

@@ -23,8 +23,8 @@ class SerialLine {
  public:
   virtual ~SerialLine() = default;
   virtual void Open(const SerialSettings& settings) = 0;
-  // 1 while the carrier is absent; 0 when present or no port is open.
-  virtual int CarrierLost() = 0;
+  // True while the carrier is absent; false when present or no port is open.
+  virtual bool CarrierLost() = 0;
   virtual int BytesWaiting() = 0;
   // The oldest received byte; only called after BytesWaiting said non-zero.
   virtual uint8_t ReadByte() = 0;
@@ -56,7 +56,7 @@ class SerialLine {
 class NoPortLine : public SerialLine {
  public:
   void Open(const SerialSettings&) override {}
-  int CarrierLost() override { return 0; }
+  bool CarrierLost() override { return false; }
   int BytesWaiting() override { return 0; }
   uint8_t ReadByte() override { return 0; }
   void Send(std::string_view) override {}

@@ -116,15 +116,15 @@ void SerialDevice::OnData(std::string_view bytes) {
 
 bool SerialDevice::transmit_held() const { return link_ && link_->held(); }
 
-int SerialDevice::CarrierLost() {
+bool SerialDevice::CarrierLost() {
   // A device that could not be opened is a modem that is not there.
-  if (!link_) return error_.empty() ? 0 : 1;
-  if (link_->ended()) return 1;
+  if (!link_) return !error_.empty();
+  if (link_->ended()) return true;
   int status = 0;
   // Devices without modem lines (a pseudo-terminal, some adapters) cannot
   // tell; they count as connected.
-  if (::ioctl(link_->fd(), TIOCMGET, &status) != 0) return 0;
-  return (status & TIOCM_CAR) ? 0 : 1;
+  if (::ioctl(link_->fd(), TIOCMGET, &status) != 0) return false;
+  return (status & TIOCM_CAR) == 0;
 }
 
 int SerialDevice::BytesWaiting() {

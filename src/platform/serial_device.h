@@ -30,7 +30,7 @@ class SerialDevice : public SerialLine {
   SerialDevice& operator=(const SerialDevice&) = delete;
 
   void Open(const SerialSettings& settings) override;
-  int CarrierLost() override;
+  bool CarrierLost() override;
   int BytesWaiting() override;
   uint8_t ReadByte() override;
   void Send(std::string_view bytes) override;

@@ -15,7 +15,7 @@ namespace kz {
 class TestLine : public SerialLine {
  public:
   void Open(const SerialSettings& settings) override;
-  int CarrierLost() override { return carrier_ ? 0 : 1; }
+  bool CarrierLost() override { return !carrier_; }
   int BytesWaiting() override;
   uint8_t ReadByte() override;
   void Send(std::string_view bytes) override;

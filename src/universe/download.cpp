@@ -14,6 +14,7 @@
 #include "context/watch_state.h"
 #include "core/display_mode.h"
 #include "core/download_hooks.h"
+#include "core/receive_pump.h"
 #include "core/terminal.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
@@ -61,8 +62,6 @@ constexpr int kStars = 90;
 constexpr int kFirstToneHz = 500;
 constexpr int kLastToneHz = 2000;
 constexpr int kToneStepHz = 250;
-
-bool CarrierPresent(Program& program) { return program.machine.serial().CarrierLost() != 1; }
 
 void ResetTextColours(Program& program) {
   program.terminal.TextAttribute = 7;

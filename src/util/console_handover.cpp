@@ -36,7 +36,7 @@ ConsoleHandover HandOverConsole(Program& program) {
   Display& display = program.machine.display;
   ConsoleHandover handover;
   handover.console = program.terminal.ConsoleShown();
-  handover.capture_on = program.capture.CaptureOn == kCaptureOn;
+  handover.capture_on = program.capture.CaptureOn;
   handover.recorder_on = program.capture.FlightMode != kFlightNone;
   if (handover.console) {
     ShowCaptureAndRecorder(program, handover, false);

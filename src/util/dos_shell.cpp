@@ -132,7 +132,7 @@ void RunUtility(Program& program, const std::string& entry, int& carrier_flag) {
       fs::current_path(directory, ec);
     }
   });
-  if (program.machine.serial().CarrierLost() != 1) carrier_flag = 1;
+  if (!program.machine.serial().CarrierLost()) carrier_flag = 1;
   // A key typed while the command ran is not taken for a command here.
   program.machine.keyboard.Pop();
   display.SetCursor(1, 1);

@@ -345,7 +345,7 @@ bool PassesTriggerFilter(std::string_view line) {
 }
 
 void LineWatcher(Program& program, const std::string& line) {
-  const bool offline = program.machine.serial().CarrierLost() != 0;
+  const bool offline = program.machine.serial().CarrierLost();
   if (!PassesTriggerFilter(line)) return;
   const int row = program.machine.display.cursor_row();
   const WatchedLine watched{program, line, row, IconReferenceY(row), offline};

@@ -34,7 +34,7 @@ class PracticeLine : public SerialLine {
   }
 
   void Open(const SerialSettings&) override {}
-  int CarrierLost() override { return carrier ? 0 : 1; }
+  bool CarrierLost() override { return !carrier; }
   int BytesWaiting() override { return pending_.empty() ? 0 : 1; }
   uint8_t ReadByte() override {
     const char c = pending_.front();

@@ -285,7 +285,7 @@ TEST_F(KeysTest, DataMenuPutsThePictureBackAndRedrawsTheConsoleFields) {
 }
 
 TEST_F(KeysTest, SectorMapNeedsTheSectorFile) {
-  program().watch.PromptState = 1;
+  program().watch.PromptState = kMainPrompt;
   display().SetCursor(7, 20);
   RunExtendedKeyCommand(program(), keys::FunctionKey(5));
   EXPECT_EQ(display().cursor_row(), 7);

@@ -52,7 +52,7 @@ class FakeLine : public SerialLine {
     log_.opened = true;
     log_.opened_with = settings;
   }
-  int CarrierLost() override { return log_.carrier_lost; }
+  bool CarrierLost() override { return log_.carrier_lost; }
   int BytesWaiting() override { return log_.incoming.empty() ? 0 : 1; }
   uint8_t ReadByte() override {
     uint8_t b = log_.incoming.front();
@@ -203,9 +203,9 @@ TEST_F(MainLoopTest, NoPortStartsWithTheCarrierPresentAndDropsWhatIsSent) {
   Program& p = MakeProgram();
   p.lifecycle.line_factory = nullptr;  // the program's own devices
   EXPECT_EQ(RunProgram(p), 0);
-  EXPECT_EQ(machine->serial().CarrierLost(), 0);
+  EXPECT_FALSE(machine->serial().CarrierLost());
   EXPECT_EQ(machine->serial().BytesWaiting(), 0);
-  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 0);  // no "NO CARRIER" line
+  EXPECT_EQ(p.lifecycle.carrier_notice, CarrierNotice::kNotShown);  // no "NO CARRIER" line
   EXPECT_TRUE(machine->script_exhausted());
 }
 
@@ -230,8 +230,8 @@ TEST_F(MainLoopTest, SerialDeviceThatCannotBeOpenedIsReportedAndHasNoCarrier) {
       << err;
   EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
   EXPECT_EQ(watching.seen, std::vector<std::string>{alert});
-  EXPECT_EQ(machine->serial().CarrierLost(), 1);
-  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);  // the "NO CARRIER" line came
+  EXPECT_TRUE(machine->serial().CarrierLost());
+  EXPECT_EQ(p.lifecycle.carrier_notice, CarrierNotice::kShown);  // the "NO CARRIER" line came
 }
 
 TEST_F(MainLoopTest, StartUpDoesNotWaitForTheCallAndAKeyAbandonsIt) {
@@ -259,10 +259,10 @@ TEST_F(MainLoopTest, StartUpDoesNotWaitForTheCallAndAKeyAbandonsIt) {
   EXPECT_FALSE(machine->serial().Dialing());
   EXPECT_EQ(lines, (std::vector<std::string>{"", "NO CARRIER"}));
   EXPECT_FALSE(p.lifecycle.opening_call);
-  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 0);
+  EXPECT_EQ(p.lifecycle.carrier_notice, CarrierNotice::kNotShown);
   // The notice, then nothing is left to do: the headless run ends.
   EXPECT_FALSE(MainLoopPass(p));
-  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);
+  EXPECT_EQ(p.lifecycle.carrier_notice, CarrierNotice::kShown);
   EXPECT_EQ(ShutDown(p, 0), 0);
 }
 
@@ -298,7 +298,7 @@ TEST_F(MainLoopTest, WithoutCarrierNothingIsSentAndTheNoticeComesOnce) {
   Program& p = MakeProgram();
   EXPECT_EQ(RunProgram(p), 0);
   EXPECT_EQ(line.sent, "");  // no carriage return at start, typed keys dropped
-  EXPECT_EQ(p.lifecycle.carrier_notice_flag, 99);
+  EXPECT_EQ(p.lifecycle.carrier_notice, CarrierNotice::kShown);
   // The notice is on the terminal's second row, not in the console.
   int cyan = 0;
   for (int x = 0; x < 80; ++x)
@@ -334,7 +334,7 @@ TEST_F(MainLoopTest, NoCarrierNoticeOnTheLastRowScrollsLikeAnyLine) {
   Display& display = machine->display;
   for (int rows : {24, 40}) {
     SCOPED_TRACE(rows);
-    p.lifecycle.carrier_notice_flag = 0;
+    p.lifecycle.carrier_notice = CarrierNotice::kNotShown;
     p.terminal.TerminalRows = rows;
     display.FilledBox(0, 0, kScreenWidth - 1, 8 * rows - 1, 0);
     // A line of the game in white on the terminal's last row.
@@ -522,7 +522,7 @@ TEST_F(MainLoopTest, StartUpLeavesTheConsoleOnTheSecondPageAndTheTerminalReady) 
       ASSERT_EQ(display.Pixel(1, x, y), display.Pixel(0, x, y)) << x << "," << y;
   for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(display.Pixel(0, x, 5), 0);
   EXPECT_EQ(p.terminal.TextAttribute, 7);
-  EXPECT_EQ(p.capture.CaptureOn, "OFF");
+  EXPECT_FALSE(p.capture.CaptureOn);
   EXPECT_EQ(display.cursor_row(), 1);
   EXPECT_EQ(line.sent, "\r");
   // The opening animation took about a second of the program's clock.

@@ -98,7 +98,7 @@ constexpr char kHeader[] = "03-07-1995      *****************************\r\n";
 TEST_F(CaptureTest, CapturesTheCompletedLinesUntilF3Again) {
   Keys("myfile.txt{ENTER}");
   ToggleCapture(program);
-  EXPECT_EQ(program.capture.CaptureOn, "ON");
+  EXPECT_TRUE(program.capture.CaptureOn);
   EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonPressedBorder);
   EXPECT_EQ(dir.Read("myfile.LOG"), kHeader);
 
@@ -106,7 +106,7 @@ TEST_F(CaptureTest, CapturesTheCompletedLinesUntilF3Again) {
   EXPECT_EQ(dir.Read("myfile.LOG"), std::string(kHeader) + "Sector  : 274 in The Void\r\n\r\n");
 
   ToggleCapture(program);
-  EXPECT_EQ(program.capture.CaptureOn, "OFF");
+  EXPECT_FALSE(program.capture.CaptureOn);
   EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonReleasedBorder);
   Receive("D\r\nafter\r\n");
   EXPECT_EQ(dir.Read("myfile.LOG"), std::string(kHeader) + "Sector  : 274 in The Void\r\n\r\n");
@@ -146,7 +146,7 @@ TEST(CaptureRefusalTest, ALogThatCannotBeOpenedIsRefusedAndTheRunGoesOn) {
   machine->SetKeyScript(ParseKeyScript("logs{ENTER}"));
   ToggleCapture(program);
   EXPECT_EQ(host->seen, std::vector<std::string>{alert});
-  EXPECT_EQ(program.capture.CaptureOn, "OFF");
+  EXPECT_FALSE(program.capture.CaptureOn);
   EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonReleasedBorder);
   TerminalFeed(program, "line\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "logs.LOG"));
@@ -155,7 +155,7 @@ TEST(CaptureRefusalTest, ALogThatCannotBeOpenedIsRefusedAndTheRunGoesOn) {
 TEST_F(CaptureTest, AnEmptyAnswerLeavesTheCaptureOffAndTheButtonReleased) {
   Keys("{ENTER}");
   ToggleCapture(program);
-  EXPECT_EQ(program.capture.CaptureOn, "OFF");
+  EXPECT_FALSE(program.capture.CaptureOn);
   EXPECT_EQ(ButtonFrame(machine->display, 3), kButtonReleasedBorder);
   EXPECT_TRUE(machine->dos.FindFiles("*.*").empty());
   // The terminal does not write lines while the capture is off.
@@ -181,7 +181,7 @@ TEST_F(CaptureTest, AnExistingLogIsAppendedToOnNAndOverwrittenOnAnyOtherKey) {
     dir.Write("MYFILE.LOG", "old line\r\n");
     Keys(c.keys);
     ToggleCapture(program);
-    ASSERT_EQ(program.capture.CaptureOn, "ON");
+    ASSERT_TRUE(program.capture.CaptureOn);
     EXPECT_FALSE(host->seen.empty()) << "the overwrite question was shown";
     Receive("new line\r\n");
     ToggleCapture(program);
@@ -227,7 +227,7 @@ TEST_F(CaptureTest, ThePromptAndTheQuestionPlayTheAttentionEffectOnlyWithSound) 
 TEST_F(CaptureTest, LinesCutByTheComputerPromptsLongLineRuleAreCapturedToo) {
   Keys("long{ENTER}");
   ToggleCapture(program);
-  program.watch.PromptState = 2;
+  program.watch.PromptState = kComputerPrompt;
   const std::string wide(81, 'w');
   Receive(wide + "x\r\n");
   EXPECT_EQ(dir.Read("long.LOG"), std::string(kHeader) + wide + "\r\n x\r\n");
@@ -237,7 +237,7 @@ TEST_F(CaptureTest, WithFortyRowsTheButtonIsLeftAlone) {
   program.terminal.TerminalRows = 40;
   Keys("forty{ENTER}");
   ToggleCapture(program);
-  EXPECT_EQ(program.capture.CaptureOn, "ON");
+  EXPECT_TRUE(program.capture.CaptureOn);
   EXPECT_EQ(ButtonFrame(machine->display, 3), 0);
   ToggleCapture(program);
   EXPECT_EQ(ButtonFrame(machine->display, 3), 0);

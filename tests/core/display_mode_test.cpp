@@ -133,7 +133,7 @@ TEST_F(DisplayModeTest, StatusFieldsShowTheGameAndItsFigures) {
 }
 
 TEST_F(DisplayModeTest, StatusFieldsShowTheCaptureAndRecorderButtonsPressed) {
-  program.capture.CaptureOn = kCaptureOn;
+  program.capture.CaptureOn = true;
   program.capture.FlightMode = kFlightPlayback;
   RedrawStatusFields(program);
   EXPECT_EQ(ButtonFrame(display(), 3), kButtonPressedBorder);
@@ -142,7 +142,7 @@ TEST_F(DisplayModeTest, StatusFieldsShowTheCaptureAndRecorderButtonsPressed) {
 
 TEST_F(DisplayModeTest, StatusFieldsAreNotDrawnWithFortyRows) {
   program.terminal.TerminalRows = 40;
-  program.capture.CaptureOn = kCaptureOn;
+  program.capture.CaptureOn = true;
   const std::vector<uint8_t> before(display().PageData(0),
                                     display().PageData(0) + kScreenWidth * kScreenHeight);
   RedrawStatusFields(program);
@@ -151,7 +151,7 @@ TEST_F(DisplayModeTest, StatusFieldsAreNotDrawnWithFortyRows) {
 
 TEST_F(DisplayModeTest, ACaptureStartedInFortyRowsShowsWhenThePanelReturns) {
   ToggleDisplayMode(program);
-  program.capture.CaptureOn = kCaptureOn;
+  program.capture.CaptureOn = true;
   ToggleDisplayMode(program);
   EXPECT_EQ(ButtonFrame(display(), 3), kButtonPressedBorder);
   EXPECT_EQ(ButtonFrame(display(), 14), kPanelColour);

@@ -34,7 +34,7 @@ class FakeGame : public SerialLine {
   std::vector<SentText> sends;
 
   void Open(const SerialSettings&) override {}
-  int CarrierLost() override { return 0; }
+  bool CarrierLost() override { return false; }
   int BytesWaiting() override { return incoming_.empty() ? 0 : 1; }
   uint8_t ReadByte() override {
     const uint8_t b = static_cast<uint8_t>(incoming_.front());

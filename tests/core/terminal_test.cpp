@@ -292,7 +292,7 @@ TEST_F(TerminalTest, CompletedLinesAreWatchedCapturedAndStoredInThatOrder) {
     SCOPED_TRACE(c.bytes);
     events.clear();
     program.terminal.QuietMode = c.quiet;
-    program.capture.CaptureOn = c.capture ? kCaptureOn : kCaptureOff;
+    program.capture.CaptureOn = c.capture;
     Feed(c.bytes);
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(program.terminal.CurrentLine, "");
@@ -311,7 +311,7 @@ TEST_F(TerminalTest, ALineThatNeverEndsKeepsOnlyItsFirstBytes) {
   for (int quiet : {0, kQuietBuiltInMacro, kQuietDownload}) {
     SCOPED_TRACE(quiet);
     program.terminal.QuietMode = quiet;
-    program.capture.CaptureOn = kCaptureOn;
+    program.capture.CaptureOn = true;
     events.clear();
     Feed(endless);
     EXPECT_EQ(program.terminal.CurrentLine, endless.substr(0, kLineLengthLimit));
@@ -415,7 +415,7 @@ TEST_F(TerminalTest, LongLinesAtTheComputerPromptAreCutAndScrolled) {
   Feed(std::string(80, 'V'));
   Feed("y");
   EXPECT_EQ(program.terminal.long_line_flag, 1);
-  program.watch.PromptState = 1;
+  program.watch.PromptState = kMainPrompt;
   Feed("z");
   EXPECT_EQ(program.terminal.long_line_flag, 0);
 }

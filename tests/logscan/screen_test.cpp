@@ -18,9 +18,9 @@ TEST(LogscanScreen, ScanLogFileClosesTheCaptureFirst) {
   CreateBustedTable(game.program.universe, 1000);
   SetBusted(game.program.universe, 5, 1);
   SetBusted(game.program.universe, 12, 1);
-  game.program.capture.CaptureOn = kCaptureOn;
+  game.program.capture.CaptureOn = true;
   ScanLogFile(game.program);
-  EXPECT_EQ(game.program.capture.CaptureOn, kCaptureOff);
+  EXPECT_FALSE(game.program.capture.CaptureOn);
   EXPECT_EQ(game.dir.Read("VOYAGE.DAT"), Fixture("VOYAGE.DAT"));
   EXPECT_EQ(game.dir.Read("VOYAGE.AST"), Fixture("VOYAGE.AST"));
 }

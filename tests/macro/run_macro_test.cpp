@@ -211,7 +211,7 @@ TEST_F(RunMacroTest, ReceivedBytesAreRecordedAndALostCarrierOnlyNotifies) {
   };
   RunMacroScript(program(), "{send x}{Prompt?}{send y}{}");
   EXPECT_EQ(line_->sent_texts(), (std::vector<std::string>{"x", "y"}));
-  EXPECT_EQ(program().lifecycle.carrier_notice_flag, 99);
+  EXPECT_EQ(program().lifecycle.carrier_notice, CarrierNotice::kShown);
   line_->SetCarrier(true);
   ToggleFlightRecorder(program());
   EXPECT_NE(dir_.Read("GAME.rec").find("Line one"), std::string::npos);

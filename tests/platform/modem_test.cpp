@@ -174,13 +174,13 @@ TEST(Modem, OverlongCommandLineIsCutNotOverrun) {
 
 TEST(Modem, CarrierFollowsAmpersandC) {
   Rig rig;
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);  // &C1, no call
+  EXPECT_TRUE(rig.modem->CarrierLost());  // &C1, no call
   rig.Type("AT&C0\r");
-  EXPECT_EQ(rig.modem->CarrierLost(), 0);
+  EXPECT_FALSE(rig.modem->CarrierLost());
   rig.Type("AT&C1\r");
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   rig.Type("AT&C0\rATZ\r");
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);  // the reset restores &C1
+  EXPECT_TRUE(rig.modem->CarrierLost());  // the reset restores &C1
   EXPECT_TRUE(rig.modem->AcceptsCommandsOffline());
 }
 
@@ -284,7 +284,7 @@ TEST(Modem, DialsTalksAndHandlesNegotiation) {
   Rig rig;
   ASSERT_TRUE(rig.Dial());
   EXPECT_EQ(rig.line->Take(), rig.DialCommand() + "\r\nCONNECT 2400\r\n");
-  EXPECT_EQ(rig.modem->CarrierLost(), 0);
+  EXPECT_FALSE(rig.modem->CarrierLost());
   // Our opening requests.
   ASSERT_TRUE(rig.peer.WaitForReceived("\xff\xfd\x03"));
   EXPECT_EQ(rig.peer.TakeReceived(), "\xff\xfb\x00\xff\xfd\x00\xff\xfd\x03"s);
@@ -466,11 +466,11 @@ TEST(Modem, EscapeThenHangUpDropsTheCarrier) {
   rig.Type("+++");
   rig.Advance(1500);
   ASSERT_TRUE(rig.line->WaitFor("OK\r\n"));
-  EXPECT_EQ(rig.modem->CarrierLost(), 0);  // still connected in command mode
+  EXPECT_FALSE(rig.modem->CarrierLost());  // still connected in command mode
   rig.Type("ATH\r");
   rig.line->Drain();
   EXPECT_EQ(rig.line->Take(), "\r\nOK\r\nATH\r\r\nOK\r\n");
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   EXPECT_FALSE(rig.modem->connected());
   EXPECT_TRUE(rig.peer.WaitForClientGone());
   // Keys are commands again.
@@ -515,7 +515,7 @@ TEST(Modem, PeerClosingGivesNoCarrierAfterItsLastWords) {
   ASSERT_TRUE(Eventually([&] { return !rig.modem->connected(); }));
   // The carrier drops with the call; what came before it is still read, in
   // order, before the modem's result.
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   rig.line->Drain();
   EXPECT_EQ(rig.line->Take(), "Goodbye\r\n\r\nNO CARRIER\r\n");
   rig.Type("x");  // an ordinary key is command input now
@@ -529,7 +529,7 @@ TEST(Modem, ClosedPortGivesNoAnswerAndTheModemCarriesOn) {
   rig.Type(command);
   ASSERT_TRUE(rig.line->WaitFor("NO ANSWER\r\n"));
   EXPECT_EQ(rig.line->Take(), command + "\r\nNO ANSWER\r\n");
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   rig.Type("AT\r");
   rig.line->Drain();
   EXPECT_EQ(rig.line->Take(), "AT\r\r\nOK\r\n");
@@ -574,7 +574,7 @@ TEST(Modem, DialOnOpenConnectsInTheBackground) {
   ASSERT_TRUE(rig.line->WaitFor("CONNECT 2400\r\n"));
   EXPECT_FALSE(rig.modem->Dialing());
   EXPECT_TRUE(rig.modem->connected());
-  EXPECT_EQ(rig.modem->CarrierLost(), 0);
+  EXPECT_FALSE(rig.modem->CarrierLost());
   // What start-up does on a connected line: one carriage return.
   rig.modem->Send("\r");
   ASSERT_TRUE(Eventually([&] { return rig.PeerData() == "\r\0"s; }));
@@ -591,7 +591,7 @@ TEST(Modem, FailedDialOnOpenLeavesTheLineOffline) {
   EXPECT_FALSE(rig.modem->connected());
   rig.line->Drain();
   EXPECT_EQ(rig.line->text(), "\r\nNO ANSWER\r\n");
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
 }
 
 TEST(Modem, UnusableDialOnOpenAnswersError) {
@@ -600,7 +600,7 @@ TEST(Modem, UnusableDialOnOpenAnswersError) {
   Rig rig(options);
   rig.line->Drain();
   EXPECT_EQ(rig.line->text(), "\r\nERROR\r\n");
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
 }
 
 TEST(Modem, DialOnOpenReturnsAtOnceAndAKeyAbandonsTheCall) {
@@ -611,14 +611,14 @@ TEST(Modem, DialOnOpenReturnsAtOnceAndAKeyAbandonsTheCall) {
   Rig rig(options);
   // Open has returned while the call is still being made.
   EXPECT_TRUE(rig.modem->Dialing());
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   EXPECT_FALSE(rig.modem->command_mode());
   rig.Type("x");
   EXPECT_FALSE(rig.modem->Dialing());
   rig.line->Drain();
   EXPECT_EQ(rig.line->Take(), "\r\nNO CARRIER\r\n");
   EXPECT_TRUE(rig.modem->command_mode());
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   rig.modem->Close();  // lets the abandoned call go
 }
 
@@ -655,7 +655,7 @@ TEST(Modem, AKeyAbandonsACallInProgress) {
     GTEST_SKIP() << "the system accepted the connection";
   }
   EXPECT_FALSE(rig.modem->command_mode());  // dialing
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   rig.Type("x");
   rig.line->Drain();
   EXPECT_EQ(rig.line->Take(), "\r\nNO CARRIER\r\n");
@@ -726,12 +726,12 @@ TEST(Modem, GarbageFromTheBoardNeverCrashes) {
   // shows that the modem read everything and kept the call.
   ASSERT_TRUE(rig.peer.Send("x\xff\xf0\xff\xf0\xff\xf0\r\nEND OF THE GARBAGE\r\n"));
   ASSERT_TRUE(rig.line->WaitFor("END OF THE GARBAGE\r\n", 20000));
-  EXPECT_EQ(rig.modem->CarrierLost(), 0);
+  EXPECT_FALSE(rig.modem->CarrierLost());
   rig.peer.Send("\xff");  // a command cut off by the hang-up
   rig.peer.CloseClient();
   ASSERT_TRUE(rig.line->WaitFor("\r\nNO CARRIER\r\n", 20000));
   EXPECT_LE(rig.line->text().size(), garbage.size() + 40);
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
   rig.line->Take();
   rig.Type("AT\r");
   rig.line->Drain();
@@ -746,7 +746,7 @@ TEST(Modem, UnagreedCompressionHangsUp) {
   ASSERT_TRUE(rig.line->WaitFor("NO CARRIER\r\n"));
   EXPECT_EQ(rig.line->Take(), "before\r\nNO CARRIER\r\n");
   EXPECT_TRUE(rig.peer.WaitForClientGone());
-  EXPECT_EQ(rig.modem->CarrierLost(), 1);
+  EXPECT_TRUE(rig.modem->CarrierLost());
 }
 
 TEST(Modem, PeerThatStopsReadingDoesNotHangSending) {
@@ -775,7 +775,7 @@ TEST(Modem, PeerThatStopsReadingDoesNotHangSending) {
       },
       20000);
   EXPECT_TRUE(arrived);
-  EXPECT_EQ(rig.modem->CarrierLost(), 0);
+  EXPECT_FALSE(rig.modem->CarrierLost());
 }
 
 TEST(Modem, CloseHangsUp) {

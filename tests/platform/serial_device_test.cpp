@@ -98,7 +98,7 @@ TEST(SerialDevice, OpensEightNoneOneAtTheBaudRate) {
   EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
   EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B19200));
   // Without modem lines a pseudo-terminal counts as connected.
-  EXPECT_EQ(device.CarrierLost(), 0);
+  EXPECT_FALSE(device.CarrierLost());
   device.Close();
 }
 
@@ -107,11 +107,11 @@ TEST(SerialDevice, ADeviceThatCannotBeOpenedSaysWhyAndHasNoCarrier) {
   device.Open(Settings(0));
   EXPECT_FALSE(device.is_open());
   EXPECT_EQ(device.OpenError(), "/no-such-dir/ttyKZ: No such file or directory");
-  EXPECT_EQ(device.CarrierLost(), 1);
+  EXPECT_TRUE(device.CarrierLost());
   EXPECT_EQ(device.BytesWaiting(), 0);
   device.Send("dropped");
   device.Close();
-  EXPECT_EQ(device.CarrierLost(), 1);
+  EXPECT_TRUE(device.CarrierLost());
 }
 
 TEST(SerialDevice, BaudRatesMapToTheNearestStandardRateBelow) {

@@ -25,7 +25,7 @@ TEST(NoPortLine, NothingArrivesSendsVanishCarrierPresent) {
   auto line = MakeSerialLine(0, LineConfig{});
   line->Open(SerialSettings{});
   line->Send("ATDT somewhere\r");
-  EXPECT_EQ(line->CarrierLost(), 0);
+  EXPECT_FALSE(line->CarrierLost());
   EXPECT_EQ(line->BytesWaiting(), 0);
   EXPECT_FALSE(line->AcceptsCommandsOffline());
   line->Close();
@@ -67,9 +67,9 @@ TEST(TestLine, RecordsSendsAndCarrier) {
   line.Send("\r");
   EXPECT_EQ(line.TakeSent(), "abc\r");
   EXPECT_EQ(line.Sent(), "");
-  EXPECT_EQ(line.CarrierLost(), 0);
+  EXPECT_FALSE(line.CarrierLost());
   line.SetCarrier(false);
-  EXPECT_EQ(line.CarrierLost(), 1);
+  EXPECT_TRUE(line.CarrierLost());
   line.Close();
   EXPECT_TRUE(line.closed());
 }
@@ -142,7 +142,7 @@ TEST(LineFactory, ModemGetsTheSettings) {
   line->Open(settings);
   // The call goes on in the background.
   ASSERT_TRUE(waiter.WaitFor("CONNECT 14400\r\n"));
-  EXPECT_EQ(line->CarrierLost(), 0);
+  EXPECT_FALSE(line->CarrierLost());
   waiter.Drain();
   EXPECT_EQ(waiter.text(), "\r\nCONNECT 14400\r\n");
   // Raw TCP: no negotiation, Enter as it is.

@@ -50,7 +50,7 @@ class FakeGame : public SerialLine {
   bool carrier = true;
 
   void Open(const SerialSettings&) override {}
-  int CarrierLost() override { return carrier ? 0 : 1; }
+  bool CarrierLost() override { return !carrier; }
   int BytesWaiting() override {
     if (!current_.empty()) return 1;
     if (pending_.empty()) return 0;
@@ -342,7 +342,7 @@ TEST_F(DownloadEscapeTest, ALostCarrierWaitsForEscape) {
   Keys("{WAIT 5}S{WAIT 200}{ESC}{WAIT 100}");
   Download();
   EXPECT_EQ(game->sent, (std::vector<std::string>{kSwitch, "I", "Q"}));
-  EXPECT_EQ(program.lifecycle.carrier_notice_flag, 99);
+  EXPECT_EQ(program.lifecycle.carrier_notice, CarrierNotice::kShown);
   EXPECT_TRUE(HasData(program.universe, 90));
 }
 

@@ -84,7 +84,7 @@ TEST_F(LineWatcherTest, PortLineStoresTheClassAndTracksTheMove) {
 }
 
 TEST_F(LineWatcherTest, TheMainPromptEndsALongRangeScan) {
-  program().watch.PromptState = 1;
+  program().watch.PromptState = kMainPrompt;
   var(18) = "  12";
   FeedLine("Long Range Scan");
   FeedLine(kHeader274);
@@ -498,7 +498,7 @@ TEST_F(LineWatcherTest, WhatTheBoardSendsCannotHurt) {
       "Planets",
       "Ships  ",
   };
-  program().watch.PromptState = 1;
+  program().watch.PromptState = kMainPrompt;
   for (const std::string& line : lines) {
     SCOPED_TRACE(line.substr(0, 40));
     FeedLine(line);
