@@ -21,6 +21,7 @@
 #include "ui/console_lights.h"
 #include "ui/data_menu_screen.h"
 #include "ui/graphics.h"
+#include "ui/menu_frame.h"
 #include "ui/ship_control_screen.h"
 #include "ui/status_prompt.h"
 #include "universe/config_menu.h"
@@ -264,14 +265,13 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
 
 void DataMenu(Program& program) {
   Display& display = program.machine.display;
-  const int cursor_row = display.cursor_row();
-  const int cursor_column = display.cursor_column();
-  const bool console = program.terminal.ConsoleShown();
+  // The menu has no button of its own; the capture's shows released while
+  // it is open.
+  MenuFrame frame(program, {.saved = {0, 128, kScreenWidth - 1, 329}});
+  const bool console = frame.console();
   const bool capture_on = program.capture.CaptureOn;
   if (capture_on && console)
     PressButton(program, kCaptureButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  ScreenBuffer saved;
-  saved.Save(display, 0, 128, kScreenWidth - 1, 329);
   DrawDataMenu(program);
   const int rows = program.terminal.TerminalRows;
   program.terminal.TerminalRows = kWholeScreenRows;
@@ -289,7 +289,7 @@ void DataMenu(Program& program) {
 
   program.terminal.TerminalRows = rows;
   if (clear_terminal) display.FilledBox(0, 0, kScreenWidth - 1, 128, kBlack);
-  saved.Restore(display, 0, 128);
+  frame.Close();
   if (console) {
     DrawGameNameField(program);
     DrawStardockField(program);
@@ -298,7 +298,7 @@ void DataMenu(Program& program) {
       PressButton(program, kCaptureButton, kButtonPressedBorder, kButtonPressedShadow);
   }
   if (clear_terminal) SprinkleStars(program, kScreenWidth, 128, 1, 66);
-  display.SetCursor(cursor_row, cursor_column);
+  display.SetCursor(frame.cursor_row(), frame.cursor_column());
 }
 
 std::vector<std::string> ShipDistances(const UniverseTables& tables, int start,

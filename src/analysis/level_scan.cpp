@@ -22,6 +22,7 @@
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/level_panel_screen.h"
+#include "ui/menu_frame.h"
 #include "ui/status_prompt.h"
 #include "universe/download.h"
 #include "universe/line_reader.h"
@@ -488,13 +489,11 @@ void ReturnPlotterToPrompt(Program& program, InterrogationSession& session) {
 }
 
 void LevelDiagramAction(Program& program) {
-  Machine& machine = program.machine;
-  Display& display = machine.display;
-  const bool console = program.terminal.ConsoleShown();
-  if (console) PressButton(program, kLevelButton, kButtonPressedBorder, kButtonPressedShadow);
-  program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, kPanelBottom);
-  const int cursor_row = display.cursor_row();
-  const int cursor_column = display.cursor_column();
+  MenuFrame frame(program,
+                  {.button = kLevelButton,
+                   .saved = {0, 0, kScreenWidth - 1, kPanelBottom},
+                   .clear_status_line = true},
+                  &program.screen_buffer);
   LevelStatusTable status;
   DrawLevelPanel(program, program.GameName, status);
 
@@ -507,10 +506,8 @@ void LevelDiagramAction(Program& program) {
     if (choice != 0) RunChoice(run, choice, status);
   }
 
-  program.screen_buffer.Restore(display, 0, 0);
-  ClearStatusLine(display);
-  display.SetCursor(cursor_row, cursor_column);
-  if (console) PressButton(program, kLevelButton, kButtonReleasedBorder, kButtonReleasedShadow);
+  // The panel is gone before the game is taken back to its prompt.
+  frame.Close();
   if (run.entered) {
     program.terminal.QuietMode = 0;
     ReturnPlotterToPrompt(program, run.session);

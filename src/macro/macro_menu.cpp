@@ -16,6 +16,7 @@
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/line_editor.h"
+#include "ui/menu_frame.h"
 #include "ui/stroke_font.h"
 
 namespace kz {
@@ -188,13 +189,9 @@ int MacroMenuSlot(std::string_view key) {
 
 void MacroMenu(Program& program) {
   Display& display = program.machine.display;
-  const int cursor_row = display.cursor_row();
-  const int cursor_column = display.cursor_column();
-  const bool console = program.terminal.ConsoleShown();
-  if (console) PressButton(program, kMacroButton, kButtonPressedBorder, kButtonPressedShadow);
-
+  MenuFrame frame(program, {.button = kMacroButton, .saved = {0, 0, 639, 200}},
+                  &program.screen_buffer);
   LoadMacroTable(program);
-  program.screen_buffer.Save(display, 0, 0, 639, 200);
   DrawBevelPanel(display, 0, 0, 640, 200, kWhite, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 188, kDarkGrey, kWhite, kLightGrey, 0);
   DrawUserView(program);
@@ -225,10 +222,6 @@ void MacroMenu(Program& program) {
       }
     }
   }
-
-  program.screen_buffer.Restore(display, 0, 0);
-  if (console) PressButton(program, kMacroButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  display.SetCursor(cursor_row, cursor_column);
 }
 
 }  // namespace kz

@@ -17,6 +17,7 @@
 #include "ui/alerts.h"
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
+#include "ui/menu_frame.h"
 #include "ui/ship_control_screen.h"
 #include "ui/status_prompt.h"
 #include "universe/line_reader.h"
@@ -103,12 +104,10 @@ std::string ToggledShipSetting(const std::string& value) { return value == "YES"
 
 void ShipControl(Program& program) {
   Display& display = program.machine.display;
-  const int cursor_row = display.cursor_row();
-  const int cursor_column = display.cursor_column();
-  const bool console = program.terminal.ConsoleShown();
-  if (console) PressButton(program, kShipControlButton, kButtonPressedBorder, kButtonPressedShadow);
-  ScreenBuffer saved;
-  saved.Save(display, 70, 0, 570, 200);
+  MenuFrame frame(program, {.button = kShipControlButton,
+                            .saved = {70, 0, 570, 200},
+                            .cleared = {70, 0, 570, 201},
+                            .clear_status_line = true});
   DrawShipControl(program);
 
   int ship_count = 0;
@@ -141,12 +140,6 @@ void ShipControl(Program& program) {
   }
 
   WriteConfigFile(program);
-  display.FilledBox(70, 0, 570, 201, kBlack);
-  saved.Restore(display, 70, 0);
-  ClearStatusLine(display);
-  if (console)
-    PressButton(program, kShipControlButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  display.SetCursor(cursor_row, cursor_column);
 }
 
 }  // namespace kz

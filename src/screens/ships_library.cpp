@@ -16,6 +16,7 @@
 #include "ui/alerts.h"
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
+#include "ui/menu_frame.h"
 #include "ui/sprites.h"
 #include "ui/status_prompt.h"
 #include "ui/stroke_font.h"
@@ -359,11 +360,12 @@ void ShipsLibrary(Program& program) { ShipsLibrary(program, &Dos::FreeMemoryByte
 
 void ShipsLibrary(Program& program, int64_t (*free_memory_bytes)()) {
   Display& display = program.machine.display;
-  const bool console = program.terminal.ConsoleShown();
-  if (console) PressButton(program, kLibraryButton, kButtonPressedBorder, kButtonPressedShadow);
-  CursorGuard cursor(display);
-
-  program.screen_buffer.Save(display, 0, 0, kScreenWidth - 1, kCoveredBottom);
+  MenuFrame frame(program,
+                  {.button = kLibraryButton,
+                   .saved = {0, 0, kScreenWidth - 1, kCoveredBottom},
+                   .cleared = {0, 0, kScreenWidth - 1, 201},
+                   .clear_status_line = true},
+                  &program.screen_buffer);
   DrawBevelPanel(display, 0, 0, 640, 201, kWhite, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, kWhite, kLightGrey, 0);
 
@@ -383,12 +385,6 @@ void ShipsLibrary(Program& program, int64_t (*free_memory_bytes)()) {
     WriteBustedList(program);
     LoadDatabase(program);
   }
-
-  display.FilledBox(0, 0, kScreenWidth - 1, 201, kBlack);
-  program.screen_buffer.Restore(display, 0, 0);
-  ClearStatusLine(display);
-  if (console) PressButton(program, kLibraryButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  cursor.Restore();
 }
 
 }  // namespace kz

@@ -14,6 +14,7 @@
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/line_editor.h"
+#include "ui/menu_frame.h"
 #include "ui/stroke_font.h"
 #include "universe/universe.h"
 #include "util/console_handover.h"
@@ -246,12 +247,7 @@ void ChooseUtility(Program& program, int& row, std::string& key) {
 
 void UtilityMenu(Program& program, int& carrier_flag) {
   Display& display = program.machine.display;
-  const bool console = program.terminal.ConsoleShown();
-  if (console) PressButton(program, kUtilityButton, kButtonPressedBorder, kButtonPressedShadow);
-  const int cursor_row = display.cursor_row();
-  const int cursor_column = display.cursor_column();
-  ScreenBuffer saved;
-  saved.Save(display, 0, 0, kScreenWidth - 1, 201);
+  MenuFrame frame(program, {.button = kUtilityButton, .saved = {0, 0, kScreenWidth - 1, 201}});
   DrawUtilityMenu(program);
 
   UtilityList list = ReadUtilityList("");
@@ -291,12 +287,9 @@ void UtilityMenu(Program& program, int& carrier_flag) {
   WriteUtilityFile(program, list);
   if (ran) {
     // The screen was rebuilt around the command; the menu's picture is gone.
+    frame.Dismiss();
     display.SetCursor(1, 1);
-    return;
   }
-  saved.Restore(display, 0, 0);
-  if (console) PressButton(program, kUtilityButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  display.SetCursor(cursor_row, cursor_column);
 }
 
 }  // namespace kz

@@ -9,6 +9,7 @@
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/graphics.h"
+#include "ui/menu_frame.h"
 #include "ui/status_prompt.h"
 #include "util/printer.h"
 #include "util/util_texts.h"
@@ -24,12 +25,9 @@ constexpr int kLongestName = 12;
 
 void PrinterMenu(Program& program) {
   Display& display = program.machine.display;
-  const bool console = program.terminal.ConsoleShown();
-  if (console) PressButton(program, kPrinterButton, kButtonPressedBorder, kButtonPressedShadow);
-  const int cursor_row = display.cursor_row();
-  const int cursor_column = display.cursor_column();
-  ScreenBuffer saved;
-  saved.Save(display, 0, 0, kScreenWidth - 1, 200);
+  MenuFrame frame(program, {.button = kPrinterButton,
+                            .saved = {0, 0, kScreenWidth - 1, 200},
+                            .cleared = {0, 0, kScreenWidth - 1, 201}});
   DrawBevelPanel(display, 0, 0, 640, 201, kWhite, kDarkGrey, kLightGrey);
   DrawFramedBox(display, 7, 6, 627, 189, kDarkGrey, kWhite, kLightGrey, 0);
 
@@ -37,34 +35,20 @@ void PrinterMenu(Program& program) {
   ShowFileList(program, file_list);
   GraphicsPrint(display, 0, util_text::kFileListCaption, 176, 182, kRed, kLightGrey, 8);
 
-  // The screen comes back however the menu ends (the end of a headless
-  // run's keys, a closed window).
-  auto restore = [&] {
-    display.FilledBox(0, 0, kScreenWidth - 1, 201, kBlack);
-    saved.Restore(display, 0, 0);
-    if (console) PressButton(program, kPrinterButton, kButtonReleasedBorder, kButtonReleasedShadow);
-    display.SetCursor(cursor_row, cursor_column);
-  };
-  try {
-    for (;;) {
-      std::string name;
-      StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName, kYellow, kBlack,
-                   kLightBlue, 0);
-      if (name.empty()) break;
-      const std::optional<std::string> contents =
-          FileExists(program.machine.dos, name) ? program.machine.dos.ReadFile(name) : std::nullopt;
-      if (!contents) {
-        StatusAlert(program, util_text::kFileNotFound, 1);
-      } else if (!PrinterReady(program) || !SendToPrinter(program, PrintedText(*contents))) {
-        // Nothing is sent unless the destination can take it now.
-        StatusAlert(program, util_text::kPrinterNotReady, 1);
-      }
+  for (;;) {
+    std::string name;
+    StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName, kYellow, kBlack,
+                 kLightBlue, 0);
+    if (name.empty()) break;
+    const std::optional<std::string> contents =
+        FileExists(program.machine.dos, name) ? program.machine.dos.ReadFile(name) : std::nullopt;
+    if (!contents) {
+      StatusAlert(program, util_text::kFileNotFound, 1);
+    } else if (!PrinterReady(program) || !SendToPrinter(program, PrintedText(*contents))) {
+      // Nothing is sent unless the destination can take it now.
+      StatusAlert(program, util_text::kPrinterNotReady, 1);
     }
-  } catch (...) {
-    restore();
-    throw;
   }
-  restore();
 }
 
 }  // namespace kz
