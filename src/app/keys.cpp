@@ -122,78 +122,83 @@ void ConfigurationCommand(Program& program) {
   cursor.Restore();
 }
 
+void DownloadCommand(Program& program) { DownloadUniverse(program, StepScriptCommand); }
+
+void DisplayModeCommand(Program& program) {
+  ToggleDisplayMode(program);
+  // The console comes back as start-up drew it: the list of the location
+  // the player is at is drawn again (a Stardock shop keeps the tile, which
+  // may be its look).
+  if (program.terminal.ConsoleShown() && program.watch.PromptState != kNoPromptSeen &&
+      program.watch.PromptState != kStardockShop)
+    LocationPanel(program);
+}
+
+void LibraryCommand(Program& program) { ShipsLibrary(program); }
+
+void DosShellCommand(Program& program) {
+  DosShell(program);
+  // The game is asked to repeat its prompt.
+  if (CarrierPresent(program)) program.machine.serial().Send("\r");
+}
+
+void UtilityMenuCommand(Program& program) {
+  int carrier_flag = 0;
+  UtilityMenu(program, carrier_flag);
+  if (carrier_flag == 1) program.machine.serial().Send("\r");
+}
+
+// The program's own key commands: an ordinary key by its byte, an extended
+// key by its scan code. A key not listed goes to the game (ordinary) or
+// runs the macro bound to it (extended).
+struct KeyCommandEntry {
+  bool extended;
+  uint8_t code;
+  KeyCommand command;
+  void (*action)(Program&);
+};
+
+const KeyCommandEntry kKeyCommands[] = {
+    {false, kCtrlP, KeyCommand::kPrinterMenu, PrinterMenu},
+    {false, kCtrlB, KeyCommand::kFlightRecorder, ToggleFlightRecorder},
+    {false, kCtrlC, KeyCommand::kDownload, DownloadCommand},
+    {false, kCtrlY, KeyCommand::kResetMenu, ResetMenu},
+    {false, kCtrlZ, KeyCommand::kDisplayMode, DisplayModeCommand},
+    {true, keys::kF1, KeyCommand::kLibrary, LibraryCommand},
+    {true, keys::kF1 + 1, KeyCommand::kShipControl, ShipControl},
+    {true, keys::kF1 + 2, KeyCommand::kCapture, ToggleCapture},
+    {true, keys::kF1 + 3, KeyCommand::kDataMenu, DataMenu},
+    {true, keys::kF1 + 4, KeyCommand::kSectorMap, SectorMapCommand},
+    {true, keys::kF1 + 5, KeyCommand::kLevelOrProbe, LevelOrProbeChoice},
+    {true, keys::kF1 + 6, KeyCommand::kMacroMenu, MacroMenu},
+    {true, keys::kF1 + 7, KeyCommand::kConfiguration, ConfigurationCommand},
+    {true, keys::kF1 + 8, KeyCommand::kDosShell, DosShellCommand},
+    {true, keys::kF1 + 9, KeyCommand::kUtilityMenu, UtilityMenuCommand},
+};
+
+const KeyCommandEntry* FindKeyCommand(std::string_view key) {
+  if (key.size() != 1 && key.size() != 2) return nullptr;
+  const bool extended = key.size() == 2;
+  const uint8_t code = static_cast<uint8_t>(key.back());
+  for (const KeyCommandEntry& entry : kKeyCommands)
+    if (entry.extended == extended && entry.code == code) return &entry;
+  return nullptr;
+}
+
 }  // namespace
 
 KeyCommand CommandOfKey(std::string_view key) {
-  if (key.size() == 1) {
-    switch (key[0]) {
-      case kCtrlP:
-        return KeyCommand::kPrinterMenu;
-      case kCtrlB:
-        return KeyCommand::kFlightRecorder;
-      case kCtrlC:
-        return KeyCommand::kDownload;
-      case kCtrlY:
-        return KeyCommand::kResetMenu;
-      case kCtrlZ:
-        return KeyCommand::kDisplayMode;
-      default:
-        return KeyCommand::kSendToGame;
-    }
-  }
-  if (key.size() != 2) return KeyCommand::kNone;
-  switch (static_cast<uint8_t>(key[1])) {
-    case keys::kF1:
-      return KeyCommand::kLibrary;
-    case keys::kF1 + 1:
-      return KeyCommand::kShipControl;
-    case keys::kF1 + 2:
-      return KeyCommand::kCapture;
-    case keys::kF1 + 3:
-      return KeyCommand::kDataMenu;
-    case keys::kF1 + 4:
-      return KeyCommand::kSectorMap;
-    case keys::kF1 + 5:
-      return KeyCommand::kLevelOrProbe;
-    case keys::kF1 + 6:
-      return KeyCommand::kMacroMenu;
-    case keys::kF1 + 7:
-      return KeyCommand::kConfiguration;
-    case keys::kF1 + 8:
-      return KeyCommand::kDosShell;
-    case keys::kF1 + 9:
-      return KeyCommand::kUtilityMenu;
-    default:
-      return KeyCommand::kMacro;
-  }
+  if (const KeyCommandEntry* entry = FindKeyCommand(key)) return entry->command;
+  if (key.size() == 1) return KeyCommand::kSendToGame;
+  if (key.size() == 2) return KeyCommand::kMacro;
+  return KeyCommand::kNone;
 }
 
 void HandleKey(Program& program, const std::string& key) {
   if (key.size() != 1) return;
-  switch (CommandOfKey(key)) {
-    case KeyCommand::kPrinterMenu:
-      PrinterMenu(program);
-      return;
-    case KeyCommand::kFlightRecorder:
-      ToggleFlightRecorder(program);
-      return;
-    case KeyCommand::kDownload:
-      DownloadUniverse(program, StepScriptCommand);
-      return;
-    case KeyCommand::kResetMenu:
-      ResetMenu(program);
-      return;
-    case KeyCommand::kDisplayMode:
-      ToggleDisplayMode(program);
-      // The console comes back as start-up drew it: the list of the
-      // location the player is at is drawn again (a Stardock shop keeps
-      // the tile, which may be its look).
-      if (program.terminal.ConsoleShown() && program.watch.PromptState != kNoPromptSeen &&
-          program.watch.PromptState != kStardockShop)
-        LocationPanel(program);
-      return;
-    default:
-      break;
+  if (const KeyCommandEntry* entry = FindKeyCommand(key)) {
+    entry->action(program);
+    return;
   }
   SerialLine& line = program.machine.serial();
   // Off-line, typed keys are dropped, except by a line that takes commands
@@ -207,46 +212,11 @@ void HandleExtendedKey(Program& program, const std::string& key) {
 
 void RunExtendedKeyCommand(Program& program, const std::string& key) {
   if (key.size() != 2) return;
-  switch (CommandOfKey(key)) {
-    case KeyCommand::kLibrary:
-      ShipsLibrary(program);
-      break;
-    case KeyCommand::kShipControl:
-      ShipControl(program);
-      break;
-    case KeyCommand::kCapture:
-      ToggleCapture(program);
-      break;
-    case KeyCommand::kDataMenu:
-      DataMenu(program);
-      break;
-    case KeyCommand::kSectorMap:
-      SectorMapCommand(program);
-      break;
-    case KeyCommand::kLevelOrProbe:
-      LevelOrProbeChoice(program);
-      break;
-    case KeyCommand::kMacroMenu:
-      MacroMenu(program);
-      break;
-    case KeyCommand::kConfiguration:
-      ConfigurationCommand(program);
-      break;
-    case KeyCommand::kDosShell:
-      DosShell(program);
-      // The game is asked to repeat its prompt.
-      if (CarrierPresent(program)) program.machine.serial().Send("\r");
-      break;
-    case KeyCommand::kUtilityMenu: {
-      int carrier_flag = 0;
-      UtilityMenu(program, carrier_flag);
-      if (carrier_flag == 1) program.machine.serial().Send("\r");
-      break;
-    }
-    default:
-      WithButtonPressed(program, kMacroButton, [&] { StartMacro(program, key); });
-      break;
+  if (const KeyCommandEntry* entry = FindKeyCommand(key)) {
+    entry->action(program);
+    return;
   }
+  WithButtonPressed(program, kMacroButton, [&] { StartMacro(program, key); });
 }
 
 }  // namespace kz
