@@ -60,6 +60,12 @@ std::string EditField(Program& program, int max_length, int row, int column, int
 }
 
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
+                  const PromptStyle& style, int sound_flag, bool masked) {
+  StatusPrompt(program, prompt, target, max_length, style.prompt_colour, style.text_colour,
+               style.background_colour, sound_flag, masked);
+}
+
+void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   int prompt_colour, int text_colour, int background_colour, int sound_flag,
                   bool masked) {
   if (sound_flag == 1) PlayEffect(program, kAttentionEffect);

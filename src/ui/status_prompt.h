@@ -10,12 +10,25 @@ namespace kz {
 
 struct Program;
 
+// How a status-line question is drawn: the prompt's colour (on light blue),
+// the typed text's colour and the field's background.
+struct PromptStyle {
+  int prompt_colour = 14;     // yellow
+  int text_colour = 0;        // black
+  int background_colour = 9;  // light blue
+};
+// Nearly every question is asked in these colours.
+inline constexpr PromptStyle kQuestionStyle{};
+
 // Asks one question on the status line and stores the answer in target
 // (replacing what was there; it is not offered for editing). The prompt is
 // drawn in prompt_colour on light blue; typed text appears in text_colour
 // when the field's background is background_colour. sound_flag 1 plays the
 // attention sound first. Any answer is accepted, the empty one included;
 // Escape only beeps. A masked field echoes "*" for every character (secrets).
+void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
+                  const PromptStyle& style = kQuestionStyle, int sound_flag = 0,
+                  bool masked = false);
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   int prompt_colour, int text_colour, int background_colour, int sound_flag,
                   bool masked = false);
