@@ -1,18 +1,28 @@
-// The terminal's throughput on a 20 MB game transcript (coloured sector
-// displays, prompts, screen clears, cursor moves, reports), one byte per
-// call as the receive pump feeds it, with the watchers, the scroll-back, the
-// capture file and the pixel drawing; side by side with libvterm's screen
-// layer fed the same bytes one at a time (when libvterm is installed). Also
-// the processor time the main loop uses while nothing happens.
+// The terminal's throughput on game traffic, one byte per call as the
+// receive pump feeds it, with the watchers, the scroll-back, the capture file
+// and the pixel drawing; side by side with libvterm's screen layer fed the
+// same bytes one at a time (when libvterm is installed). Two transcripts: the
+// benchmark's own 20 MB one (coloured sector displays, prompts, screen
+// clears, cursor moves, reports), and, given with --traffic, the game's real
+// traffic as gen_transcript.py writes it (a colour sequence around nearly
+// every field, cursor overlays, echoed keys), which takes any terminal about
+// three times as long per byte. Also the processor time the main loop uses
+// while nothing happens.
 //
-//   bench_terminal_bench [--input TRANSCRIPT]
+//   bench_terminal_bench [--input TRANSCRIPT] [--traffic TRANSCRIPT]
 //   bench_terminal_bench --write-data FILE   (FILE.rec: as a flight recording)
+//
+// The real traffic comes from `gen_transcript.py transcript --mb 20 -o FILE`,
+// a universe of 5000 sectors; the terminal's game is set to that size, as a
+// player's would be. (A sector beyond the universe makes the watcher show its
+// two-second alert; fed outside the receive pump, once per line.)
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +33,7 @@
 #include "platform/key_script.h"
 #include "side_by_side.h"
 #include "ui/picture_file.h"
+#include "universe/universe.h"
 
 #ifdef KZ_HAVE_VTERM
 #include <vterm.h>
@@ -74,19 +85,43 @@ const std::string& Transcript() {
   return transcript;
 }
 
-void BM_TerminalFeed(benchmark::State& state) {
+// The file given with --traffic, read once.
+std::string& TrafficPath() {
+  static std::string path;
+  return path;
+}
+
+const std::string& Traffic() {
+  static const std::string traffic = kzbench::ReadWholeFile(TrafficPath()).value_or("");
+  return traffic;
+}
+
+// The universe gen_transcript.py plays in unless told otherwise.
+constexpr int kTrafficUniverseSize = 5000;
+
+// Feeds the transcript one byte per call, every completed line going to a
+// capture file as in play. A universe_size above 0 gives the game a database
+// of that many sectors; 0 leaves the program as it starts.
+void FeedTerminal(benchmark::State& state, const std::string& transcript, int universe_size) {
+  if (transcript.empty()) {
+    state.SkipWithError("the transcript is empty or could not be read");
+    return;
+  }
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("kzview_terminal_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   {
     auto machine = kz::MakeTestMachine(dir);
     kz::Program program(*machine, kz::Options{});
-    // Every completed line goes to a capture file as in play.
+    if (universe_size > 0) {
+      program.config.UniverseSize = universe_size;
+      kz::CreateSectorTable(program.universe, universe_size);
+      kz::CreateBustedTable(program.universe, universe_size);
+    }
     program.capture.capture_name = "BENCH.LOG";
     program.capture.capture_file =
         kz::FileHandle(std::fopen((dir / program.capture.capture_name).c_str(), "wb"));
     program.capture.CaptureOn = true;
-    const std::string& transcript = Transcript();
     for (auto _ : state) {
       for (char c : transcript) kz::TerminalFeed(program, std::string_view(&c, 1));
       benchmark::DoNotOptimize(program.terminal.CurrentLine.data());
@@ -97,13 +132,22 @@ void BM_TerminalFeed(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
+
+void BM_TerminalFeed(benchmark::State& state) { FeedTerminal(state, Transcript(), 0); }
 BENCHMARK(BM_TerminalFeed)->Unit(benchmark::kMillisecond);
+
+void BM_TerminalFeedRealTraffic(benchmark::State& state) {
+  FeedTerminal(state, Traffic(), kTrafficUniverseSize);
+}
 
 #ifdef KZ_HAVE_VTERM
 // libvterm's screen layer (cells and attributes, nothing drawn) fed the
 // same bytes one at a time.
-void BM_LibvtermScreen(benchmark::State& state) {
-  const std::string& transcript = Transcript();
+void FeedLibvterm(benchmark::State& state, const std::string& transcript) {
+  if (transcript.empty()) {
+    state.SkipWithError("the transcript is empty or could not be read");
+    return;
+  }
   for (auto _ : state) {
     VTerm* vt = vterm_new(25, 80);
     vterm_set_utf8(vt, 0);
@@ -119,8 +163,37 @@ void BM_LibvtermScreen(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(transcript.size()));
 }
+
+void BM_LibvtermScreen(benchmark::State& state) { FeedLibvterm(state, Transcript()); }
 BENCHMARK(BM_LibvtermScreen)->Unit(benchmark::kMillisecond);
+
+void BM_LibvtermScreenRealTraffic(benchmark::State& state) { FeedLibvterm(state, Traffic()); }
 #endif
+
+// The real-traffic pair runs only when --traffic names a file; the option is
+// taken out of argv before the common arguments are read.
+void RegisterRealTraffic(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--traffic" && i + 1 < argc) {
+      TrafficPath() = argv[++i];
+    } else if (arg.rfind("--traffic=", 0) == 0) {
+      TrafficPath() = arg.substr(std::strlen("--traffic="));
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  if (TrafficPath().empty()) return;
+  benchmark::RegisterBenchmark("BM_TerminalFeedRealTraffic", BM_TerminalFeedRealTraffic)
+      ->Unit(benchmark::kMillisecond);
+#ifdef KZ_HAVE_VTERM
+  benchmark::RegisterBenchmark("BM_LibvtermScreenRealTraffic", BM_LibvtermScreenRealTraffic)
+      ->Unit(benchmark::kMillisecond);
+#endif
+}
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -196,7 +269,10 @@ bool WriteData(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kzbench::Main(
-      argc, argv, {{"terminal_vs_libvterm", "BM_TerminalFeed", "BM_LibvtermScreen", true, 1.0}},
-      WriteData);
+  RegisterRealTraffic(argc, argv);
+  return kzbench::Main(argc, argv,
+                       {{"terminal_vs_libvterm", "BM_TerminalFeed", "BM_LibvtermScreen", true, 1.0},
+                        {"terminal_vs_libvterm_real_traffic", "BM_TerminalFeedRealTraffic",
+                         "BM_LibvtermScreenRealTraffic", true, 1.0}},
+                       WriteData);
 }

@@ -1,5 +1,7 @@
-// The terminal emulation. The escape-sequence state machine only collects
-// bytes; ActOnSequence carries out a completed sequence.
+// The terminal state: what the parser's characters, control bytes and
+// sequences do to the cursor, the colours and the current line, and what
+// the terminal's clients are told. The parser (terminal_parser.h) only
+// collects bytes; the screen (terminal_screen.h) only draws.
 
 #include "core/terminal.h"
 
@@ -7,27 +9,19 @@
 
 #include "base/text.h"
 #include "context/program.h"
-#include "ui/graphics.h"
+#include "core/terminal_parser.h"
 
 namespace kz {
 
 namespace {
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kCarriageReturn = 13;
-constexpr uint8_t kEscape = 27;
-
 // Lines of a flight recording carry this pair where a received line ended.
 constexpr std::string_view kLineEndPair = "\n\r";
-
-// An escape sequence longer than this is given up at its next non-letter.
-constexpr size_t kMaxEscapeLength = 60;
 
 // Cursor moves from sequences are limited to the 25-row screen the board
 // expects, whatever the terminal's height.
 constexpr int kSequenceRows = 25;
-constexpr int kColumns = 80;
+constexpr int kColumns = kTerminalColumns;
 
 // Colour bits of the ANSI colours 30-37 and 40-47 in PC colour order.
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -43,10 +37,6 @@ void TellClients(Program& program, Event event) {
   const std::vector<std::shared_ptr<TerminalClient>>& clients = program.terminal.clients;
   for (size_t i = 0; i < clients.size(); ++i) event(*clients[i]);
 }
-
-// Characters are drawn steady: the blink bit is kept in TextAttribute but
-// not shown.
-int DrawColour(int attribute) { return attribute & 15; }
 
 void ApplyRendition(TerminalState& t, int p) {
   switch (p) {
@@ -124,17 +114,12 @@ void SelectGraphicRendition(TerminalState& t, std::string_view buffer) {
   }
 }
 
-void ClearTerminal(Program& program) {
-  const int bottom_y = program.terminal.TerminalRows == kFullTerminalRows ? 330 : 200;
-  program.machine.display.FilledBox(0, 0, kScreenWidth - 1, bottom_y, 0);
-  SprinkleStars(program, kScreenWidth, bottom_y - 16, 1, 100);
-  program.machine.display.SetCursor(1, 1);
-}
-
-void ActOnSequence(Program& program, char final_letter) {
+// A completed sequence: buffer holds what came between ESC and the final
+// letter.
+[[gnu::noinline]] void ActOnSequence(Program& program, char final_letter,
+                                     const std::string& buffer) {
   TerminalState& t = program.terminal;
   Display& display = program.machine.display;
-  const std::string& buffer = t.escape_buffer;
   const std::string_view after_bracket =
       buffer.empty() ? std::string_view() : std::string_view(buffer).substr(1);
   const int n = LeadingNumber(after_bracket);
@@ -174,13 +159,11 @@ void ActOnSequence(Program& program, char final_letter) {
       if (t.saved_row > 0) display.SetCursor(t.saved_row, t.saved_column);
       break;
     case 'J':
-      ClearTerminal(program);
+      ClearTerminalScreen(program);
       break;
     case 'K':
       // Blanks in the current colours from the cursor to the end of the row.
-      for (int blank = column; blank <= kColumns; ++blank)
-        display.DrawGlyph(0, 8 * (blank - 1), 8 * (row - 1), ' ', DrawColour(t.TextAttribute),
-                          t.BackColour);
+      EraseToEndOfRow(display, row, column, t.TextAttribute, t.BackColour);
       display.SetCursor(row, kColumns);
       break;
     case 'h':
@@ -192,31 +175,8 @@ void ActOnSequence(Program& program, char final_letter) {
     default:
       // A sequence the terminal does not know is shown as it came, so the
       // player sees that something was sent.
-      display.PrintText(buffer, DrawColour(t.TextAttribute));
+      ShowUninterpretedText(display, buffer, t.TextAttribute);
       break;
-  }
-}
-
-// The final letter of a sequence: what it asks is done and the terminal
-// leaves the sequence.
-[[gnu::noinline]] void EndSequence(Program& program, uint8_t final_letter) {
-  TerminalState& t = program.terminal;
-  ActOnSequence(program, static_cast<char>(final_letter));
-  t.escape_buffer.clear();
-  t.escape_state = 0;
-}
-
-// A byte after ESC: collected, or the end of the sequence.
-inline void EscapeByte(Program& program, uint8_t b) {
-  TerminalState& t = program.terminal;
-  // A letter of either case ends the sequence.
-  if (static_cast<uint8_t>((b & 0xDF) - 'A') < 26) {
-    EndSequence(program, b);
-  } else if (b <= ' ' || t.escape_buffer.size() > kMaxEscapeLength) {
-    t.escape_buffer.clear();
-    t.escape_state = 0;
-  } else {
-    t.escape_buffer.push_back(static_cast<char>(b));
   }
 }
 
@@ -240,8 +200,16 @@ inline void EscapeByte(Program& program, uint8_t b) {
   display.SetCursor(std::max(r - 1, 1), c);
 }
 
+// The long-line rule as a policy of the state: long lines wrap, except
+// while the computer prompt is active, when they are cut.
+enum class LongLines { kWrap, kCut };
+
+inline LongLines LongLinePolicy(const Program& program) {
+  return program.watch.PromptState == kComputerPrompt ? LongLines::kCut : LongLines::kWrap;
+}
+
 inline void LongLineRule(Program& program) {
-  if (program.watch.PromptState != kComputerPrompt) {
+  if (LongLinePolicy(program) == LongLines::kWrap) {
     program.terminal.long_line_flag = 0;
     return;
   }
@@ -263,9 +231,7 @@ void KeepCursorInTerminal(Program& program) {
   t.line_row = display.cursor_row();
   t.line_column = display.cursor_column();
   if (t.line_row > t.TerminalRows) {
-    ScrollWindow(program, 1, 1, t.TerminalRows, kColumns, 1, 0);
-    // The freed row is the terminal's last one.
-    SprinkleStars(program, kScreenWidth, 8, 8 * (t.TerminalRows - 1), 5);
+    ScrollTerminalUp(program);
     display.SetCursor(t.TerminalRows, 1);
     t.line_row = t.TerminalRows;
     t.line_column = 1;
@@ -297,45 +263,10 @@ void NotifyTerminalProbe(Program& program, std::string_view event, const std::st
   if (program.terminal.probe) program.terminal.probe(event, text);
 }
 
-int StarColour(int c) {
-  switch (c) {
-    case 2:
-    case 4:
-    case 5:
-      return 8;
-    case 10:
-    case 12:
-    case 13:
-      return 7;
-    case 1:
-    case 14:
-      return 3;
-    case 9:
-      return 15;
-    default:
-      return c;
-  }
-}
-
-void SprinkleStars(Program& program, int width, int height, int top_y, int count) {
-  if (program.config.SpaceGraphics != 1) return;
-  for (int i = 0; i < count; ++i) {
-    const int x = program.random.Below(width);
-    const int y = program.random.Below(height) + top_y;
-    const int c = StarColour(program.random.Below(14) + 1);
-    PlotPixel(program.machine.display, 0, c, x, y);
-  }
-}
-
-void ScrollWindow(Program& program, int top, int left, int bottom, int right, int lines,
-                  int blank_attribute) {
-  program.machine.display.ScrollText(top, left, bottom, right, lines, blank_attribute != 0 ? 7 : 0);
-}
-
 void DrawTerminalChar(Program& program, uint8_t character, std::string& line, int foreground,
                       int background, int mode, int& row, int& column) {
   Display& display = program.machine.display;
-  if (character == kBackspace) {
+  if (character == kTerminalBackspace) {
     row = display.cursor_row();
     column = display.cursor_column();
     if (column != 1) {
@@ -343,24 +274,14 @@ void DrawTerminalChar(Program& program, uint8_t character, std::string& line, in
       character = ' ';
     }
     if (!line.empty()) line.pop_back();
-    const char glyph = static_cast<char>(character);
-    GraphicsPrint(display, 0, std::string_view(&glyph, 1), 8 * (column - 1), 8 * (row - 1),
-                  DrawColour(foreground), background, 8);
+    DrawTerminalCell(display, row, column, character, foreground, background);
   } else {
     if (line.size() < kLineLengthLimit) line.push_back(static_cast<char>(character));
-    if (mode == 0) {
-      row = std::min(display.cursor_row(), program.terminal.TerminalRows);
-      column = display.cursor_column();
-      const char glyph = static_cast<char>(character);
-      GraphicsPrint(display, 0, std::string_view(&glyph, 1), 8 * (column - 1), 8 * (row - 1),
-                    DrawColour(foreground), background, 8);
-      ++column;
-    }
+    if (mode == 0)
+      DrawAtCursor(display, program.terminal.TerminalRows, character, foreground, background, row,
+                   column);
   }
-  if (column == kColumns + 1) {
-    column = 1;
-    ++row;
-  }
+  WrapAfterLastColumn(row, column);
 }
 
 void TerminalNewLine(Program& program) {
@@ -375,9 +296,9 @@ namespace {
 // terminal only collects.
 [[gnu::noinline]] void UncommonByte(Program& program, uint8_t b) {
   TerminalState& t = program.terminal;
-  if (b == kLineFeed) {
+  if (b == kTerminalLineFeed) {
     LineFeed(program);
-  } else if (b == kCarriageReturn) {
+  } else if (b == kTerminalCarriageReturn) {
     // Carriage returns are dropped: the line feed alone ends a line and
     // returns to column 1.
   } else {
@@ -388,42 +309,53 @@ namespace {
   }
 }
 
-// One received byte. Kept small, since the line hands the bytes over one
-// per call: what is rare (the end of a sequence, a line feed, the computer
-// prompt's long lines, the eighth character) is called out of line.
-inline void FeedByte(Program& program, uint8_t b) {
-  TerminalState& t = program.terminal;
-  if (t.escape_state == -1) {
-    EscapeByte(program, b);
-    return;
+// What the parser hands over. Kept small, since the line hands the bytes
+// over one per call: what is rare (the end of a sequence, a line feed, the
+// computer prompt's long lines, the eighth character) is called out of line.
+struct StateEvents {
+  Program& program;
+
+  void Sequence(char final_letter, const std::string& collected) {
+    ActOnSequence(program, final_letter, collected);
   }
-  if (b == kEscape) {
-    t.escape_state = -1;
-    t.escape_buffer.clear();
-    return;
-  }
-  LongLineRule(program);
-  if (t.QuietMode != 0 || b == kLineFeed || b == kCarriageReturn || b == kBackspace) {
+
+  void Control(uint8_t b) {
+    LongLineRule(program);
     UncommonByte(program, b);
-    return;
   }
-  // The common case, drawn here as DrawTerminalChar draws it: the glyph at
-  // the cursor, the cursor one on, to the next row after column 80.
-  Display& display = program.machine.display;
-  std::string& line = t.CurrentLine;
-  if (line.size() < kLineLengthLimit) line.push_back(static_cast<char>(b));
-  int row = std::min(display.cursor_row(), t.TerminalRows);
-  int column = display.cursor_column();
-  display.DrawGlyph(0, 8 * (column - 1), 8 * (row - 1), b, DrawColour(t.TextAttribute),
-                    t.BackColour);
-  if (++column == kColumns + 1) {
-    column = 1;
-    ++row;
+
+  // The common case, as DrawTerminalChar does it for a character drawn.
+  void Text(uint8_t b) {
+    LongLineRule(program);
+    TerminalState& t = program.terminal;
+    if (t.QuietMode != 0) [[unlikely]] {
+      UncommonByte(program, b);
+      return;
+    }
+    Display& display = program.machine.display;
+    std::string& line = t.CurrentLine;
+    if (line.size() < kLineLengthLimit) line.push_back(static_cast<char>(b));
+    int row = 0;
+    int column = 0;
+    DrawAtCursor(display, t.TerminalRows, b, t.TextAttribute, t.BackColour, row, column);
+    WrapAfterLastColumn(row, column);
+    t.line_row = row;
+    t.line_column = column;
+    if (line.size() == 8) TellEighthCharacter(program);
+    display.SetCursor(t.line_row, t.line_column);
   }
-  t.line_row = row;
-  t.line_column = column;
-  if (line.size() == 8) TellEighthCharacter(program);
-  display.SetCursor(t.line_row, t.line_column);
+};
+
+inline void FeedByte(Program& program, uint8_t b) {
+  StateEvents events{program};
+  ParseTerminalByte(program.terminal, b, events);
+}
+
+// The bytes of a played-back line, out of line: TerminalFeed then holds a
+// single copy of the byte's path, the one a received byte takes, and the
+// compiler keeps that copy's drawing in registers.
+[[gnu::noinline]] void FeedBytes(Program& program, std::string_view text) {
+  for (unsigned char b : text) FeedByte(program, b);
 }
 
 }  // namespace
@@ -437,7 +369,7 @@ void TerminalFeed(Program& program, std::string_view text) {
     size_t pair = text.find(kLineEndPair);
     if (pair != std::string_view::npos) text.remove_prefix(pair + 1);
   }
-  for (unsigned char b : text) FeedByte(program, b);
+  FeedBytes(program, text);
 }
 
 }  // namespace kz

@@ -5,6 +5,11 @@
 // completed line, and a line that reaches eight characters before it is
 // complete, is reported to the installed TerminalClients (the watchers, the
 // capture file, the scroll-back and the download capture, in that order).
+//
+// Three parts: the parser of the byte stream (terminal_parser.h) hands
+// characters, control bytes and sequences to the terminal state (here:
+// cursor, colours, modes, the current line, the long-line rule), which has
+// the screen (terminal_screen.h) draw what it shows.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +19,7 @@
 #include <string_view>
 #include <vector>
 #include "context/terminal_state.h"
+#include "core/terminal_screen.h"
 
 namespace kz {
 
@@ -39,18 +45,5 @@ void TerminalNewLine(Program& program);
 // stands afterwards.
 void DrawTerminalChar(Program& program, uint8_t character, std::string& line, int foreground,
                       int background, int mode, int& row, int& column);
-
-// Scrolls the text rectangle (rows and columns from 1, inclusive) up by
-// lines > 0 or down by -lines, or blanks it for 0. Freed rows are filled with
-// colour 7 when blank_attribute is non-zero, else with 0.
-void ScrollWindow(Program& program, int top, int left, int bottom, int right, int lines,
-                  int blank_attribute);
-
-// Plots count stars at random in the strip of the given width and height
-// starting at top_y, when SpaceGraphics is 1.
-void SprinkleStars(Program& program, int width, int height, int top_y, int count);
-
-// The colour a star of random colour c (1..14) is drawn in.
-int StarColour(int c);
 
 }  // namespace kz
