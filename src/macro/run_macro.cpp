@@ -131,6 +131,11 @@ void StepScriptCommand(Program& program, ScriptRun& run) {
   if (outcome.stop || escaped) run.abort_key = std::string(kEscapeKey);
 }
 
+bool CounterOfferPrompt(std::string_view line) {
+  // Some servers end the offer prompt at the "?", without the blank.
+  return EndsWith(line, kCounterOfferEnd) || EndsWith(line, kCounterOfferBareEnd);
+}
+
 bool WaitMet(const std::string& current_line, const std::string& wait_text, int responder_mode) {
   if (!LineEndsWith(current_line, wait_text)) return false;
   return responder_mode != kResponderBarePrompt || current_line.size() <= 2;
@@ -155,7 +160,7 @@ void ApplyResponder(Program& program, ScriptRun& run) {
       break;
     case kResponderHaggle:
     case kResponderHaggleOrStop:
-      if (EndsWith(line, kCounterOfferEnd)) {
+      if (CounterOfferPrompt(line)) {
         // The first offer prompt of a command is the one the command has
         // answered itself.
         if (macro.PromptAnswered) {

@@ -31,4 +31,8 @@ void ApplyResponder(Program& program, ScriptRun& run);
 // Whether the received line satisfies the wait of the current command.
 bool WaitMet(const std::string& current_line, const std::string& wait_text, int responder_mode);
 
+// A counter-offer the haggle answers: the line ends in " ? " or, as some
+// servers print it, in " ?".
+bool CounterOfferPrompt(std::string_view line);
+
 }  // namespace kz

@@ -386,16 +386,22 @@ TEST_F(DownloadTest, TheHostedGamesPortReportIsFormattedUnlessTheAnswerIsNo) {
   }
 }
 
-TEST(ModeSwitchSetting, SixByteValuesOrTheGamesOwn) {
+// One to sixteen byte values; anything else leaves the game's own six.
+TEST(ModeSwitchSetting, OneToSixteenByteValuesOrTheGamesOwn) {
   struct Case {
     const char* value;
     std::string sequence;
   };
   const std::string standard = "\xC8\xC9\xCA\xCB\xCC\xCD";
-  for (const Case& c : {Case{"", standard}, Case{"1 2 3 4 5 6", "\x01\x02\x03\x04\x05\x06"},
-                        Case{"65,66, 67 68 69 70", "ABCDEF"}, Case{"1 2 3 4 5", standard},
-                        Case{"1 2 3 4 5 6 7", standard}, Case{"1 2 3 4 5 256", standard},
-                        Case{"1 2 3 4 5 x", standard}, Case{"1 2 3 4 5 -6", standard}}) {
+  for (const Case& c :
+       {Case{"", standard}, Case{"1 2 3 4 5 6", "\x01\x02\x03\x04\x05\x06"},
+        Case{"65,66, 67 68 69 70", "ABCDEF"}, Case{"94", "^"},
+        Case{"1 2 3 4 5", "\x01\x02\x03\x04\x05"},
+        Case{"1 2 3 4 5 6 7", "\x01\x02\x03\x04\x05\x06\x07"},
+        Case{"65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65", std::string(16, 'A')},
+        Case{"65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65", standard},
+        Case{"1 2 3 4 5 256", standard}, Case{"1 2 3 4 5 x", standard},
+        Case{"1 2 3 4 5 -6", standard}, Case{" , ", standard}}) {
     SCOPED_TRACE(c.value);
     const Settings settings = ParseSettings(std::string(kModeSwitchSetting) + " = " + c.value);
     EXPECT_EQ(ModeSwitchSequence(settings), c.sequence);
