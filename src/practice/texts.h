@@ -171,6 +171,7 @@ inline constexpr std::string_view kPlotEnd = "What is the destination sector ? "
 inline constexpr std::string_view kReportSector = "What sector is the port in? ";
 inline constexpr std::string_view kUnknownPort = "You have never visited a port in that sector.";
 inline constexpr std::string_view kFromPrompt = "FM > ";
+inline constexpr std::string_view kEndInterrogation = "ENDINTERROG";
 inline constexpr std::string_view kToPrompt = "  TO > ";
 
 // Port.
@@ -184,6 +185,10 @@ inline constexpr std::string_view kNotInterested = "We're not interested.";
 inline constexpr std::string_view kPause = "[Pause]";
 inline constexpr std::string_view kGuards =
     "The port Guards catch you in the act!  You are thrown in the brig.";
+inline constexpr std::string_view kSuddenlyBusted = "Suddenly you're Busted!";
+inline constexpr std::string_view kShrewdTrader = "You are a shrewd trader, they're all yours.";
+inline constexpr std::string_view kWellBuy = "Very well, we'll buy them.";
+inline constexpr std::string_view kAttackPort = "> Attack this Port";
 inline constexpr std::string_view kGuardsRemember =
     "The port Guards remember you and throw you out!";
 
