@@ -386,6 +386,35 @@ TEST_F(DownloadTest, TheHostedGamesPortReportIsFormattedUnlessTheAnswerIsNo) {
   }
 }
 
+// Today's servers: "^" at the Computer prompt, whose colons ("[TL=00:00:00]")
+// may still be arriving when the download begins, do not count as the
+// interrogation prompt; that is ": " on a line of its own. "Q" leaves the
+// mode with ": ENDINTERROG" and the Computer prompt.
+TEST_F(DownloadTest, TodaysServersAreEnteredWithTheCaretAndLeftWithQ) {
+  const std::string computer = "\r\nComputer command [TL=00:00:00]:[1] (?=Help)? ";
+  SwitchFlavour(program, GameFlavour::kToday);
+  EXPECT_EQ(program.vars[0], "p)? :");
+  program.watch.PromptState = kComputerPrompt;
+  TerminalFeed(program, "\r\nComputer command [TL=00");
+  game->replies["^"] = {":00:00]:[1] (?=Help)? ", "\r\n: "};
+  game->replies["I"] = {"I\r\n", SectorLines(1, 20), ": "};
+  game->replies["R"] = {"R\r\n", PortLines(2, 5), ": "};
+  game->replies["Q"] = {"ENDINTERROG\r\n", computer};
+  game->replies["q"] = {"q\r\n", "\r\nCommand [TL=00:00:00]:[1] (?=Help)? : "};
+  std::string line_at_report;
+  game->on_send = [&](const std::string& text) {
+    if (text == "I") line_at_report = program.terminal.CurrentLine;
+  };
+  Keys("{WAIT 5}B{WAIT 100}");
+  Download();
+  EXPECT_EQ(game->sent, (std::vector<std::string>{"^", "I", "R", "Q", "q"}));
+  EXPECT_EQ(line_at_report, ": ");
+  EXPECT_EQ(File("GAME.SCT"), ": I\r\n" + SectorLines(1, 20));
+  EXPECT_EQ(Warps(program.universe, 20), (std::vector<int>{21, 19}));
+  EXPECT_EQ(ClassDigit(program.universe, 6), '3');
+  EXPECT_TRUE(EndsWith(program.terminal.CurrentLine, "(?=Help)? : "));
+}
+
 // One to sixteen byte values; anything else leaves the game's own six.
 TEST(ModeSwitchSetting, OneToSixteenByteValuesOrTheGamesOwn) {
   struct Case {
