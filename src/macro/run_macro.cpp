@@ -168,7 +168,9 @@ void ApplyResponder(Program& program, ScriptRun& run) {
               CounterOffer(macro.run.HaggleSign, macro.step_fraction, program.vars[17]);
           serial.Send(program.vars[17]);
         }
-        line += " ";
+        // The prompt answered no longer ends like one: a blank after the
+        // blank, or two after a bare "?".
+        line += EndsWith(line, kCounterOfferEnd) ? " " : "  ";
         macro.PromptAnswered = true;
       }
       if (macro.ResponderMode == kResponderHaggleOrStop &&

@@ -15,9 +15,9 @@ using namespace texts;
 
 void Session::ComputerPrompt() {
   EnsureLineStart();
-  Write(Str(kBrightCyan) + "Computer command [" + Str(kYellow) +
-        "TL=" + TimeLeftText() + Str(kBrightCyan) + "]:[" + Str(kYellow) +
-        std::to_string(sector_) + Str(kBrightCyan) + "] (?=Help)? " + Str(kReset));
+  Write(Str(kBrightCyan) + "Computer command [" + Str(kYellow) + "TL=" + TimeLeftText() +
+        Str(kBrightCyan) + "]:[" + Str(kYellow) + std::to_string(sector_) + Str(kBrightCyan) +
+        "] (?=Help)? " + Str(kReset));
   question_ = {InputKind::kKey, 1, 0, [this](const std::string& key) { OnComputerKey(key); }};
   asked_ = true;
 }

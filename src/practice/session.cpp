@@ -250,8 +250,8 @@ int Session::FreeHolds() const {
 std::string Session::TimeLeftText() const {
   if (!Today()) return std::to_string(MinutesLeft());
   const long long left = std::max(0LL, kTimeLimitMinutes * 60LL - clock_seconds_);
-  return TwoDigits(static_cast<int>(left / 3600)) + ":" + TwoDigits(static_cast<int>(left / 60 % 60)) +
-         ":" + TwoDigits(static_cast<int>(left % 60));
+  return TwoDigits(static_cast<int>(left / 3600)) + ":" +
+         TwoDigits(static_cast<int>(left / 60 % 60)) + ":" + TwoDigits(static_cast<int>(left % 60));
 }
 
 int Session::MinutesLeft() const {

@@ -221,10 +221,10 @@ TEST(TodaysProbeSearch, KeptRoutesAreLaunched) {
   game.WriteGameFiles(false);
   for (const auto& [question, answer] :
        std::vector<std::pair<std::string_view, std::string>>{{text::kLaunchQuestion, "1\r"},
-                                                            {text::kSearchStartQuestion, "150\r"},
-                                                            {kSaveRouteStart, "y"},
-                                                            {kSaveRouteStart, "q"},
-                                                            {text::kLaunchProbes, "\r"}})
+                                                             {text::kSearchStartQuestion, "150\r"},
+                                                             {kSaveRouteStart, "y"},
+                                                             {kSaveRouteStart, "q"},
+                                                             {text::kLaunchProbes, "\r"}})
     game.host->answers[std::string(question)].push_back(answer);
   EtherProbeSearch(*game.program);
   const std::vector<std::string>& sent = game.line->sent;

@@ -132,6 +132,38 @@ TEST_F(RunMacroTest, HaggleAnswersEveryCounterButTheFirstPrompt) {
   EXPECT_FALSE(Escaped());
 }
 
+// Some servers end the offer prompt at the "?": the counters are answered
+// all the same, once each, whether or not the blank follows later.
+TEST_F(RunMacroTest, HaggleAnswersCountersWithoutTheBlank) {
+  Keys("");
+  macro().step_fraction = 0.012f;
+  Answers({{"\r", {"\r\nAgreed, 40 units.\r\n", "Your offer [150] ?"}},
+           {"158\r", {"158\r\nWe'll buy them for 152 credits.\r\n", "Your offer [152] ?"}},
+           {"156\r", {"156\r\nWe'll buy them for 153 credits.\r\n", "Your offer [153] ?", " "}},
+           {"154\r",
+            {"154\r\n\r\nVery well, we'll buy them.\r\n",
+             "How many holds of Organics do you want to buy [20]? "}}});
+  RunMacroScript(program(), "{send ;}{] ?}{haggle +}{]?}");
+  EXPECT_EQ(line_->sent_texts(), (std::vector<std::string>{"\r", "158\r", "156\r", "154\r"}));
+  EXPECT_FALSE(Escaped());
+}
+
+TEST(CounterOfferPromptTest, WithOrWithoutTheBlank) {
+  struct Case {
+    const char* line;
+    bool counter;
+  };
+  const Case cases[] = {
+      {"Your offer [150] ? ", true},
+      {"Your offer [150] ?", true},
+      {"Your offer [150] ?  ", false},  // answered already: the blank added after it
+      {"How many holds of Equipment do you want to buy [40]? ", false},
+      {"Your offer [150]", false},
+      {"?", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CounterOfferPrompt(c.line), c.counter) << c.line;
+}
+
 TEST_F(RunMacroTest, BuyingCountersGoUp) {
   Keys("");
   macro().step_fraction = 0.012f;

@@ -62,6 +62,30 @@ TEST_P(BuiltInMacroTest, SinglePortTradingAtClassFiveRefusesFuelOreAndBuysEquipm
   EXPECT_TRUE(EndsWith(program_->terminal.CurrentLine, MainPromptEnd()));
 }
 
+// A port that gives way only a little: every counter-offer it makes is
+// answered (today's servers print the offer prompt without the blank after
+// the "?") until the deal is done, and the macro ends at the main prompt.
+TEST_P(BuiltInMacroTest, SinglePortTradingAnswersEveryCounterOffer) {
+  int a = 0, b = 0;
+  PickPair(a, b);
+  SetPort(a, 5);
+  PortAt(a).margin_tenths = 30;  // 3 %: the first offer, 4.5 % down, is countered
+  Start();
+  GoTo(a);
+  const int credits = line_->session().credits();
+  Alt('P');
+  const std::string game = GameTextFrom("Equipment do you want to buy");
+  EXPECT_NE(game.find("We'll sell them for"), std::string::npos) << game;
+  // p, t, the Fuel Ore refused, the Equipment's amount, the offer and at
+  // least one counter.
+  ASSERT_GE(sends().size(), 6u) << game;
+  EXPECT_EQ(sends().back(), program_->vars[17]);
+  EXPECT_LT(line_->session().credits(), credits) << game;
+  EXPECT_EQ(game.find("We're not interested"), std::string::npos) << game;
+  EXPECT_TRUE(EndsWith(program_->terminal.CurrentLine, MainPromptEnd()));
+  EXPECT_FALSE(Escaped());
+}
+
 TEST_P(BuiltInMacroTest, SinglePortTradingSellsTheLoadFirst) {
   int a = 0, b = 0;
   PickPair(a, b);
@@ -397,8 +421,7 @@ TEST_P(BuiltInMacroTest, EscapeEndsEveryMacroBetweenItsRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, BuiltInMacroTest,
-                         ::testing::Values(practice::Flavour::kStandard,
-                                           practice::Flavour::kToday),
+                         ::testing::Values(practice::Flavour::kStandard, practice::Flavour::kToday),
                          [](const ::testing::TestParamInfo<practice::Flavour>& info) {
                            return info.param == practice::Flavour::kToday ? "Today" : "Standard";
                          });

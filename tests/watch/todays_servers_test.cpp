@@ -88,8 +88,8 @@ TEST_F(TodaysServersTest, TheMainPromptDecidesUnlessTheNameOrASettingDoes) {
 // The flavour is shown once on the status line when it is not one of the
 // two the game name tells.
 TEST_F(TodaysServersTest, TheFlavourFoundIsShownOnceOnTheStatusLine) {
-  const std::string shown = std::string(watch_texts::kFlavourShown) +
-                            std::string(watch_texts::kFlavourToday);
+  const std::string shown =
+      std::string(watch_texts::kFlavourShown) + std::string(watch_texts::kFlavourToday);
   Feed(kTodaysMainPrompt);
   EXPECT_TRUE(StatusLineShows(shown));
   ClearStatusLine(display());
@@ -128,8 +128,8 @@ TEST_F(TodaysServersTest, ThePromptsSetTheLocation) {
        kComputerPrompt},
       {"corporation", kMainPrompt, "Corporate command [TL=00:00:00]:[1] (?=Help)? ",
        kCorporationMenu},
-      {"planet after landing", kMainPrompt,
-       "\x1b[32mPlanet \x1b[33mcommand \x1b[32m(?=help) [D] ", kPlanetPrompt},
+      {"planet after landing", kMainPrompt, "\x1b[32mPlanet \x1b[33mcommand \x1b[32m(?=help) [D] ",
+       kPlanetPrompt},
       {"citadel from the planet", kPlanetPrompt, "Citadel command (?=help) ", kCitadel},
       {"planet from the citadel", kCitadel, "Planet command (?=help) [D] ", kPlanetPrompt},
       {"main again", kPlanetPrompt, kTodaysMainPrompt, kMainPrompt},
