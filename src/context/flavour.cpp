@@ -12,7 +12,8 @@ namespace kz {
 
 namespace {
 
-// The computer's own mode switch in the Parts' flavours: bytes 200 to 205.
+// The computer's own mode switch in the standard and the MajorBBS game:
+// bytes 200 to 205.
 const std::string kSixByteSwitch = "\xC8\xC9\xCA\xCB\xCC\xCD";
 
 FlavourTexts StandardTexts() {
@@ -180,8 +181,8 @@ FlavourTexts FlavourTextsFrom(GameFlavour flavour, const Settings& settings) {
       if (const auto on = OnOff(value)) texts.interrogation_prompt_alone = *on;
     }
   }
-  // The mode switch: the older key for the Parts' flavours, then the
-  // flavour's own.
+  // The mode switch: the older key for the standard and the MajorBBS game,
+  // then the flavour's own.
   if (flavour != GameFlavour::kToday && settings.Has(kModeSwitchSetting))
     if (const auto bytes = ParseByteList(settings.Get(kModeSwitchSetting)))
       texts.mode_switch = *bytes;

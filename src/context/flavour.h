@@ -84,7 +84,8 @@ inline constexpr std::string_view kFlavourTextKeys[] = {"%0",
                                                         "probe_destination",
                                                         "planet_prompt",
                                                         "citadel_prompt"};
-// The Parts' flavours also read the older key of the mode switch.
+// The standard and the MajorBBS flavour also read the older key of the mode
+// switch.
 inline constexpr std::string_view kModeSwitchSetting = "interrogation.switch";
 inline constexpr size_t kModeSwitchMaxBytes = 16;
 

@@ -2,7 +2,14 @@
 // Every text the practice game prints, in one place.
 //
 // Which screen produces which text (prompts end without a line feed; the
-// hosted flavour differs only where two endings are given):
+// hosted flavour differs only where two endings are given; today's flavour
+// prints the time left as "02:30:00", ends the main prompt as the hosted one
+// does, takes "^" for the interrogation mode, prints ": " as its prompt and
+// "ENDINTERROG" when "Q" leaves it, lists "<A> Attack this Port" instead of
+// robbing in the port menu, ends the offer prompt at the "?", busts with
+// "Suddenly you're Busted!", ends a deal with "You are a shrewd trader,
+// they're all yours." or "Very well, we'll buy them.", and indents the
+// Computer's course plot after its first line):
 //
 // Screen                  Key / command        Texts
 // ----------------------  -------------------  ---------------------------------------------

@@ -17,7 +17,8 @@ namespace kz {
 struct Program;
 struct Settings;
 
-// The mode-switch sequence of the Parts' flavours from the settings key
+// The mode-switch sequence of the standard and the MajorBBS flavour from the
+// settings key
 // kModeSwitchSetting (context/flavour.h): 1 to 16 byte values (0 to 255)
 // separated by blanks or commas; bytes 200 to 205 when it is not set so.
 // The download sends the flavour's own (FlavourTexts::mode_switch).

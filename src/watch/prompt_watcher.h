@@ -40,8 +40,8 @@ void PromptWatcher(Program& program);
 // Called by the terminal when the line being received has just reached
 // fifteen characters (QuietMode 0): a main prompt of today's servers
 // switches a game of neither a forced flavour nor MajorBBS to today's
-// flavour. A flavour not of the Parts' own two is shown once on the status
-// line.
+// flavour. A flavour other than the one the game name gives is shown once
+// on the status line.
 void FlavourWatcher(Program& program);
 
 }  // namespace kz

@@ -118,7 +118,8 @@ TEST(TodaysServers, TheScreensInTodaysWords) {
     SCOPED_TRACE(c.name);
     SessionDriver game(400, 2, Flavour::kToday);
     const std::string text = c.play(game);
-    for (const std::string& part : c.contains) EXPECT_NE(text.find(part), std::string::npos) << text;
+    for (const std::string& part : c.contains)
+      EXPECT_NE(text.find(part), std::string::npos) << text;
     EXPECT_TRUE(EndsWith(text, c.ends_with)) << text;
   }
 }

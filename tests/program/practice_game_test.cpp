@@ -340,13 +340,12 @@ TEST_P(PracticeGameTest, AShortGameEndsInTheDatabaseAndOnTheScreen) {
                             " \r\n*             *             *\r\n"
                             "5.5           4.5           1.2            92\r\n");
   const std::string shot = (dir.path() / "game.png").string();
-  const ProgramRun run =
-      RunCommand(KzviewPath(),
-                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
-                  "--port", "1", "--dial", "127.0.0.1:" + std::to_string(relay.port()), "--keys",
-                  KeyScript(plan, variant.mode_switch), "--screenshot", shot,
-                  variant.game_argument},
-                 dir.path(), 120);
+  const ProgramRun run = RunCommand(
+      KzviewPath(),
+      {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--port",
+       "1", "--dial", "127.0.0.1:" + std::to_string(relay.port()), "--keys",
+       KeyScript(plan, variant.mode_switch), "--screenshot", shot, variant.game_argument},
+      dir.path(), 120);
   ASSERT_EQ(run.exit_status, 0) << run.err;
 
   // The game went as planned: every move arrived, the deal was closed, and

@@ -144,7 +144,7 @@ TEST_F(TodaysServersTest, ThePromptsSetTheLocation) {
   }
 }
 
-// The flavour's prompts are only looked for in that flavour: the Parts'
+// The flavour's prompts are only looked for in that flavour: the fixed
 // table alone decides in the standard one.
 TEST(TodaysServersPrompts, TheFlavoursOwnRows) {
   struct Case {
@@ -175,7 +175,7 @@ TEST(TodaysServersPrompts, TheFlavoursOwnRows) {
   }
 }
 
-// "Suddenly you're Busted!" marks the current sector, as the Parts' bust
+// "Suddenly you're Busted!" marks the current sector, as the older bust
 // line does, in every flavour.
 TEST_F(TodaysServersTest, TheBustLineMarksTheCurrentSector) {
   for (const char* line : {"Suddenly you're Busted!", "The port Guards catch you in the act!"}) {
@@ -190,7 +190,7 @@ TEST_F(TodaysServersTest, TheBustLineMarksTheCurrentSector) {
 
 // The texts of a flavour from the settings: quoted values keep their
 // blanks, a bad mode switch keeps the table's, the older key serves the
-// Parts' flavours only.
+// standard and MajorBBS flavours only.
 TEST(FlavourSettings, TheSettingsReplaceTextsPerFlavour) {
   const Settings settings = ParseSettings(
       "today.%24 = \"T] ? \"\n"
