@@ -181,6 +181,12 @@ FlavourTexts FlavourTextsFrom(GameFlavour flavour, const Settings& settings) {
       if (const auto on = OnOff(value)) texts.interrogation_prompt_alone = *on;
     }
   }
+  const std::string wait_prefix = FlavourKey(flavour, "wait.");
+  for (const auto& [key, value] : settings.values) {
+    const std::string replacement = Unquoted(value);
+    if (key.size() > wait_prefix.size() && StartsWith(key, wait_prefix) && !replacement.empty())
+      texts.waits[key.substr(wait_prefix.size())] = replacement;
+  }
   // The mode switch: the older key for the standard and the MajorBBS game,
   // then the flavour's own.
   if (flavour != GameFlavour::kToday && settings.Has(kModeSwitchSetting))

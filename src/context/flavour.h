@@ -5,6 +5,7 @@
 // switches the computer into its interrogation mode. Each flavour is one
 // table of texts; the settings file can replace any of them per flavour.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ struct FlavourTexts {
   // otherwise know them by; empty: not looked for.
   std::string planet_prompt;
   std::string citadel_prompt;
+  // The wait texts of the built-in macros replaced for this flavour: the
+  // built-in text (lower case, as settings keys are) and what is waited for
+  // instead. Empty in every table; the settings fill it.
+  std::map<std::string, std::string> waits;
 };
 
 // "standard", "major" or "today".
@@ -63,7 +68,8 @@ const FlavourTexts& DefaultFlavourTexts(GameFlavour flavour);
 // ("auto", or no line, lets the game's text decide); "<name>.<text> = value"
 // replaces one text of flavour <name> (see kFlavourTextKeys). A value in
 // double quotes keeps its blanks; mode_switch is byte values 0-255 separated
-// by blanks or commas.
+// by blanks or commas. "<name>.wait.<text> = value" makes the built-in macros
+// wait for value where they wait for <text>.
 inline constexpr std::string_view kFlavourSetting = "flavour";
 inline constexpr std::string_view kFlavourAuto = "auto";
 // The keys of the texts, in the order of FlavourTexts.

@@ -184,6 +184,32 @@ void ApplyResponder(Program& program, ScriptRun& run) {
   }
 }
 
+std::string WithFlavourWaits(std::string_view script,
+                             const std::map<std::string, std::string>& waits) {
+  if (waits.empty()) return std::string(script);
+  std::string out;
+  bool after_command = false;
+  size_t at = 0;
+  while (at < script.size()) {
+    const size_t open = script.find('{', at);
+    const size_t close = open == std::string_view::npos ? open : script.find('}', open);
+    if (close == std::string_view::npos) break;
+    out.append(script.substr(at, open - at));
+    const std::string_view group = script.substr(open + 1, close - open - 1);
+    const std::string word = UpperCase(group.substr(0, group.find(' ')));
+    const auto replaced = after_command ? waits.find(LowerCase(group)) : waits.end();
+    out += "{" + (replaced == waits.end() ? std::string(group) : replaced->second) + "}";
+    after_command = !after_command && (word == "SEND" || word == "HAGGLE");
+    at = close + 1;
+  }
+  out.append(script.substr(at));
+  return out;
+}
+
+void RunBuiltInScript(Program& program, std::string_view script) {
+  RunMacroScript(program, WithFlavourWaits(script, program.flavour.texts.waits));
+}
+
 void RunMacroScript(Program& program, std::string_view script) {
   MacroState& macro = program.macro;
   ScriptRun run(script, macro.abort_key);

@@ -1,6 +1,7 @@
 #pragma once
 // The run loop of the macro language: a whole script against the live game.
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ struct ScriptRun;
 // so a run begun with it at Escape executes only its first command.
 // ResponderMode is 0 afterwards.
 void RunMacroScript(Program& program, std::string_view script);
+
+// A built-in macro's script with the flavour's replaced wait texts: every
+// wait group (the group after a SEND or a HAGGLE) whose text, in lower
+// case, is a key of waits waits for its value instead.
+std::string WithFlavourWaits(std::string_view script,
+                             const std::map<std::string, std::string>& waits);
+// Runs a built-in macro's script in the game's flavour.
+void RunBuiltInScript(Program& program, std::string_view script);
 
 // Executes one command of a script run by another part of the program (the
 // download's scripts): the interpreter with the program's variables, no
