@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts KZVIEW with the given options
 # and game name (default: TRADE). Unless --dial names a board, the practice
-# universe is started in the background and KZVIEW dials it.
+# universe is started in the background, speaking as today's game servers do
+# (KZ_PRACTICE_FLAVOUR=standard or major for the older ones), and KZVIEW
+# dials it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -12,7 +14,7 @@ cd "$root/games"
 case " $* " in
   *" --dial "*) exec "$root/build/kzview" "$@" ;;
 esac
-"$root/build/kzpractice" --port 2002 >/dev/null 2>&1 &
+"$root/build/kzpractice" --port 2002 --flavour "${KZ_PRACTICE_FLAVOUR:-today}" >/dev/null 2>&1 &
 practice=$!
 trap 'kill $practice 2>/dev/null || true' EXIT
 # Give the server a moment to listen before the modem dials it.

@@ -202,6 +202,7 @@ int RunAnalysisBatch(Program& program, const std::vector<std::string>& args) {
   }
   try {
     StoreGamePresets(program.vars, program.MajorBbsMode);
+    UseGameFlavour(program);
     // Without a configuration file start-up would open the configuration
     // menu; the configuration as given stands instead.
     if (FileExists(program.machine.dos, program.GameName + ".cfg")) LoadConfiguration(program);

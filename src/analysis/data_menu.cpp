@@ -106,6 +106,7 @@ void ChangeGame(Program& program) {
   program.MajorBbsMode = major_bbs_mode;
   program.machine.host().SetTitle("KZVIEW - " + program.GameName);
   StoreGamePresets(program.vars, program.MajorBbsMode);
+  UseGameFlavour(program);
   LoadConfiguration(program);
   ReloadQuietly(program);
 }

@@ -40,11 +40,12 @@ constexpr int kProgressLeft = 290;
 constexpr int kSaveRouteX = 200;
 constexpr int kLaunchQuestionX = 184;
 
-// A course from %10 to %11, shown on the terminal.
-constexpr std::string_view kPlotScript = "{send F}{>}{send %10;}{>}{send %11;}{:}";
 constexpr std::string_view kLeaveComputer = "{send q}{%9}{send q}{%0}";
+
 // A probe to %11 from the main prompt.
-constexpr std::string_view kLaunchScript = "{send e}{e :}{send %11;}{%0}";
+std::string LaunchScript(const FlavourTexts& texts) {
+  return "{send e}{" + texts.probe_destination + "}{send %11;}{%0}";
+}
 
 std::vector<std::string> FileLines(Program& program, const std::string& name) {
   std::vector<std::string> lines;
@@ -211,7 +212,8 @@ void EtherProbeSearch(Program& program) {
     for (int s = search; s <= size; ++s) {
       if (HasData(program.universe, s)) continue;
       program.vars[11] = std::to_string(s);
-      RunInterrogationScript(program, session, kPlotScript);
+      // A course from %10 to %11, shown on the terminal.
+      RunInterrogationScript(program, session, PlotScript(program.flavour.texts));
       if (session.escaped()) {
         ReturnPlotterToPrompt(program, session);
         break;
@@ -236,7 +238,7 @@ void EtherProbeSearch(Program& program) {
     if (answer == "N") return;
     for (const int destination : kept) {
       program.vars[11] = std::to_string(destination);
-      RunInterrogationScript(program, session, kLaunchScript);
+      RunInterrogationScript(program, session, LaunchScript(program.flavour.texts));
       // Escape stops the launches too.
       if (session.escaped()) break;
     }

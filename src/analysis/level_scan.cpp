@@ -54,9 +54,6 @@ constexpr int kEngagedX = 194;
 constexpr int kLevel3EngagedX = 202;
 
 constexpr std::string_view kLevelTune = "l16 b g";
-// A course from %10 to %11; the plotter asks "FM >" and "TO >".
-constexpr std::string_view kPlotScript = "{send F}{FM >}{send %10;}{TO >}{send %11;}{:}";
-constexpr std::string_view kBackToComputer = "{send Q}{%9}";
 
 constexpr std::array<const char*, 3> kLevelExtensions = {".LV1", ".LV2", ".LV3"};
 
@@ -163,7 +160,8 @@ bool EnterOnce(LevelRun& run) {
 // Runs one course plot with its level-file mark.
 void Plot(LevelRun& run) {
   run.capture.file_text += "]";
-  RunInterrogationScript(run.program, run.session, kPlotScript);
+  // A course from %10 to %11; the plotter asks "FM >" and "TO >".
+  RunInterrogationScript(run.program, run.session, PlotScript(run.program.flavour.texts));
 }
 
 // Levels 1 and 2: a course from the origin (%10) to every sector not reached
@@ -511,7 +509,8 @@ void LevelDiagramAction(Program& program) {
   if (run.entered) {
     program.terminal.QuietMode = 0;
     ReturnPlotterToPrompt(program, run.session);
-    RunInterrogationScript(program, run.session, kBackToComputer);
+    RunInterrogationScript(program, run.session,
+                           LeaveInterrogationScript(program.flavour.texts, false));
   }
   program.terminal.TextAttribute = 7;
   program.terminal.BackColour = 0;

@@ -245,6 +245,7 @@ bool StartUp(Program& program) {
 
   program.GameName = GameNameFromArgument(program.options.game_argument, program.MajorBbsMode);
   StoreGamePresets(program.vars, program.MajorBbsMode);
+  UseGameFlavour(program);
 
   display.SetTextMode(false);
   display.SetCursor(1, 1);

@@ -137,6 +137,11 @@ In headless runs the program ends by itself when the key script is used up.
 The settings file also names the printers: "lpt1 = lp" (the default print
 queue), "lpt2 = QUEUE" (that queue, printed with lp -d QUEUE) or
 "lpt1 = file:PATH" (added to the end of a file).
+It can also force the game server's flavour ("flavour = standard", "major"
+or "today"; otherwise a game named GAME/M is MajorBBS's, and a main prompt
+such as "Command [TL=00:00:00]" shows today's servers) and replace each
+flavour's prompt endings and interrogation texts ("today.%0 = p)? :",
+"today.mode_switch = 94"; see README.md).
 PrintScreen or F12 saves the screen as kzview-NNN.png in the current directory.
 )";
 }

@@ -9,6 +9,7 @@
 #include "context/capture_state.h"
 #include "context/config.h"
 #include "context/download_state.h"
+#include "context/flavour.h"
 #include "context/lifecycle.h"
 #include "context/macro_state.h"
 #include "context/macro_variables.h"
@@ -45,6 +46,7 @@ struct Program {
   Configuration config;
   std::string GameName;                       // at most 8 characters, upper case
   int MajorBbsMode = 0;                       // 1 when the game runs under MajorBBS ("/M")
+  FlavourState flavour;                       // the server's flavour and its texts
   MacroVariables vars;                        // %0 .. %34
   MacroState macro;                           // the macro run, the player's macro table
   UniverseTables universe;                    // sector, busted and special-port tables

@@ -22,6 +22,10 @@ class TerminalClient {
   // while the terminal displays (the game's prompts end without a line
   // feed, so they are recognised from their beginning).
   virtual void EighthCharacter(Program& /*program*/, const std::string& /*line*/) {}
+  // The line being received has just reached exactly fifteen characters
+  // while the terminal displays: far enough into a main prompt to tell
+  // which servers print it.
+  virtual void FifteenthCharacter(Program& /*program*/, const std::string& /*line*/) {}
   // Line activity while the terminal only collects: a line ended with
   // QuietMode set to quiet_mode (not 0).
   virtual void QuietLine(Program& /*program*/, int /*quiet_mode*/, const std::string& /*line*/) {}

@@ -222,6 +222,12 @@ inline void LongLineRule(Program& program) {
               [&](TerminalClient& client) { client.EighthCharacter(program, t.CurrentLine); });
 }
 
+[[gnu::noinline]] void TellFifteenthCharacter(Program& program) {
+  TerminalState& t = program.terminal;
+  TellClients(program,
+              [&](TerminalClient& client) { client.FifteenthCharacter(program, t.CurrentLine); });
+}
+
 // The display's cursor becomes the terminal's; a cursor below the
 // terminal's last row scrolls the terminal up by one and goes to the start
 // of that row.
@@ -305,6 +311,7 @@ namespace {
     DrawTerminalChar(program, b, t.CurrentLine, t.TextAttribute, t.BackColour, t.QuietMode,
                      t.line_row, t.line_column);
     if (t.QuietMode == 0 && t.CurrentLine.size() == 8) TellEighthCharacter(program);
+    if (t.QuietMode == 0 && t.CurrentLine.size() == 15) TellFifteenthCharacter(program);
     program.machine.display.SetCursor(t.line_row, t.line_column);
   }
 }
@@ -341,7 +348,10 @@ struct StateEvents {
     WrapAfterLastColumn(row, column);
     t.line_row = row;
     t.line_column = column;
-    if (line.size() == 8) TellEighthCharacter(program);
+    if (line.size() == 8)
+      TellEighthCharacter(program);
+    else if (line.size() == 15)
+      TellFifteenthCharacter(program);
     display.SetCursor(t.line_row, t.line_column);
   }
 };

@@ -448,7 +448,8 @@ Screen ScreenOf(std::string_view w) {
   if (TextAt(w, 37, text::kPlanetScan)) return Screen::kPersonalPlanets;
   if (TextAt(w, 38, text::kPlanetScan)) return Screen::kCorporatePlanets;
   if (w.starts_with(text::kSectorDisplay)) return Screen::kSectorDisplay;
-  if (w.starts_with(text::kBustedAtPort)) return Screen::kBusted;
+  if (w.starts_with(text::kBustedAtPort) || w.starts_with(text::kSuddenlyBusted))
+    return Screen::kBusted;
   if (TextAt(w, 10, text::kFightersTitle)) return Screen::kFighters;
   if (TextAt(w, 10, text::kCurrentStats)) return Screen::kStatistics;
   if (TextAt(w, 18, text::kArmidScan)) return Screen::kArmidMines;

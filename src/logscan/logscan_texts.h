@@ -27,6 +27,7 @@ inline constexpr std::string_view kCannotBeFound = " - cannot be found to scan."
 inline constexpr std::string_view kPlanetScan = "Planet Scan";
 inline constexpr std::string_view kSectorDisplay = "Sector  :";
 inline constexpr std::string_view kBustedAtPort = "The port G";
+inline constexpr std::string_view kSuddenlyBusted = "Suddenly you're Busted!";
 inline constexpr std::string_view kFightersTitle = "  Fighters  ";
 inline constexpr std::string_view kCurrentStats = "Current Stats";
 inline constexpr std::string_view kArmidScan = "Mine  Scan";

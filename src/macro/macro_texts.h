@@ -21,6 +21,7 @@ inline constexpr std::string_view kNotInterested = "We're not in";
 inline constexpr std::string_view kStopIn = "Stop in";
 inline constexpr std::string_view kEnterPassword = "Ente";
 inline constexpr std::string_view kCounterOfferEnd = " ? ";
+inline constexpr std::string_view kCounterOfferBareEnd = " ?";
 inline constexpr std::string_view kNoQuestionEnd = "N] ";
 
 // The built-in macros: what they need, what they ask and why they refuse.

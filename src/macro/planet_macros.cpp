@@ -123,7 +123,7 @@ bool Escaped(const Program& program) { return program.macro.abort_key == kEscape
 
 // Runs one script; true when the macro may go on.
 bool Run(Program& program, std::string_view script) {
-  RunMacroScript(program, script);
+  RunBuiltInScript(program, script);
   return !Escaped(program);
 }
 
@@ -387,7 +387,7 @@ std::string NewUndergroundPassword(Random& random) {
 }
 
 bool SeveralPlanetsHere(Program& program) {
-  RunMacroScript(program, kRedisplay);
+  RunBuiltInScript(program, kRedisplay);
   const ScrollBack& lines = program.scrollback;
   const int entry = FindRecentLine(lines, kPlanetLine, 2);
   return entry != 0 && entry < lines.ScrollBackCount() &&
@@ -422,7 +422,7 @@ void ColonizePlanet(Program& program) {
   program.screen_buffer.Restore(display, 100, 1);
   display.SetCursor(program.terminal.TerminalRows, display.cursor_column());
   program.terminal.line_row = program.terminal.TerminalRows;
-  RunMacroScript(program, kRedisplay);
+  RunBuiltInScript(program, kRedisplay);
   const int option = key.size() == 1 && key[0] >= '1' && key[0] <= '4' ? key[0] - '0' : 0;
   if (option == 0) return;
   const bool transwarp = vars[kTranswarpVar] == "YES";
@@ -550,8 +550,8 @@ void PlanetTransfers(Program& program) {
     return;
   }
   cursor.PutBack();
-  RunMacroScript(program, "{:loop}{send l}{> ?}{send %12;}{[D]}" + take +
-                              "{send l}{> ?}{send %13;}{[D]}" + leave + "{goto loop}");
+  RunBuiltInScript(program, "{:loop}{send l}{> ?}{send %12;}{[D]}" + take +
+                                "{send l}{> ?}{send %13;}{[D]}" + leave + "{goto loop}");
 }
 
 void TransportToShip(Program& program) {
@@ -570,10 +570,10 @@ void LaunchDisruptors(Program& program) {
     if (!Run(program, script)) break;
   }
   // The computer is left even after Escape: the run sends its "q" and ends.
-  RunMacroScript(program, kComputerOff);
+  RunBuiltInScript(program, kComputerOff);
 }
 
-void FirePhoton(Program& program) { RunMacroScript(program, kPhoton); }
+void FirePhoton(Program& program) { RunBuiltInScript(program, kPhoton); }
 
 void Underground(Program& program) {
   MacroState& macro = program.macro;
@@ -607,7 +607,7 @@ void LowerAlignment(Program& program) {
       if (k != points) PrintOwnLine(program, std::to_string(-k));
     }
   }
-  RunMacroScript(program, kLeaveTavern);
+  RunBuiltInScript(program, kLeaveTavern);
   terminal.QuietMode = 0;
   program.capture.FlightMode = flight_mode;
   PrintOwnLine(program, "    ");

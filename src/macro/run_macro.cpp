@@ -131,6 +131,11 @@ void StepScriptCommand(Program& program, ScriptRun& run) {
   if (outcome.stop || escaped) run.abort_key = std::string(kEscapeKey);
 }
 
+bool CounterOfferPrompt(std::string_view line) {
+  // Some servers end the offer prompt at the "?", without the blank.
+  return EndsWith(line, kCounterOfferEnd) || EndsWith(line, kCounterOfferBareEnd);
+}
+
 bool WaitMet(const std::string& current_line, const std::string& wait_text, int responder_mode) {
   if (!LineEndsWith(current_line, wait_text)) return false;
   return responder_mode != kResponderBarePrompt || current_line.size() <= 2;
@@ -155,7 +160,7 @@ void ApplyResponder(Program& program, ScriptRun& run) {
       break;
     case kResponderHaggle:
     case kResponderHaggleOrStop:
-      if (EndsWith(line, kCounterOfferEnd)) {
+      if (CounterOfferPrompt(line)) {
         // The first offer prompt of a command is the one the command has
         // answered itself.
         if (macro.PromptAnswered) {
@@ -163,7 +168,9 @@ void ApplyResponder(Program& program, ScriptRun& run) {
               CounterOffer(macro.run.HaggleSign, macro.step_fraction, program.vars[17]);
           serial.Send(program.vars[17]);
         }
-        line += " ";
+        // The prompt answered no longer ends like one: a blank after the
+        // blank, or two after a bare "?".
+        line += EndsWith(line, kCounterOfferEnd) ? " " : "  ";
         macro.PromptAnswered = true;
       }
       if (macro.ResponderMode == kResponderHaggleOrStop &&
@@ -175,6 +182,32 @@ void ApplyResponder(Program& program, ScriptRun& run) {
     default:
       break;
   }
+}
+
+std::string WithFlavourWaits(std::string_view script,
+                             const std::map<std::string, std::string>& waits) {
+  if (waits.empty()) return std::string(script);
+  std::string out;
+  bool after_command = false;
+  size_t at = 0;
+  while (at < script.size()) {
+    const size_t open = script.find('{', at);
+    const size_t close = open == std::string_view::npos ? open : script.find('}', open);
+    if (close == std::string_view::npos) break;
+    out.append(script.substr(at, open - at));
+    const std::string_view group = script.substr(open + 1, close - open - 1);
+    const std::string word = UpperCase(group.substr(0, group.find(' ')));
+    const auto replaced = after_command ? waits.find(LowerCase(group)) : waits.end();
+    out += "{" + (replaced == waits.end() ? std::string(group) : replaced->second) + "}";
+    after_command = !after_command && (word == "SEND" || word == "HAGGLE");
+    at = close + 1;
+  }
+  out.append(script.substr(at));
+  return out;
+}
+
+void RunBuiltInScript(Program& program, std::string_view script) {
+  RunMacroScript(program, WithFlavourWaits(script, program.flavour.texts.waits));
 }
 
 void RunMacroScript(Program& program, std::string_view script) {

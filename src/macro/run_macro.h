@@ -1,6 +1,7 @@
 #pragma once
 // The run loop of the macro language: a whole script against the live game.
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,14 @@ struct ScriptRun;
 // ResponderMode is 0 afterwards.
 void RunMacroScript(Program& program, std::string_view script);
 
+// A built-in macro's script with the flavour's replaced wait texts: every
+// wait group (the group after a SEND or a HAGGLE) whose text, in lower
+// case, is a key of waits waits for its value instead.
+std::string WithFlavourWaits(std::string_view script,
+                             const std::map<std::string, std::string>& waits);
+// Runs a built-in macro's script in the game's flavour.
+void RunBuiltInScript(Program& program, std::string_view script);
+
 // Executes one command of a script run by another part of the program (the
 // download's scripts): the interpreter with the program's variables, no
 // responders; an error is shown on the status line and ends the script.
@@ -30,5 +39,9 @@ void ApplyResponder(Program& program, ScriptRun& run);
 
 // Whether the received line satisfies the wait of the current command.
 bool WaitMet(const std::string& current_line, const std::string& wait_text, int responder_mode);
+
+// A counter-offer the haggle answers: the line ends in " ? " or, as some
+// servers print it, in " ?".
+bool CounterOfferPrompt(std::string_view line);
 
 }  // namespace kz

@@ -61,7 +61,7 @@ bool Escaped(const Program& program) { return program.macro.abort_key == kEscape
 
 // Runs one script; true when the macro may go on.
 bool Run(Program& program, std::string_view script) {
-  RunMacroScript(program, script);
+  RunBuiltInScript(program, script);
   return !Escaped(program);
 }
 
@@ -210,7 +210,7 @@ void SinglePortTrading(Program& program) {
       if (!Run(program, kAccept)) return;
       if (!Offer(program, "+", macro.sell_fraction)) return;
       macro.ResponderMode = kResponderHaggleOrStop;
-      RunMacroScript(program, kSellOfferRun);
+      RunBuiltInScript(program, kSellOfferRun);
     } while (!Escaped(program) && !Contains(program.terminal.CurrentLine, kBuyOffer));
   }
   if (Escaped(program) || !Contains(program.terminal.CurrentLine, kBuyOffer)) return;
@@ -218,7 +218,7 @@ void SinglePortTrading(Program& program) {
   if (!Run(program, SinglePortBuyingScript(ClassDigit(program.vars[kPortClassVar])))) return;
   if (!Offer(program, "-", macro.buy_fraction)) return;
   macro.ResponderMode = kResponderHaggle;
-  RunMacroScript(program, stop_in ? kOfferToStopIn : kOfferToPrompt);
+  RunBuiltInScript(program, stop_in ? kOfferToStopIn : kOfferToPrompt);
 }
 
 void PairedPortTrading(Program& program) {
@@ -281,7 +281,8 @@ void SinglePortRob(Program& program, bool steal) {
     vars[kFinalWaitVar] = vars[0];
   }
   if (RefuseWhenBusted(program)) return;
-  RunMacroScript(program, std::string(kRobDocks) + std::string(steal ? kStealHolds : kRobCredits));
+  RunBuiltInScript(program,
+                   std::string(kRobDocks) + std::string(steal ? kStealHolds : kRobCredits));
 }
 
 void SellStealCycle(Program& program, bool transport) {

@@ -15,15 +15,20 @@ using namespace texts;
 
 void Session::ComputerPrompt() {
   EnsureLineStart();
-  Write(Str(kBrightCyan) + "Computer command [" + Str(kYellow) +
-        "TL=" + std::to_string(MinutesLeft()) + Str(kBrightCyan) + "]:[" + Str(kYellow) +
-        std::to_string(sector_) + Str(kBrightCyan) + "] (?=Help)? " + Str(kReset));
+  Write(Str(kBrightCyan) + "Computer command [" + Str(kYellow) + "TL=" + TimeLeftText() +
+        Str(kBrightCyan) + "]:[" + Str(kYellow) + std::to_string(sector_) + Str(kBrightCyan) +
+        "] (?=Help)? " + Str(kReset));
   question_ = {InputKind::kKey, 1, 0, [this](const std::string& key) { OnComputerKey(key); }};
   asked_ = true;
 }
 
 void Session::OnComputerKey(const std::string& typed) {
-  if (static_cast<unsigned char>(typed[0]) == kModeSwitch[0]) {
+  if (Today() && static_cast<unsigned char>(typed[0]) == kTodaysModeSwitch) {
+    Line();
+    InterrogationPrompt();
+    return;
+  }
+  if (!Today() && static_cast<unsigned char>(typed[0]) == kModeSwitch[0]) {
     ModeSwitch(1);
     return;
   }
@@ -64,7 +69,7 @@ void Session::OnComputerKey(const std::string& typed) {
                 Line("The shortest path (" + std::to_string(hops) + " hops, " +
                      std::to_string(hops) + " turns) from sector " + std::to_string(from) +
                      " to sector " + std::to_string(to) + " is:");
-                Write(RouteLines(route));
+                Write(RouteLines(route, Today()));
               }
               Line();
               ComputerPrompt();
@@ -161,13 +166,19 @@ void Session::ModeSwitch(std::size_t matched) {
 
 void Session::InterrogationPrompt() {
   EnsureLineStart();
-  Write(":");
+  Write(Today() ? ": " : ":");
   question_ = {InputKind::kKey, 1, 0, [this](const std::string& key) { OnInterrogationKey(key); }};
   asked_ = true;
 }
 
 void Session::OnInterrogationKey(const std::string& typed) {
   const char key = UpperKey(typed);
+  if (Today() && key == 'Q') {
+    // Today's servers say so when the mode is left.
+    Line(kEndInterrogation);
+    ComputerPrompt();
+    return;
+  }
   if (Printable(key)) Write(std::string(1, key));
   Line();
   switch (key) {

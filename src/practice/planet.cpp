@@ -419,9 +419,9 @@ void Session::TerraColonists() {
 
 void Session::CorporatePrompt() {
   EnsureLineStart();
-  Write(Str(kBrightGreen) + "Corporate command [" + Str(kYellow) +
-        "TL=" + std::to_string(MinutesLeft()) + Str(kBrightGreen) + "]:[" + Str(kYellow) +
-        std::to_string(sector_) + Str(kBrightGreen) + "] (?=Help)? " + Str(kReset));
+  Write(Str(kBrightGreen) + "Corporate command [" + Str(kYellow) + "TL=" + TimeLeftText() +
+        Str(kBrightGreen) + "]:[" + Str(kYellow) + std::to_string(sector_) + Str(kBrightGreen) +
+        "] (?=Help)? " + Str(kReset));
   question_ = {InputKind::kKey, 1, 0, [this](const std::string& answer) {
                  const char key = EchoKey(answer);
                  Line();

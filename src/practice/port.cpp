@@ -55,8 +55,14 @@ void Session::PortMenu(std::function<void()> done) {
   Line(Str(kBrightGreen) + port.name + ", Class " + std::to_string(port.port_class) + " (" +
        pattern + ")" + Str(kReset));
   Line();
-  Line(Str(kMagenta) + "<" + Str(kYellow) + "T" + Str(kMagenta) + "> Trade at this Port");
-  Line("<" + Str(kYellow) + "R" + Str(kMagenta) + "> Rob or Steal from this Port");
+  if (Today()) {
+    // Today's menu lists no robbing; the key still works.
+    Line(Str(kMagenta) + "<" + Str(kYellow) + "A" + Str(kMagenta) + Str(kAttackPort));
+    Line("<" + Str(kYellow) + "T" + Str(kMagenta) + "> Trade at this Port");
+  } else {
+    Line(Str(kMagenta) + "<" + Str(kYellow) + "T" + Str(kMagenta) + "> Trade at this Port");
+    Line("<" + Str(kYellow) + "R" + Str(kMagenta) + "> Rob or Steal from this Port");
+  }
   Line("<" + Str(kYellow) + "Q" + Str(kMagenta) + "> Quit, nevermind" + Str(kReset));
   Line();
   AskKey("Enter your choice " + Ending("[T] ? ", "[T]? "), [this, done](const std::string& answer) {
@@ -180,7 +186,8 @@ void Session::NextPurchase(int product, std::function<void()> done) {
 void Session::Haggle(int product, int units, bool selling, int first_price, int price, int round,
                      std::function<void()> done) {
   AskNumber(
-      Str(kYourOffer) + Commas(price) + "] ? ",
+      // Some of today's servers end the offer prompt at the "?".
+      Str(kYourOffer) + Commas(price) + (Today() ? "] ?" : "] ? "),
       [this, product, units, selling, first_price, price, round, done](const std::string& answer) {
         const long long offer = answer.empty() ? price : ParseNumber(answer);
         Port& port = universe_.At(sector_).port;
@@ -204,6 +211,7 @@ void Session::Haggle(int product, int units, bool selling, int first_price, int 
           }
           port.amount[i] -= units;
           Line();
+          if (Today()) Line(selling ? kWellBuy : kShrewdTrader);
           if (selling ? offer > first_price : offer < first_price) {
             ++experience_;
             Line("For your good trading you receive 1 experience point(s).");
@@ -336,7 +344,7 @@ void Session::Bust(std::function<void()> done) {
   universe_.At(sector_).port.busted = true;
   cargo_ = {};
   Line();
-  Line(Str(kRed) + Str(kGuards) + Str(kReset));
+  Line(Str(kRed) + Str(Today() ? kSuddenlyBusted : kGuards) + Str(kReset));
   Line("They confiscate your cargo and let you go with a warning.");
   Line();
   Finish(done);

@@ -42,9 +42,9 @@ constexpr int kMovesPerFighterReport = 9;
 
 void Session::MainPrompt() {
   EnsureLineStart();
-  Write(Str(kMagenta) + "Command [" + Str(kYellow) + "TL=" + std::to_string(MinutesLeft()) +
-        Str(kMagenta) + "]:[" + Str(kYellow) + std::to_string(sector_) + Str(kMagenta) +
-        "] (?=Help)" + Ending(" : ", "? : ") + Str(kReset));
+  Write(Str(kMagenta) + "Command [" + Str(kYellow) + "TL=" + TimeLeftText() + Str(kMagenta) +
+        "]:[" + Str(kYellow) + std::to_string(sector_) + Str(kMagenta) + "] (?=Help)" +
+        (Today() ? "? : " : Ending(" : ", "? : ")) + Str(kReset));
   question_ = {InputKind::kKey, 1, 0, [this](const std::string& key) { OnMainKey(key); }};
   asked_ = true;
 }
@@ -366,7 +366,7 @@ void Session::StopInPrompt(std::vector<int> route, std::size_t next) {
   });
 }
 
-std::string Session::RouteLines(const std::vector<int>& route) const {
+std::string Session::RouteLines(const std::vector<int>& route, bool indented) const {
   // Long routes wrap after a " >", so every line but the last ends in ">";
   // a line with its arrow stays within 79 columns.
   constexpr std::size_t kWidth = 77;
@@ -380,7 +380,7 @@ std::string Session::RouteLines(const std::vector<int>& route) const {
       line = token;
     } else if (line.size() + 3 + token.size() > kWidth) {
       lines += line + " >\r\n";
-      line = token;
+      line = (indented ? " " : "") + token;
     } else {
       line += " > " + token;
     }

@@ -70,10 +70,12 @@ bool ParseOptions(const std::vector<std::string>& arguments, ServerOptions& opti
       if (!value_of(value)) return false;
       if (value == "major")
         options.flavour = Flavour::kMajor;
+      else if (value == "today")
+        options.flavour = Flavour::kToday;
       else if (value == "standard")
         options.flavour = Flavour::kStandard;
       else {
-        error = "the flavour is major or standard";
+        error = "the flavour is standard, major or today";
         return false;
       }
     } else if (argument == "--explored") {

@@ -247,6 +247,13 @@ int Session::FreeHolds() const {
   return holds_ - used;
 }
 
+std::string Session::TimeLeftText() const {
+  if (!Today()) return std::to_string(MinutesLeft());
+  const long long left = std::max(0LL, kTimeLimitMinutes * 60LL - clock_seconds_);
+  return TwoDigits(static_cast<int>(left / 3600)) + ":" +
+         TwoDigits(static_cast<int>(left / 60 % 60)) + ":" + TwoDigits(static_cast<int>(left % 60));
+}
+
 int Session::MinutesLeft() const {
   const long long left = kTimeLimitMinutes - clock_seconds_ / 60;
   return left > 0 ? static_cast<int>(left) : 0;

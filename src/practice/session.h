@@ -19,7 +19,9 @@
 
 namespace kz::practice {
 
-enum class Flavour { kStandard, kMajor };
+// The standard game, the game hosted on MajorBBS, and the game as today's
+// servers print it.
+enum class Flavour { kStandard, kMajor, kToday };
 
 class Session {
  public:
@@ -76,7 +78,11 @@ class Session {
   std::string LongDateText() const;   // "Sat Jul 25, 2054"
   std::string ShortDateText() const;  // "07/25/54"
   int MinutesLeft() const;
+  // The time left as the prompts show it: minutes, or "02:30:00" on
+  // today's servers.
+  std::string TimeLeftText() const;
   bool Major() const { return flavour_ == Flavour::kMajor; }
+  bool Today() const { return flavour_ == Flavour::kToday; }
   int FreeHolds() const;
 
   // Sectors and moving (sector.cpp).
@@ -100,7 +106,9 @@ class Session {
   void ShowMines();
   void Transporter();
   void FighterReport();
-  std::string RouteLines(const std::vector<int>& route) const;
+  // The hops of a route, wrapped after a " >"; with indented set the lines
+  // after the first begin with a blank, as today's Computer plots them.
+  std::string RouteLines(const std::vector<int>& route, bool indented = false) const;
   std::string WarpsLine(int sector) const;
 
   // The computer and its interrogation mode (computer.cpp).
@@ -197,7 +205,9 @@ class Session {
   int citadel_planet_ = -1;
 };
 
-// The mode-switch sequence typed at the Computer prompt.
+// The mode-switch sequence typed at the Computer prompt; today's servers
+// take "^".
 inline constexpr std::array<unsigned char, 6> kModeSwitch = {200, 201, 202, 203, 204, 205};
+inline constexpr unsigned char kTodaysModeSwitch = '^';
 
 }  // namespace kz::practice

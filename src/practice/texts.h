@@ -2,7 +2,14 @@
 // Every text the practice game prints, in one place.
 //
 // Which screen produces which text (prompts end without a line feed; the
-// hosted flavour differs only where two endings are given):
+// hosted flavour differs only where two endings are given; today's flavour
+// prints the time left as "02:30:00", ends the main prompt as the hosted one
+// does, takes "^" for the interrogation mode, prints ": " as its prompt and
+// "ENDINTERROG" when "Q" leaves it, lists "<A> Attack this Port" instead of
+// robbing in the port menu, ends the offer prompt at the "?", busts with
+// "Suddenly you're Busted!", ends a deal with "You are a shrewd trader,
+// they're all yours." or "Very well, we'll buy them.", and indents the
+// Computer's course plot after its first line):
 //
 // Screen                  Key / command        Texts
 // ----------------------  -------------------  ---------------------------------------------
@@ -171,6 +178,7 @@ inline constexpr std::string_view kPlotEnd = "What is the destination sector ? "
 inline constexpr std::string_view kReportSector = "What sector is the port in? ";
 inline constexpr std::string_view kUnknownPort = "You have never visited a port in that sector.";
 inline constexpr std::string_view kFromPrompt = "FM > ";
+inline constexpr std::string_view kEndInterrogation = "ENDINTERROG";
 inline constexpr std::string_view kToPrompt = "  TO > ";
 
 // Port.
@@ -184,6 +192,10 @@ inline constexpr std::string_view kNotInterested = "We're not interested.";
 inline constexpr std::string_view kPause = "[Pause]";
 inline constexpr std::string_view kGuards =
     "The port Guards catch you in the act!  You are thrown in the brig.";
+inline constexpr std::string_view kSuddenlyBusted = "Suddenly you're Busted!";
+inline constexpr std::string_view kShrewdTrader = "You are a shrewd trader, they're all yours.";
+inline constexpr std::string_view kWellBuy = "Very well, we'll buy them.";
+inline constexpr std::string_view kAttackPort = "> Attack this Port";
 inline constexpr std::string_view kGuardsRemember =
     "The port Guards remember you and throw you out!";
 

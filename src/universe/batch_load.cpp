@@ -42,6 +42,13 @@ std::string DumpTables(const Program &program) {
   return out;
 }
 
+std::string FlavourLine(const FlavourState &flavour) {
+  std::string line = "flavour " + std::string(FlavourName(flavour.flavour));
+  if (flavour.forced) return line + " (set in the settings)";
+  if (flavour.flavour == GameFlavour::kMajorBbs) return line + " (the game name ends in /M)";
+  return line + " (today's when the game's main prompt shows [TL=00:00:00])";
+}
+
 int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
   if (args.size() != 1 || args[0].empty()) {
     std::cerr << "usage: kzview --batch load GAME\n";
@@ -55,6 +62,7 @@ int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
   }
   for (char &c : game) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   program.GameName = game.substr(0, 8);
+  UseGameFlavour(program);
   try {
     // The universe size comes from the game's configuration file; without
     // one the configuration as given stands (start-up would open the menu).
@@ -68,6 +76,8 @@ int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
     return 1;
   }
   std::cout << DumpTables(program);
+  // The flavour goes to standard error, so the dump stays the tables alone.
+  std::cerr << FlavourLine(program.flavour) << "\n";
   return 0;
 }
 

@@ -5,8 +5,7 @@
 #include "universe/download.h"
 
 #include <algorithm>
-#include <cctype>
-#include <sstream>
+#include <optional>
 
 #include "base/text.h"
 #include "context/program.h"
@@ -31,16 +30,8 @@ namespace {
 
 namespace text = universe_text;
 
-constexpr unsigned char kDefaultModeSwitch[] = {200, 201, 202, 203, 204, 205};
-constexpr size_t kModeSwitchLength = sizeof kDefaultModeSwitch;
-
 // The scripts, in the macro language.
 constexpr std::string_view kIntoComputer = "{send c}{%9}";
-constexpr std::string_view kSectorReport = "{send I}{:}";
-constexpr std::string_view kPortReport = "{send R}{:}";
-constexpr std::string_view kLeaveComputer = "{send Q}{%9}{send q}{%0}";
-// The interrogation prompt the mode switch waits for.
-constexpr std::string_view kInterrogationPrompt = ":";
 
 constexpr int kDownloadButton = 12;
 constexpr int kChoiceX = 216;
@@ -117,23 +108,23 @@ void CaptureReport(Program& program, InterrogationSession& session, std::string_
 }  // namespace
 
 std::string ModeSwitchSequence(const Settings& settings) {
-  const std::string fallback(std::begin(kDefaultModeSwitch), std::end(kDefaultModeSwitch));
-  std::string value = settings.Get(kModeSwitchSetting);
-  for (char& c : value)
-    if (c == ',') c = ' ';
-  std::istringstream in(value);
-  std::string sequence;
-  std::string item;
-  while (in >> item) {
-    if (item.size() > 3 || !std::all_of(item.begin(), item.end(), [](char c) {
-          return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        }))
-      return fallback;
-    const int byte = std::stoi(item);
-    if (byte > 255) return fallback;
-    sequence.push_back(static_cast<char>(byte));
-  }
-  return sequence.size() == kModeSwitchLength ? sequence : fallback;
+  const std::optional<std::string> bytes = ParseByteList(settings.Get(kModeSwitchSetting));
+  return bytes ? *bytes : DefaultFlavourTexts(GameFlavour::kStandard).mode_switch;
+}
+
+std::string ReportScript(const FlavourTexts& texts, char report) {
+  return "{send " + std::string(1, report) + "}{" + texts.interrogation_prompt + "}";
+}
+
+std::string LeaveInterrogationScript(const FlavourTexts& texts, bool leave_computer) {
+  std::string script = "{send " + texts.leave_interrogation + "}{%9}";
+  if (leave_computer) script += "{send q}{%0}";
+  return script;
+}
+
+std::string PlotScript(const FlavourTexts& texts) {
+  return "{send F}{" + texts.plot_from + "}{send %10;}{" + texts.plot_to + "}{send %11;}{" +
+         texts.interrogation_prompt + "}";
 }
 
 int LinesPerProgressStep(int universe_size) {
@@ -156,6 +147,14 @@ void RunInterrogationScript(Program& program, InterrogationSession& session,
       p.machine.serial().Send("N");
       line.insert(0, " ");
     }
+  };
+  // An interrogation prompt that begins its line is met only by a line
+  // holding nothing else.
+  rules.wait_counts = [](Program& p, const ScriptRun& run) {
+    const FlavourTexts& texts = p.flavour.texts;
+    if (!texts.interrogation_prompt_alone || run.wait_text != texts.interrogation_prompt)
+      return true;
+    return TrimLeft(p.terminal.CurrentLine) == run.wait_text;
   };
   rules.after_byte = [&session](Program& p, ScriptRun&, uint8_t byte) {
     if (byte == '\r' && session.capture_hook) session.capture_hook(p);
@@ -180,17 +179,20 @@ bool EnterInterrogation(Program& program, InterrogationSession& session) {
     display.SetCursor(row, column);
     return false;
   }
+  // The flavour's texts read afresh: the settings may have changed since
+  // the game began.
+  program.flavour.texts = FlavourTextsFrom(program.flavour.flavour, program.settings);
   if (prompt == kMainPrompt) RunInterrogationScript(program, session, kIntoComputer);
   // The sequence is sent as it stands: its bytes are not macro text.
-  const StepFunction mode_switch = [](Program&, ScriptRun& run) {
+  const StepFunction mode_switch = [](Program& p, ScriptRun& run) {
     run.send_text = std::move(run.remaining);
-    run.wait_text = std::string(kInterrogationPrompt);
+    run.wait_text = p.flavour.texts.interrogation_prompt;
     run.remaining.clear();
   };
   InterrogationSession switching(mode_switch);
   switching.escape_flag = session.escape_flag;
   switching.capture_hook = session.capture_hook;
-  RunInterrogationScript(program, switching, ModeSwitchSequence(program.settings));
+  RunInterrogationScript(program, switching, program.flavour.texts.mode_switch);
   session.escape_flag = switching.escape_flag;
   return true;
 }
@@ -246,7 +248,8 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
 
   if (choice == 'S' || choice == 'B') {
     progress.Reset();
-    CaptureReport(program, session, kSectorReport, program.GameName + ".SCT");
+    CaptureReport(program, session, ReportScript(program.flavour.texts, 'I'),
+                  program.GameName + ".SCT");
     // A sector report cut short replaces the file only where it is loaded
     // at once (S); for B the database and its file stay as they were.
     CloseDownloadCapture(program, choice == 'S' || !session.escaped());
@@ -262,7 +265,8 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
       progress.lines_per_step = HalfLinesPerProgressStep(progress.lines_per_step);
     }
     terminal.CurrentLine.clear();
-    CaptureReport(program, session, kPortReport, program.GameName + ".PRT");
+    CaptureReport(program, session, ReportScript(program.flavour.texts, 'R'),
+                  program.GameName + ".PRT");
     // Complete or cut short, the port report is loaded.
     CloseDownloadCapture(program, true);
     if (program.MajorBbsMode == 1) {
@@ -286,7 +290,7 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
   else
     PressButton(program, kDownloadButton, kButtonReleasedBorder, kButtonReleasedShadow);
   display.SetCursor(cursor_row, cursor_column);
-  RunInterrogationScript(program, session, kLeaveComputer);
+  RunInterrogationScript(program, session, LeaveInterrogationScript(program.flavour.texts, true));
   ResetTextColours(program);
   CloseDownloadCapture(program, false);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "context/flavour.h"
 #include "core/script_runner.h"
 
 namespace kz {
@@ -16,12 +17,20 @@ namespace kz {
 struct Program;
 struct Settings;
 
-// The settings key of the game's mode-switch sequence: six byte values
-// (0 to 255) separated by blanks or commas.
-inline constexpr std::string_view kModeSwitchSetting = "interrogation.switch";
-// The sequence the game takes at its Computer prompt, from the settings
-// (bytes 200 to 205 unless set to six other byte values).
+// The mode-switch sequence of the standard and the MajorBBS flavour from the
+// settings key
+// kModeSwitchSetting (context/flavour.h): 1 to 16 byte values (0 to 255)
+// separated by blanks or commas; bytes 200 to 205 when it is not set so.
+// The download sends the flavour's own (FlavourTexts::mode_switch).
 std::string ModeSwitchSequence(const Settings& settings);
+
+// The scripts of the interrogation mode in a flavour's texts: a report
+// ("I" sectors, "R" ports) up to the next interrogation prompt; leaving the
+// mode for the Computer prompt, and with leave_computer on to the main
+// prompt; the course plotter from %10 to %11.
+std::string ReportScript(const FlavourTexts& texts, char report);
+std::string LeaveInterrogationScript(const FlavourTexts& texts, bool leave_computer);
+std::string PlotScript(const FlavourTexts& texts);
 
 // Report lines per progress step: RoundEven(size * 1.4) integer-divided by
 // 80; the port report alone takes half of that, rounded the same way.

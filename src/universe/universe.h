@@ -15,6 +15,7 @@
 namespace kz {
 
 struct Program;
+struct FlavourState;
 
 // The universe size the program works with: a configured size above 5000
 // becomes 1000, one below 1 becomes 1.
@@ -128,5 +129,7 @@ void WriteBustedList(Program &program);
 int RunBatchLoad(Program &program, const std::vector<std::string> &args);
 // The canonical dump itself.
 std::string DumpTables(const Program &program);
+// The line `--batch load` writes to standard error about the game's flavour.
+std::string FlavourLine(const FlavourState &flavour);
 
 }  // namespace kz

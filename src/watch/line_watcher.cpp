@@ -329,7 +329,7 @@ bool Dispatch(const WatchedLine& w) {
     Disruptor(w);
   } else if (w.Begins(t::kGreetingsHuman)) {
     PlayIfOn(w, sounds::kHuman);
-  } else if (w.Begins(t::kBusted)) {
+  } else if (w.Begins(t::kBusted) || w.Begins(t::kSuddenlyBusted)) {
     PortBust(w);
   } else {
     return false;

@@ -225,12 +225,37 @@ void SectorFromHeader(Program& program) {
   DrawLastMove(program);
 }
 
+std::string_view FlavourTitle(GameFlavour flavour) {
+  switch (flavour) {
+    case GameFlavour::kMajorBbs:
+      return t::kFlavourMajorBbs;
+    case GameFlavour::kToday:
+      return t::kFlavourToday;
+    case GameFlavour::kStandard:
+      break;
+  }
+  return t::kFlavourStandard;
+}
+
 }  // namespace
 
 PromptTransition NextPromptState(int state, std::string_view opening) {
+  return NextPromptState(state, opening, DefaultFlavourTexts(GameFlavour::kStandard));
+}
+
+PromptTransition NextPromptState(int state, std::string_view opening, const FlavourTexts& flavour) {
   if (state < 0 || state > kTavern) return {};
   for (const TableRow& row : kTable)
     if ((row.states & In(state)) != 0 && row.opening == opening) return FromRow(row, state);
+  // The flavour's own prompts: a planet prompt straight after landing, a
+  // citadel prompt straight from the planet.
+  const TableRow flavour_rows[] = {
+      {In(kMainPrompt), flavour.planet_prompt, kPlanetPrompt, true},
+      {In(kPlanetPrompt), flavour.citadel_prompt, kCitadel, true},
+  };
+  for (const TableRow& row : flavour_rows)
+    if (!row.opening.empty() && (row.states & In(state)) != 0 && row.opening == opening)
+      return FromRow(row, state);
   // Every other shop of Stardock: no list of its own.
   if (state == kStardock && StartsWith(opening, "<") && opening != t::kStardockPrompt) {
     PromptTransition other;
@@ -244,7 +269,8 @@ PromptTransition NextPromptState(int state, std::string_view opening) {
 
 void PromptWatcher(Program& program) {
   const std::string_view line = program.terminal.CurrentLine;
-  const PromptTransition next = NextPromptState(program.watch.PromptState, line.substr(0, 8));
+  const PromptTransition next =
+      NextPromptState(program.watch.PromptState, line.substr(0, 8), program.flavour.texts);
   if (!next.matched) return;
   program.watch.PromptState = next.state;
   if (next.panel) LocationPanel(program);
@@ -264,6 +290,33 @@ void PromptWatcher(Program& program) {
       TiledLocationPanel(program);
       break;
   }
+}
+
+void FlavourWatcher(Program& program) {
+  const std::string_view line = program.terminal.CurrentLine;
+  if (!StartsWith(line, t::kCommandPrompt)) return;
+  FlavourState& flavour = program.flavour;
+  if (!flavour.forced && program.MajorBbsMode == 0 && flavour.flavour != GameFlavour::kToday &&
+      TodaysMainPrompt(line)) {
+    SwitchFlavour(program, GameFlavour::kToday);
+    // The first sector display came before the first main prompt, when
+    // the game's place was not known yet: it is the player's own.
+    if (program.vars[kCurrentSectorVar].empty()) {
+      SectorFromHeader(program);
+      MainPromptWork(program);
+    }
+  }
+  if (flavour.announced || (!flavour.forced && flavour.flavour != GameFlavour::kToday)) return;
+  flavour.announced = true;
+  // Shown without a sound and without holding the line: it stays on the
+  // status line until something else is shown there.
+  if (!program.terminal.ConsoleShown()) return;
+  const std::string text =
+      std::string(t::kFlavourShown) + std::string(FlavourTitle(flavour.flavour));
+  Display& display = program.machine.display;
+  ClearStatusLine(display);
+  GraphicsPrint(display, 0, text, (kScreenWidth - 8 * static_cast<int>(text.size())) / 2,
+                kStatusTextY, kYellow, kLightBlue, 8);
 }
 
 }  // namespace kz

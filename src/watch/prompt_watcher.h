@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "context/flavour.h"
+
 namespace kz {
 
 struct Program;
@@ -28,9 +30,18 @@ struct PromptTransition {
 // The transition for opening t (the line's first eight characters) in the
 // current state.
 PromptTransition NextPromptState(int state, std::string_view t);
+// The same with the prompts of a flavour's table besides the fixed ones.
+PromptTransition NextPromptState(int state, std::string_view t, const FlavourTexts& flavour);
 
 // Called by the terminal when the line being received (CurrentLine) has just
 // reached exactly eight characters (QuietMode 0).
 void PromptWatcher(Program& program);
+
+// Called by the terminal when the line being received has just reached
+// fifteen characters (QuietMode 0): a main prompt of today's servers
+// switches a game of neither a forced flavour nor MajorBBS to today's
+// flavour. A flavour other than the one the game name gives is shown once
+// on the status line.
+void FlavourWatcher(Program& program);
 
 }  // namespace kz

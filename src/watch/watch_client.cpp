@@ -20,6 +20,9 @@ class WatcherClient : public TerminalClient {
     NotifyTerminalProbe(program, "prompt", line);
     PromptWatcher(program);
   }
+  void FifteenthCharacter(Program& program, const std::string&) override {
+    FlavourWatcher(program);
+  }
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace kz::watch_texts {
 // A line is looked at only when its first two characters occur somewhere in
 // this text (at any position).
 inline constexpr std::string_view kTriggerFilter =
-    "LoPoPlYoTrMiBlDiAlShFeQuLiPhWhThSe<AExEnGrAsFo-=";
+    "LoPoPlYoTrMiBlDiAlShFeQuLiPhWhThSe<AExEnGrAsFo-=Su";
 
 // Openings (and one ending) of the game lines the line watcher acts on.
 inline constexpr std::string_view kPortLine = "Ports   :";
@@ -48,6 +48,7 @@ inline constexpr std::string_view kSendRadio = "Send radio";
 inline constexpr std::string_view kDisruptor = "Disruptor launched";
 inline constexpr std::string_view kGreetingsHuman = "Greetings H";
 inline constexpr std::string_view kBusted = "The port G";
+inline constexpr std::string_view kSuddenlyBusted = "Suddenly you're Busted!";
 
 // Parts of the sector display.
 inline constexpr std::string_view kClass = "Class";
@@ -75,6 +76,11 @@ inline constexpr std::string_view kBustedMark = "<<BUSTED>>";
 inline constexpr std::string_view kUniverseTooSmall =
     "ERROR! Need to reconfigure universe size (F8). Info Bypassed.";
 inline constexpr std::string_view kMoveArrow = " > ";
+// The flavour of the game's server, shown once.
+inline constexpr std::string_view kFlavourShown = "Game server flavour: ";
+inline constexpr std::string_view kFlavourStandard = "standard";
+inline constexpr std::string_view kFlavourMajorBbs = "MajorBBS";
+inline constexpr std::string_view kFlavourToday = "today's servers";
 
 // Speaker tunes.
 inline constexpr std::string_view kTraderTune1 = ">>";

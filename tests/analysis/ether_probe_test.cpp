@@ -214,5 +214,27 @@ TEST_F(ProbeSearchTest, OffLineNothingIsSent) {
   EXPECT_TRUE(line->sent.empty());
 }
 
+// The search on today's servers: in through "^", out with "q", the probes
+// launched from the main prompt.
+TEST(TodaysProbeSearch, KeptRoutesAreLaunched) {
+  test::PracticeGameFixture game(kSectors, 7, 30, WatchedTexts(), practice::Flavour::kToday);
+  game.WriteGameFiles(false);
+  for (const auto& [question, answer] :
+       std::vector<std::pair<std::string_view, std::string>>{{text::kLaunchQuestion, "1\r"},
+                                                             {text::kSearchStartQuestion, "150\r"},
+                                                             {kSaveRouteStart, "y"},
+                                                             {kSaveRouteStart, "q"},
+                                                             {text::kLaunchProbes, "\r"}})
+    game.host->answers[std::string(question)].push_back(answer);
+  EtherProbeSearch(*game.program);
+  const std::vector<std::string>& sent = game.line->sent;
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[1], "^");
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "e"), sent.end());
+  EXPECT_TRUE(EndsWith(game.program->terminal.CurrentLine, "(?=Help)? : "))
+      << game.program->terminal.CurrentLine;
+  EXPECT_EQ(game.program->terminal.QuietMode, 0);
+}
+
 }  // namespace
 }  // namespace kz

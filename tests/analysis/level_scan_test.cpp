@@ -342,5 +342,31 @@ TEST_F(LevelDiagramTest, AllThreeLevelsGiveTheTrueWarpsOfEveryPlottedRoute) {
   }
 }
 
+// Today's servers: the computer enters interrogation with "^" and leaves it
+// with "Q"; level 1 plots every course through it.
+class TodaysLevelDiagramTest : public ::testing::Test, public test::PracticeGameFixture {
+ protected:
+  TodaysLevelDiagramTest()
+      : PracticeGameFixture(kSectors, kSeed, 30, WatchedTexts(), practice::Flavour::kToday) {}
+};
+
+TEST_F(TodaysLevelDiagramTest, LevelOnePlotsThroughTheCaret) {
+  WriteGameFiles(true);
+  Type("1Y\r");
+  LevelDiagramAction(*program);
+  EXPECT_EQ(host->seen, std::vector<std::string>{"Level 1 - All Done!"});
+  ASSERT_GE(line->sent.size(), 3u);
+  EXPECT_EQ(line->sent[0], "c");
+  EXPECT_EQ(line->sent[1], "^");
+  EXPECT_EQ(line->sent[2], "F");
+  const std::string lv1 = dir.Read("GAME.LV1");
+  EXPECT_TRUE(StartsWith(lv1, "Level 1\r\n"));
+  EXPECT_GT(std::count(lv1.begin(), lv1.end(), ']'), 10);
+  // Left with "Q": ": ENDINTERROG", then the Computer prompt again.
+  EXPECT_EQ(line->sent.back(), "Q");
+  EXPECT_EQ(program->terminal.QuietMode, 0);
+  EXPECT_NE(program->terminal.CurrentLine.find("Computer command [TL="), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kz

@@ -27,8 +27,9 @@ namespace kz::test {
 
 class PracticeLine : public SerialLine {
  public:
-  PracticeLine(practice::Universe universe, int explored_percent)
-      : game(std::move(universe), practice::Flavour::kStandard, explored_percent) {
+  PracticeLine(practice::Universe universe, int explored_percent,
+               practice::Flavour flavour = practice::Flavour::kStandard)
+      : game(std::move(universe), flavour, explored_percent) {
     game.Start();
     game.TakeOutput();
   }
@@ -118,8 +119,11 @@ class AnsweringHost : public HeadlessHost {
 // A program whose line is a practice game at its main prompt.
 class PracticeGameFixture {
  public:
+  // In today's flavour the program is in that flavour from the start, as
+  // it is once the game's first main prompt has been seen.
   PracticeGameFixture(int sectors, uint64_t seed, int explored_percent,
-                      std::vector<AnsweringHost::Watched> watched)
+                      std::vector<AnsweringHost::Watched> watched,
+                      practice::Flavour flavour = practice::Flavour::kStandard)
       : universe(practice::GenerateUniverse(sectors, seed)) {
     auto host_owner = std::make_unique<AnsweringHost>(std::move(watched));
     host = host_owner.get();
@@ -127,7 +131,7 @@ class PracticeGameFixture {
                                         std::move(host_owner), Dos(dir.path()));
     machine->data_dir = dir.path();
     program = std::make_unique<Program>(*machine, Options{});
-    auto line_owner = std::make_unique<PracticeLine>(universe, explored_percent);
+    auto line_owner = std::make_unique<PracticeLine>(universe, explored_percent, flavour);
     line = line_owner.get();
     machine->SetSerial(std::move(line_owner));
     program->GameName = "GAME";
@@ -136,6 +140,7 @@ class PracticeGameFixture {
     program->vars[9] = "p)?";
     program->vars[0] = "lp) :";
     program->watch.PromptState = kMainPrompt;
+    if (flavour == practice::Flavour::kToday) SwitchFlavour(*program, GameFlavour::kToday);
   }
 
   // The game's explored part as the .SCT file, the Stardock in the .DAT.

@@ -268,6 +268,9 @@ TEST(LogScan, BustedMarksTheCurrentSector) {
       {Display("77", {}, true) + "The port Guards catch you!\r\n", 1000, 77},
       {Display("4000", {}, true) + "The port Guards catch you!\r\n", 1000, 0},
       {Display("5000", {}, true) + "The port Guards catch you!\r\n", 5000, 5000},
+      // Today's servers.
+      {"Suddenly you're Busted!\r\n", 1000, 0},
+      {Display("77", {}, true) + "Suddenly you're Busted!\r\n", 1000, 77},
   };
   for (const Case& c : cases) {
     Scanned s = Scan(c.log, "", c.size);

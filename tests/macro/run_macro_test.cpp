@@ -5,8 +5,11 @@
 
 #include <map>
 
+#include "context/flavour.h"
+#include "context/settings.h"
 #include "core/capture.h"
 #include "macro/macro_fixture.h"
+#include "macro/run_macro.h"
 
 namespace kz::test {
 namespace {
@@ -130,6 +133,71 @@ TEST_F(RunMacroTest, HaggleAnswersEveryCounterButTheFirstPrompt) {
   EXPECT_EQ(var(17), "154\r");
   EXPECT_EQ(macro().ResponderMode, 0);  // never survives a run
   EXPECT_FALSE(Escaped());
+}
+
+// Some servers end the offer prompt at the "?": the counters are answered
+// all the same, once each, whether or not the blank follows later.
+TEST_F(RunMacroTest, HaggleAnswersCountersWithoutTheBlank) {
+  Keys("");
+  macro().step_fraction = 0.012f;
+  Answers({{"\r", {"\r\nAgreed, 40 units.\r\n", "Your offer [150] ?"}},
+           {"158\r", {"158\r\nWe'll buy them for 152 credits.\r\n", "Your offer [152] ?"}},
+           {"156\r", {"156\r\nWe'll buy them for 153 credits.\r\n", "Your offer [153] ?", " "}},
+           {"154\r",
+            {"154\r\n\r\nVery well, we'll buy them.\r\n",
+             "How many holds of Organics do you want to buy [20]? "}}});
+  RunMacroScript(program(), "{send ;}{] ?}{haggle +}{]?}");
+  EXPECT_EQ(line_->sent_texts(), (std::vector<std::string>{"\r", "158\r", "156\r", "154\r"}));
+  EXPECT_FALSE(Escaped());
+}
+
+// The flavour's replaced waits reach only the wait groups of a built-in
+// script; commands and texts sent stay as they are.
+TEST(WithFlavourWaitsTest, OnlyWaitGroupsAreReplaced) {
+  struct Case {
+    const char* script;
+    std::map<std::string, std::string> waits;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{send p}{%24}{send t}{]?}", {}, "{send p}{%24}{send t}{]?}"},
+      {"{send p}{%24}{send t}{]?}{send ;}{] ?}",
+       {{"]?", "]? "}},
+       "{send p}{%24}{send t}{]? }{send ;}{] ?}"},
+      {"{send ]?}{]?}", {{"]?", "x"}, {"send ]?", "y"}}, "{send ]?}{x}"},
+      {"{send l}{> ?}{send %12;}{[D]}", {{"[d]", "[D] "}}, "{send l}{> ?}{send %12;}{[D] }"},
+      {"{haggle +}{%0} {send d}{%0}", {{"%0", "? :"}}, "{haggle +}{? :} {send d}{? :}"},
+      {"{:loop}{set %15}{]?}{goto loop}", {{"]?", "x"}}, "{:loop}{set %15}{]?}{goto loop}"},
+      {"{send x}{a} broken {", {{"a", "b"}}, "{send x}{b} broken {"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WithFlavourWaits(c.script, c.waits), c.expected) << c.script;
+}
+
+TEST(WithFlavourWaitsTest, TheSettingsGiveEachFlavourItsOwn) {
+  const Settings settings =
+      ParseSettings("today.wait.[D] = \"[D] \"\nstandard.wait.]? = ]?:\ntoday.wait.x =\n");
+  EXPECT_EQ(FlavourTextsFrom(GameFlavour::kToday, settings).waits,
+            (std::map<std::string, std::string>{{"[d]", "[D] "}}));
+  EXPECT_EQ(FlavourTextsFrom(GameFlavour::kStandard, settings).waits,
+            (std::map<std::string, std::string>{{"]?", "]?:"}}));
+  EXPECT_TRUE(FlavourTextsFrom(GameFlavour::kMajorBbs, settings).waits.empty());
+}
+
+TEST(CounterOfferPromptTest, WithOrWithoutTheBlank) {
+  struct Case {
+    const char* line;
+    bool counter;
+  };
+  const Case cases[] = {
+      {"Your offer [150] ? ", true},
+      {"Your offer [150] ?", true},
+      {"Your offer [150] ?  ", false},  // answered already: the blank added after it
+      {"How many holds of Equipment do you want to buy [40]? ", false},
+      {"Your offer [150]", false},
+      {"?", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CounterOfferPrompt(c.line), c.counter) << c.line;
 }
 
 TEST_F(RunMacroTest, BuyingCountersGoUp) {

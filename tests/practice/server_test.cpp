@@ -302,6 +302,8 @@ TEST(Options, CommandLines) {
       {{"2100"}, true, 2100, 1000, 1, Flavour::kStandard},
       {{"--port", "0", "--sectors", "5000", "--seed", "99"}, true, 0, 5000, 99, Flavour::kStandard},
       {{"--flavour", "major", "--sectors", "1"}, true, 2002, 1, 1, Flavour::kMajor},
+      {{"--flavour", "today"}, true, 2002, 1000, 1, Flavour::kToday},
+      {{"--flavour", "standard"}, true, 2002, 1000, 1, Flavour::kStandard},
       {{"--exit-on-stdin-eof", "2003"}, true, 2003, 1000, 1, Flavour::kStandard},
       {{"--sectors", "5001"}, false, 0, 0, 0, Flavour::kStandard},
       {{"--sectors", "0"}, false, 0, 0, 0, Flavour::kStandard},

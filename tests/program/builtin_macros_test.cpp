@@ -13,9 +13,33 @@ namespace {
 
 using Sends = std::vector<std::string>;
 
-class BuiltInMacroTest : public PracticeMacroTest {};
+// Every case in the standard flavour and on today's servers.
+class BuiltInMacroTest : public PracticeMacroTest,
+                         public ::testing::WithParamInterface<practice::Flavour> {
+ protected:
+  BuiltInMacroTest() { flavour_ = GetParam(); }
+  // How the main prompt ends.
+  std::string MainPromptEnd() const {
+    return flavour_ == practice::Flavour::kToday ? "(?=Help)? : " : "(?=Help) : ";
+  }
+};
 
-TEST_F(BuiltInMacroTest, SinglePortTradingAtClassFiveRefusesFuelOreAndBuysEquipment) {
+// The program takes the flavour from the game's first main prompt, and with
+// it the main prompt's ending the macros wait for.
+TEST_P(BuiltInMacroTest, TheFlavourComesFromTheFirstMainPrompt) {
+  Start();
+  const bool today = flavour_ == practice::Flavour::kToday;
+  EXPECT_EQ(program_->flavour.flavour, today ? GameFlavour::kToday : GameFlavour::kStandard);
+  EXPECT_EQ(program_->vars[0], today ? "p)? :" : "lp) :");
+  EXPECT_EQ(program_->watch.PromptState, kMainPrompt);
+  // The first display came before the first prompt: its sector is the
+  // player's own.
+  if (today) {
+    EXPECT_EQ(program_->vars[kCurrentSectorVar], "   1");
+  }
+}
+
+TEST_P(BuiltInMacroTest, SinglePortTradingAtClassFiveRefusesFuelOreAndBuysEquipment) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 5);  // sells Fuel Ore and Equipment, buys Organics
@@ -35,10 +59,34 @@ TEST_F(BuiltInMacroTest, SinglePortTradingAtClassFiveRefusesFuelOreAndBuysEquipm
   EXPECT_EQ(sends().size(), 5u);
   EXPECT_EQ(sends().back(), program_->vars[17] + "\r");
   EXPECT_FALSE(Escaped());
-  EXPECT_TRUE(EndsWith(program_->terminal.CurrentLine, "(?=Help) : "));
+  EXPECT_TRUE(EndsWith(program_->terminal.CurrentLine, MainPromptEnd()));
 }
 
-TEST_F(BuiltInMacroTest, SinglePortTradingSellsTheLoadFirst) {
+// A port that gives way only a little: every counter-offer it makes is
+// answered (today's servers print the offer prompt without the blank after
+// the "?") until the deal is done, and the macro ends at the main prompt.
+TEST_P(BuiltInMacroTest, SinglePortTradingAnswersEveryCounterOffer) {
+  int a = 0, b = 0;
+  PickPair(a, b);
+  SetPort(a, 5);
+  PortAt(a).margin_tenths = 30;  // 3 %: the first offer, 4.5 % down, is countered
+  Start();
+  GoTo(a);
+  const int credits = line_->session().credits();
+  Alt('P');
+  const std::string game = GameTextFrom("Equipment do you want to buy");
+  EXPECT_NE(game.find("We'll sell them for"), std::string::npos) << game;
+  // p, t, the Fuel Ore refused, the Equipment's amount, the offer and at
+  // least one counter.
+  ASSERT_GE(sends().size(), 6u) << game;
+  EXPECT_EQ(sends().back(), program_->vars[17]);
+  EXPECT_LT(line_->session().credits(), credits) << game;
+  EXPECT_EQ(game.find("We're not interested"), std::string::npos) << game;
+  EXPECT_TRUE(EndsWith(program_->terminal.CurrentLine, MainPromptEnd()));
+  EXPECT_FALSE(Escaped());
+}
+
+TEST_P(BuiltInMacroTest, SinglePortTradingSellsTheLoadFirst) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 7);
@@ -60,7 +108,7 @@ TEST_F(BuiltInMacroTest, SinglePortTradingSellsTheLoadFirst) {
   EXPECT_NE(game.find("Equipment do you want to buy [40]?"), std::string::npos);
 }
 
-TEST_F(BuiltInMacroTest, PairedPortTradingOfTypeThreeNeverRefusesAnOffer) {
+TEST_P(BuiltInMacroTest, PairedPortTradingOfTypeThreeNeverRefusesAnOffer) {
   int a = 0, b = 0;
   PickPair(a, b);
   // An Org/Fuel pair at classes where the other trade types answer a 0.
@@ -83,7 +131,7 @@ TEST_F(BuiltInMacroTest, PairedPortTradingOfTypeThreeNeverRefusesAnOffer) {
   EXPECT_EQ(sends().back(), "p");
 }
 
-TEST_F(BuiltInMacroTest, PairedPortTradingOfTypeOneRefusesAtClassFourAndFiveOnly) {
+TEST_P(BuiltInMacroTest, PairedPortTradingOfTypeOneRefusesAtClassFourAndFiveOnly) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 4);  // sells Fuel Ore and Organics, buys Equipment
@@ -101,7 +149,7 @@ TEST_F(BuiltInMacroTest, PairedPortTradingOfTypeOneRefusesAtClassFourAndFiveOnly
   EXPECT_EQ(Count("0\r"), 2) << line_->game_text;
 }
 
-TEST_F(BuiltInMacroTest, EquipmentTradingBuysAtClassSevenAndSellsAtClassEight) {
+TEST_P(BuiltInMacroTest, EquipmentTradingBuysAtClassSevenAndSellsAtClassEight) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 7);
@@ -123,7 +171,7 @@ TEST_F(BuiltInMacroTest, EquipmentTradingBuysAtClassSevenAndSellsAtClassEight) {
   EXPECT_NE(line_->game_text.find("Equipment do you want to sell [40]?"), std::string::npos);
 }
 
-TEST_F(BuiltInMacroTest, EquipmentTradingRefusesAPortItHasNoScriptFor) {
+TEST_P(BuiltInMacroTest, EquipmentTradingRefusesAPortItHasNoScriptFor) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 8);
@@ -136,7 +184,7 @@ TEST_F(BuiltInMacroTest, EquipmentTradingRefusesAPortItHasNoScriptFor) {
   EXPECT_EQ(host_->seen, std::vector<std::string>{reason});
 }
 
-TEST_F(BuiltInMacroTest, TheTradingMacrosRefuseAClassZeroPort) {
+TEST_P(BuiltInMacroTest, TheTradingMacrosRefuseAClassZeroPort) {
   // Sector 1's class 0 port sells fighters, not products: its "How many
   // Fighters do you want to buy" must not be taken for a trade, or the
   // macro answers it and then waits for a trade prompt that never comes.
@@ -157,7 +205,7 @@ TEST_F(BuiltInMacroTest, TheTradingMacrosRefuseAClassZeroPort) {
   EXPECT_EQ(host_->seen, std::vector<std::string>{reason});
 }
 
-TEST_F(BuiltInMacroTest, AnAdjacentSectorBelowSixHundredIsSentWithACarriageReturn) {
+TEST_P(BuiltInMacroTest, AnAdjacentSectorBelowSixHundredIsSentWithACarriageReturn) {
   for (const auto& [answer, sent] : std::vector<std::pair<std::string, std::string>>{
            {"599", "599\r"}, {"600", "600"}, {"12", "12\r"}, {"1000", "1000"}}) {
     SCOPED_TRACE(answer);
@@ -177,7 +225,7 @@ TEST_F(BuiltInMacroTest, AnAdjacentSectorBelowSixHundredIsSentWithACarriageRetur
   }
 }
 
-TEST_F(BuiltInMacroTest, AnAdjacentSectorOfZeroOrNothingEndsTheMacro) {
+TEST_P(BuiltInMacroTest, AnAdjacentSectorOfZeroOrNothingEndsTheMacro) {
   for (const std::string answer : {"0\r", "\r", "1001\r0\r"}) {
     int a = 0, b = 0;
     PickPair(a, b);
@@ -191,7 +239,7 @@ TEST_F(BuiltInMacroTest, AnAdjacentSectorOfZeroOrNothingEndsTheMacro) {
 }
 
 // The rob limit is the figure of the "Trade Journals" line plus a tenth.
-TEST_F(BuiltInMacroTest, PairedPortRobbingCapsTheAmountAtTheRobLimit) {
+TEST_P(BuiltInMacroTest, PairedPortRobbingCapsTheAmountAtTheRobLimit) {
   struct Case {
     std::string asked;
     std::string sent;
@@ -227,7 +275,7 @@ TEST_F(BuiltInMacroTest, PairedPortRobbingCapsTheAmountAtTheRobLimit) {
   }
 }
 
-TEST_F(BuiltInMacroTest, SinglePortRobOnAStopInLineEndsAtTheStopInPrompt) {
+TEST_P(BuiltInMacroTest, SinglePortRobOnAStopInLineEndsAtTheStopInPrompt) {
   // A route of two warps whose middle sector holds a port.
   int a = 0, b = 0;
   PickPair(a, b);
@@ -245,7 +293,7 @@ TEST_F(BuiltInMacroTest, SinglePortRobOnAStopInLineEndsAtTheStopInPrompt) {
   EXPECT_NE(line_->game_text.find("You make off with 500 credits."), std::string::npos);
 }
 
-TEST_F(BuiltInMacroTest, StealLoadOfEquipmentAsksForTheHolds) {
+TEST_P(BuiltInMacroTest, StealLoadOfEquipmentAsksForTheHolds) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 2);
@@ -255,10 +303,10 @@ TEST_F(BuiltInMacroTest, StealLoadOfEquipmentAsksForTheHolds) {
   Alt('S');
   EXPECT_EQ(sends(), (Sends{"d", "p", "r", "\r", "s", "3", "25\r"}));
   EXPECT_NE(line_->game_text.find("You sneak 25 holds of Equipment aboard."), std::string::npos);
-  EXPECT_TRUE(EndsWith(program_->terminal.CurrentLine, "(?=Help) : "));
+  EXPECT_TRUE(EndsWith(program_->terminal.CurrentLine, MainPromptEnd()));
 }
 
-TEST_F(BuiltInMacroTest, SellStealMoveStopsAfterTheBust) {
+TEST_P(BuiltInMacroTest, SellStealMoveStopsAfterTheBust) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 7);
@@ -271,7 +319,10 @@ TEST_F(BuiltInMacroTest, SellStealMoveStopsAfterTheBust) {
   AnswerAdjacent(std::to_string(a) + "\r");
   Alt('C');
   // Sold, then caught stealing: the macro stops before the move.
-  EXPECT_NE(line_->game_text.find("The port Guards catch you in the act!"), std::string::npos)
+  EXPECT_NE(line_->game_text.find(flavour_ == practice::Flavour::kToday
+                                      ? "Suddenly you're Busted!"
+                                      : "The port Guards catch you in the act!"),
+            std::string::npos)
       << line_->game_text;
   EXPECT_EQ(sends().back(), "\r");
   EXPECT_EQ(Count(std::to_string(a) + "\r"), 0);
@@ -282,7 +333,7 @@ TEST_F(BuiltInMacroTest, SellStealMoveStopsAfterTheBust) {
   EXPECT_EQ(sends(), Sends{"d"});
 }
 
-TEST_F(BuiltInMacroTest, AMacroStartedAtABustedPortShowsTheAlert) {
+TEST_P(BuiltInMacroTest, AMacroStartedAtABustedPortShowsTheAlert) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 8);
@@ -299,7 +350,7 @@ TEST_F(BuiltInMacroTest, AMacroStartedAtABustedPortShowsTheAlert) {
   }
 }
 
-TEST_F(BuiltInMacroTest, SellStealTransportBeamsBetweenTwoShipsWithThePassword) {
+TEST_P(BuiltInMacroTest, SellStealTransportBeamsBetweenTwoShipsWithThePassword) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 7);
@@ -333,7 +384,7 @@ TEST_F(BuiltInMacroTest, SellStealTransportBeamsBetweenTwoShipsWithThePassword) 
 
 // Escape pressed while a run waits ends every macro there: nothing more is
 // sent.
-TEST_F(BuiltInMacroTest, EscapeEndsEveryMacroBetweenItsRuns) {
+TEST_P(BuiltInMacroTest, EscapeEndsEveryMacroBetweenItsRuns) {
   struct Case {
     char key;
     std::string at;
@@ -368,6 +419,12 @@ TEST_F(BuiltInMacroTest, EscapeEndsEveryMacroBetweenItsRuns) {
     EXPECT_EQ(sends().back(), c.at);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Flavours, BuiltInMacroTest,
+                         ::testing::Values(practice::Flavour::kStandard, practice::Flavour::kToday),
+                         [](const ::testing::TestParamInfo<practice::Flavour>& info) {
+                           return info.param == practice::Flavour::kToday ? "Today" : "Standard";
+                         });
 
 }  // namespace
 }  // namespace kz::test

@@ -155,10 +155,13 @@ TEST_P(DownloadProgramTest, BothReportsBecomeTheDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(
     PracticeUniverses, DownloadProgramTest,
-    ::testing::Values(Variant{"Standard", 1000, {}, "GAME", "", "download_program.png"},
-                      Variant{
-                          "Hosted", 1000, {"--flavour", "major"}, "GAME/M", "{ENTER}{IDLE}", ""},
-                      Variant{"FiveThousandSectors", 5000, {}, "GAME", "", ""}),
+    ::testing::Values(
+        Variant{"Standard", 1000, {}, "GAME", "", "download_program.png"},
+        Variant{"Hosted", 1000, {"--flavour", "major"}, "GAME/M", "{ENTER}{IDLE}", ""},
+        Variant{"FiveThousandSectors", 5000, {}, "GAME", "", ""},
+        // Today's servers: found from the main prompt, "^" enters the
+        // interrogation mode and "Q" leaves it.
+        Variant{"Today", 1000, {"--flavour", "today"}, "GAME", "{WAITFOR (?=Help)? :}", ""}),
     [](const ::testing::TestParamInfo<Variant>& info) { return info.param.name; });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "practice/universe.h"
 #include "support/practice_server.h"
 #include "support/run_program.h"
@@ -88,11 +89,12 @@ std::vector<Offer> Offers(const std::vector<std::string>& lines) {
   std::vector<Offer> offers;
   for (const std::string& line : lines) {
     if (line.rfind("Your offer [", 0) != 0) continue;
-    const size_t close = line.find("] ? ");
+    // Today's servers may print no blank after the "?".
+    const size_t close = line.find("] ?");
     if (close == std::string::npos) continue;
     const long long price = Number(line.substr(12, close - 12));
     // Enter alone takes the port's figure.
-    const std::string typed = line.substr(close + 4);
+    const std::string typed = Trim(line.substr(close + 3));
     offers.push_back({price, typed.empty() ? price : Number(typed)});
   }
   return offers;
@@ -110,10 +112,11 @@ struct GameRun {
 };
 
 GameRun Play(int seed, const std::string& keys,
-             const std::vector<std::pair<std::string, std::string>>& files) {
+             const std::vector<std::pair<std::string, std::string>>& files,
+             const std::string& flavour = "standard") {
   GameRun result;
-  PracticeServerProcess server(
-      {"--sectors", std::to_string(kSectors), "--seed", std::to_string(seed)});
+  PracticeServerProcess server({"--sectors", std::to_string(kSectors), "--seed",
+                                std::to_string(seed), "--flavour", flavour});
   EXPECT_TRUE(server.running()) << server.error();
   if (!server.running()) return result;
   TempDir dir;
@@ -244,7 +247,7 @@ std::optional<BuyPlan> FindBuyPlan() {
   return std::nullopt;
 }
 
-TEST(MacroKeysTest, Alt3RunsTheFourthMacroFileAndHaggles) {
+void Alt3RunsTheFourthMacroFileAndHaggles(const std::string& flavour) {
   const std::optional<BuyPlan> plan = FindBuyPlan();
   ASSERT_TRUE(plan) << "no port for the test";
   // The macro ends at the main prompt after the deal.
@@ -257,7 +260,8 @@ TEST(MacroKeysTest, Alt3RunsTheFourthMacroFileAndHaggles) {
             {"b.mac", "{send y}{}"},
             {"c.mac", "{send z}{}"},
             // Split over lines as a player may write it.
-            {"d.mac", "{send p}{%24}\r\n{send t}{]?}{send ;}\r\n{] ?}{haggle -}{%0}\r\n"}});
+            {"d.mac", "{send p}{%24}\r\n{send t}{]?}{send ;}\r\n{] ?}{haggle -}{%0}\r\n"}},
+           flavour);
   ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
 
   const std::vector<Offer> offers = Offers(game.log);
@@ -274,6 +278,16 @@ TEST(MacroKeysTest, Alt3RunsTheFourthMacroFileAndHaggles) {
   for (const std::string& line : game.log) EXPECT_NE(line.rfind("We're not in", 0), 0u) << line;
 }
 
+TEST(MacroKeysTest, Alt3RunsTheFourthMacroFileAndHaggles) {
+  Alt3RunsTheFourthMacroFileAndHaggles("standard");
+}
+
+// Today's servers: the macro file's {%0} is met by their main prompt, and
+// their offer prompts without the blank are haggled over all the same.
+TEST(MacroKeysTodayTest, Alt3RunsTheFourthMacroFileAndHaggles) {
+  Alt3RunsTheFourthMacroFileAndHaggles("today");
+}
+
 }  // namespace
 }  // namespace kz::test
 
@@ -283,7 +297,7 @@ namespace {
 // ALT-P, a built-in macro, reached from the key by the real program: at a
 // port that sells, the purchases before the one it makes are refused with
 // 0 (one at classes 4 to 6, two at class 7) and the last is haggled for.
-TEST(MacroKeysTest, AltPTradesAtThePortItOrbits) {
+void AltPTradesAtThePortItOrbits(const std::string& flavour) {
   std::optional<BuyPlan> plan;
   int port_class = 0;
   for (int seed = 1; seed <= kSeeds && !plan; ++seed) {
@@ -302,7 +316,7 @@ TEST(MacroKeysTest, AltPTradesAtThePortItOrbits) {
       Play(plan->seed,
            RedisplayKeys(1) + MoveKeys(plan->moves) + "{ALT-P}{WAITFOR Your offer [}" +
                PromptAt(plan->moves.back()) + RedisplayKeys(plan->moves.back()),
-           {});
+           {}, flavour);
   ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
   int refused = 0;
   for (const std::string& line : game.log)
@@ -316,6 +330,10 @@ TEST(MacroKeysTest, AltPTradesAtThePortItOrbits) {
   for (size_t i = 1; i < offers.size(); ++i)
     EXPECT_EQ(offers[i].offer, offers[i - 1].offer * 1012 / 1000) << i;
 }
+
+TEST(MacroKeysTest, AltPTradesAtThePortItOrbits) { AltPTradesAtThePortItOrbits("standard"); }
+
+TEST(MacroKeysTodayTest, AltPTradesAtThePortItOrbits) { AltPTradesAtThePortItOrbits("today"); }
 
 }  // namespace
 }  // namespace kz::test

@@ -33,11 +33,16 @@ struct GameRun {
   std::string log;
 };
 
+// The practice universe's arguments: its size, the seed and the flavour.
+std::vector<std::string> ServerArguments(int seed, const std::string& flavour) {
+  return {"--sectors", std::to_string(kSectors), "--seed", std::to_string(seed), "--flavour",
+          flavour};
+}
+
 GameRun Play(const TempDir& dir, const std::string& keys, const char* config = kConfig,
-             int seed = kSeed) {
+             int seed = kSeed, const std::string& flavour = "standard") {
   GameRun result;
-  PracticeServerProcess server(
-      {"--sectors", std::to_string(kSectors), "--seed", std::to_string(seed)});
+  PracticeServerProcess server(ServerArguments(seed, flavour));
   EXPECT_TRUE(server.running()) << server.error();
   if (!server.running()) return result;
   dir.Write("kzview.conf", "");
@@ -63,7 +68,16 @@ TEST(PlanetMacrosProgramTest, TheColonizeMacroPanelAsDrawn) {
   EXPECT_NE(game.log.find("<Re-Display>"), std::string::npos) << game.log;
 }
 
-TEST(PlanetMacrosProgramTest, OneDisruptorLaunchedIntoTheNextSector) {
+// The macros in the standard flavour and on today's servers.
+class PlanetMacrosFlavours : public ::testing::TestWithParam<std::string> {
+ protected:
+  GameRun Play(const TempDir& dir, const std::string& keys, const char* config = kConfig,
+               int seed = kSeed) {
+    return test::Play(dir, keys, config, seed, GetParam());
+  }
+};
+
+TEST_P(PlanetMacrosFlavours, OneDisruptorLaunchedIntoTheNextSector) {
   const practice::Universe universe = practice::GenerateUniverse(kSectors, kSeed);
   const int target = universe.At(1).warps.front();
   TempDir dir;
@@ -76,7 +90,7 @@ TEST(PlanetMacrosProgramTest, OneDisruptorLaunchedIntoTheNextSector) {
   EXPECT_NE(game.log.find("<Computer deactivated>"), std::string::npos) << game.log;
 }
 
-TEST(PlanetMacrosProgramTest, TheUndergroundWithTheTradersPasswordAndANewOne) {
+TEST_P(PlanetMacrosFlavours, TheUndergroundWithTheTradersPasswordAndANewOne) {
   const practice::Universe universe = practice::GenerateUniverse(kSectors, kSeed);
   const std::string dock = std::to_string(universe.stardock);
   TempDir dir;
@@ -92,7 +106,7 @@ TEST(PlanetMacrosProgramTest, TheUndergroundWithTheTradersPasswordAndANewOne) {
   EXPECT_NE(game.log.find("\"Got it.\"", in), std::string::npos) << game.log;
 }
 
-TEST(PlanetMacrosProgramTest, APhotonFiredNextDoorAndTheShipAfterIt) {
+TEST_P(PlanetMacrosFlavours, APhotonFiredNextDoorAndTheShipAfterIt) {
   const practice::Universe universe = practice::GenerateUniverse(kSectors, kSeed);
   const int target = universe.At(1).warps.front();
   TempDir dir;
@@ -106,7 +120,7 @@ TEST(PlanetMacrosProgramTest, APhotonFiredNextDoorAndTheShipAfterIt) {
       << game.log;
 }
 
-TEST(PlanetMacrosProgramTest, AlignmentLoweredByThreeAtTheTavern) {
+TEST_P(PlanetMacrosFlavours, AlignmentLoweredByThreeAtTheTavern) {
   const practice::Universe universe = practice::GenerateUniverse(kSectors, kSeed);
   const std::string dock = std::to_string(universe.stardock);
   TempDir dir;
@@ -120,7 +134,7 @@ TEST(PlanetMacrosProgramTest, AlignmentLoweredByThreeAtTheTavern) {
   EXPECT_NE(game.log.find("Alignment=-3 "), std::string::npos) << game.log;
 }
 
-TEST(PlanetMacrosProgramTest, TransportToTheSecondShipWithThePasswordOfShipControl) {
+TEST_P(PlanetMacrosFlavours, TransportToTheSecondShipWithThePasswordOfShipControl) {
   const char config[] =
       " 0  0 LPT1\r\n 1  0 Class 0 Class 9\r\n 4  2400  1000 \r\n"
       "YES           NO            PASSWORD\r\n5.5           4.5           1.2            92\r\n";
@@ -135,7 +149,7 @@ TEST(PlanetMacrosProgramTest, TransportToTheSecondShipWithThePasswordOfShipContr
 
 // ALT-M on the player's planet with a level 1 citadel: landed, the fighters
 // taken aboard, off the planet again.
-TEST(PlanetMacrosProgramTest, MaintainPlanetTakesTheFightersOfALevelOneCitadel) {
+TEST_P(PlanetMacrosFlavours, MaintainPlanetTakesTheFightersOfALevelOneCitadel) {
   int seed = 0, number = 0;
   std::vector<int> moves;
   for (int s = 1; s <= 200 && seed == 0; ++s) {
@@ -170,7 +184,7 @@ TEST(PlanetMacrosProgramTest, MaintainPlanetTakesTheFightersOfALevelOneCitadel) 
 // ALT-K option 2 from the player's planet, which shares its sector with a
 // second one: express to Terra, colonists aboard, express home, the planet
 // and the group asked at the cursor, the colonists left there.
-TEST(PlanetMacrosProgramTest, ColonizingByStandardWarpsBringsTerrasColonistsHome) {
+TEST_P(PlanetMacrosFlavours, ColonizingByStandardWarpsBringsTerrasColonistsHome) {
   int seed = 0, home = 0, planet = 0;
   std::vector<int> moves;
   for (int s = 1; s <= 100 && home == 0; ++s) {
@@ -195,8 +209,7 @@ TEST(PlanetMacrosProgramTest, ColonizingByStandardWarpsBringsTerrasColonistsHome
           std::to_string(planet) +
           "{ENTER}{WAITFOR production?}1{ENTER}{WAITFOR groups of Colonists.}{ESC}{IDLE}";
   TempDir dir;
-  PracticeServerProcess server(
-      {"--sectors", std::to_string(kSectors), "--seed", std::to_string(seed)});
+  PracticeServerProcess server(ServerArguments(seed, GetParam()));
   ASSERT_TRUE(server.running()) << server.error();
   dir.Write("kzview.conf", "");
   dir.Write("GAME.cfg", kConfig);
@@ -214,6 +227,11 @@ TEST(PlanetMacrosProgramTest, ColonizingByStandardWarpsBringsTerrasColonistsHome
   ASSERT_NE(home_again, std::string::npos) << log;
   EXPECT_NE(log.find("You unload 40 groups of Colonists.", home_again), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Flavours, PlanetMacrosFlavours, ::testing::Values("standard", "today"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace
 }  // namespace kz::test

@@ -261,7 +261,7 @@ Plan PlanGame(const practice::Universe& universe) {
 // quiet. The game reads keys typed ahead in order, so a quiet spell that
 // ends too soon delays nothing but the program's view; the last step waits
 // for the main prompt itself, so the run ends only after everything came.
-std::string KeyScript(const Plan& plan) {
+std::string KeyScript(const Plan& plan, const std::string& mode_switch) {
   // The main prompt for a sector ("Command [TL=150]:[274] (?=Help) : ").
   auto prompt_at = [](int sector) {
     return "{WAITFOR ]:[" + std::to_string(sector) + "] (?=Help)}";
@@ -280,7 +280,7 @@ std::string KeyScript(const Plan& plan) {
   // The computer, its interrogation mode, the sector and port reports, and
   // back to the main prompt.
   keys += "C{WAITFOR Computer command [}";
-  for (const char c : std::string(kModeSwitch))
+  for (const char c : mode_switch)
     keys += "{CHR " + std::to_string(static_cast<unsigned char>(c)) + "}";
   // The main prompt may come in pieces: its start, then its help hint.
   keys +=
@@ -297,6 +297,11 @@ struct GameVariant {
   std::vector<std::string> server_arguments;
   std::string game_argument;
   std::string golden;
+  // What the computer's interrogation mode takes and prints: the mode
+  // switch, the prompt, and what follows the prompt when "Q" leaves.
+  std::string mode_switch = kModeSwitch;
+  std::string interrogation_prompt = ":";
+  std::string leaving = "Q";
 };
 
 void PrintTo(const GameVariant& variant, std::ostream* out) { *out << variant.name; }
@@ -335,16 +340,16 @@ TEST_P(PracticeGameTest, AShortGameEndsInTheDatabaseAndOnTheScreen) {
                             " \r\n*             *             *\r\n"
                             "5.5           4.5           1.2            92\r\n");
   const std::string shot = (dir.path() / "game.png").string();
-  const ProgramRun run =
-      RunCommand(KzviewPath(),
-                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
-                  "--port", "1", "--dial", "127.0.0.1:" + std::to_string(relay.port()), "--keys",
-                  KeyScript(plan), "--screenshot", shot, variant.game_argument},
-                 dir.path(), 120);
+  const ProgramRun run = RunCommand(
+      KzviewPath(),
+      {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(), "--port",
+       "1", "--dial", "127.0.0.1:" + std::to_string(relay.port()), "--keys",
+       KeyScript(plan, variant.mode_switch), "--screenshot", shot, variant.game_argument},
+      dir.path(), 120);
   ASSERT_EQ(run.exit_status, 0) << run.err;
 
   // The game went as planned: every move arrived, the deal was closed, and
-  // the mode switch reached the game as the six bytes it takes.
+  // the mode switch reached the game as the bytes it takes.
   const std::string game = StripAnsi(WithoutTelnet(relay.from_game()));
   for (const int sector : plan.route)
     EXPECT_NE(game.find("Warping to Sector " + std::to_string(sector) + "\r\n"), std::string::npos)
@@ -354,7 +359,8 @@ TEST_P(PracticeGameTest, AShortGameEndsInTheDatabaseAndOnTheScreen) {
   EXPECT_NE(deal.find("Your offer ["), std::string::npos) << deal;
   EXPECT_NE(deal.find("\r\nYou have "), std::string::npos) << deal;
   EXPECT_EQ(deal.find("We're not interested."), std::string::npos) << deal;
-  EXPECT_NE(WithoutTelnet(relay.from_program()).find(kModeSwitch), std::string::npos);
+  EXPECT_NE(WithoutTelnet(relay.from_program()).find(variant.mode_switch), std::string::npos);
+  const std::string& prompt = variant.interrogation_prompt;
 
   // The sectors visited: the start and every sector moved into.
   std::set<int> visited(plan.route.begin(), plan.route.end());
@@ -364,11 +370,12 @@ TEST_P(PracticeGameTest, AShortGameEndsInTheDatabaseAndOnTheScreen) {
 
   // The game's sector report lists the sectors it knows the player has seen,
   // with the warps of its own universe.
-  EXPECT_EQ(CrLfLines(Between(game, ":I\r\n", ":R\r\n")), expected_lines);
+  EXPECT_EQ(CrLfLines(Between(game, prompt + "I\r\n", prompt + "R\r\n")), expected_lines);
   // Its port report has the port traded at, short of the load bought.
   const practice::Port& port = universe.At(plan.port).port;
   const int product = FirstProductSold(port);
-  const std::vector<std::string> port_lines = CrLfLines(Between(game, ":R\r\n", ":Q\r\n"));
+  const std::vector<std::string> port_lines =
+      CrLfLines(Between(game, prompt + "R\r\n", prompt + variant.leaving + "\r\n"));
   const auto port_line =
       std::find_if(port_lines.begin(), port_lines.end(), [&](const std::string& line) {
         return line.compare(0, 5, RightAligned(plan.port, 4) + " ") == 0;
@@ -416,7 +423,16 @@ INSTANTIATE_TEST_SUITE_P(
     BothVariants, PracticeGameTest,
     ::testing::Values(GameVariant{"Standard", {}, "GAME", "practice_game.png"},
                       GameVariant{
-                          "Hosted", {"--flavour", "major"}, "GAME/M", "practice_game_hosted.png"}),
+                          "Hosted", {"--flavour", "major"}, "GAME/M", "practice_game_hosted.png"},
+                      // Today's servers: found from the main prompt; "^" enters
+                      // the interrogation mode, ": " its prompt, "Q" leaves it.
+                      GameVariant{"Today",
+                                  {"--flavour", "today"},
+                                  "GAME",
+                                  "practice_game_today.png",
+                                  "^",
+                                  ": ",
+                                  "ENDINTERROG"}),
     [](const ::testing::TestParamInfo<GameVariant>& info) { return info.param.name; });
 
 }  // namespace

@@ -52,8 +52,9 @@ inline void PushKeys(Keyboard& keyboard, const std::string& keys) {
 
 class PracticeLine : public TestLine {
  public:
-  PracticeLine(practice::Universe universe, Keyboard& keyboard)
-      : session_(std::move(universe), practice::Flavour::kStandard), keyboard_(keyboard) {
+  PracticeLine(practice::Universe universe, Keyboard& keyboard,
+               practice::Flavour flavour = practice::Flavour::kStandard)
+      : session_(std::move(universe), flavour), keyboard_(keyboard) {
     session_.Start();
     chunks_.push_back(session_.TakeOutput());
   }
@@ -187,7 +188,7 @@ class PracticeMacroTest : public ::testing::Test {
     // A pause long enough for every run; a macro that waits for ever ends
     // the test when it is used up.
     machine_->SetKeyScript(ParseKeyScript("{WAIT 3000}"));
-    auto line = std::make_unique<PracticeLine>(universe_, machine_->keyboard);
+    auto line = std::make_unique<PracticeLine>(universe_, machine_->keyboard, flavour_);
     line_ = line.get();
     machine_->SetSerial(std::move(line));
     program_ = std::make_unique<Program>(*machine_, Options{});
@@ -276,6 +277,8 @@ class PracticeMacroTest : public ::testing::Test {
     return at == std::string::npos ? "" : line_->game_text.substr(at);
   }
 
+  // The game's flavour: the program finds today's from the main prompt.
+  practice::Flavour flavour_ = practice::Flavour::kStandard;
   practice::Universe universe_;
   TempDir dir_;
   AnsweringHost* host_ = nullptr;

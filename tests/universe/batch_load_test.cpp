@@ -4,6 +4,7 @@
 #include <string>
 
 #include "context/program.h"
+#include "context/settings.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
 #include "universe/universe.h"
@@ -42,6 +43,36 @@ TEST(BatchLoad, PrintsTheCanonicalDump) {
             "port 3 P1\n"
             "port 4 P0\n"
             "busted 3\n");
+}
+
+// The game's flavour goes to standard error: the game name's, or the
+// settings'.
+TEST(BatchLoad, TheFlavourIsWrittenToStandardError) {
+  struct Case {
+    const char* game;
+    const char* settings;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"tiny", "", "flavour standard (today's when the game's main prompt shows [TL=00:00:00])\n"},
+      {"tiny/M", "", "flavour major (the game name ends in /M)\n"},
+      {"tiny", "flavour = today", "flavour today (set in the settings)\n"},
+      {"tiny/M", "flavour = standard", "flavour standard (set in the settings)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    test::TempDir dir;
+    dir.Write("TINY.SCT", "   1    2\r\n");
+    auto machine = MakeTestMachine(dir.path());
+    Program program(*machine, Options{});
+    program.config.UniverseSize = 5;
+    program.settings = ParseSettings(c.settings);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBatchLoad(program, {c.game}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
 }
 
 TEST(BatchLoad, AbortAndBadArgumentsFail) {

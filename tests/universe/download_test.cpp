@@ -386,16 +386,51 @@ TEST_F(DownloadTest, TheHostedGamesPortReportIsFormattedUnlessTheAnswerIsNo) {
   }
 }
 
-TEST(ModeSwitchSetting, SixByteValuesOrTheGamesOwn) {
+// Today's servers: "^" at the Computer prompt, whose colons ("[TL=00:00:00]")
+// may still be arriving when the download begins, do not count as the
+// interrogation prompt; that is ": " on a line of its own. "Q" leaves the
+// mode with ": ENDINTERROG" and the Computer prompt.
+TEST_F(DownloadTest, TodaysServersAreEnteredWithTheCaretAndLeftWithQ) {
+  const std::string computer = "\r\nComputer command [TL=00:00:00]:[1] (?=Help)? ";
+  SwitchFlavour(program, GameFlavour::kToday);
+  EXPECT_EQ(program.vars[0], "p)? :");
+  program.watch.PromptState = kComputerPrompt;
+  TerminalFeed(program, "\r\nComputer command [TL=00");
+  game->replies["^"] = {":00:00]:[1] (?=Help)? ", "\r\n: "};
+  game->replies["I"] = {"I\r\n", SectorLines(1, 20), ": "};
+  game->replies["R"] = {"R\r\n", PortLines(2, 5), ": "};
+  game->replies["Q"] = {"ENDINTERROG\r\n", computer};
+  game->replies["q"] = {"q\r\n", "\r\nCommand [TL=00:00:00]:[1] (?=Help)? : "};
+  std::string line_at_report;
+  game->on_send = [&](const std::string& text) {
+    if (text == "I") line_at_report = program.terminal.CurrentLine;
+  };
+  Keys("{WAIT 5}B{WAIT 100}");
+  Download();
+  EXPECT_EQ(game->sent, (std::vector<std::string>{"^", "I", "R", "Q", "q"}));
+  EXPECT_EQ(line_at_report, ": ");
+  EXPECT_EQ(File("GAME.SCT"), ": I\r\n" + SectorLines(1, 20));
+  EXPECT_EQ(Warps(program.universe, 20), (std::vector<int>{21, 19}));
+  EXPECT_EQ(ClassDigit(program.universe, 6), '3');
+  EXPECT_TRUE(EndsWith(program.terminal.CurrentLine, "(?=Help)? : "));
+}
+
+// One to sixteen byte values; anything else leaves the game's own six.
+TEST(ModeSwitchSetting, OneToSixteenByteValuesOrTheGamesOwn) {
   struct Case {
     const char* value;
     std::string sequence;
   };
   const std::string standard = "\xC8\xC9\xCA\xCB\xCC\xCD";
-  for (const Case& c : {Case{"", standard}, Case{"1 2 3 4 5 6", "\x01\x02\x03\x04\x05\x06"},
-                        Case{"65,66, 67 68 69 70", "ABCDEF"}, Case{"1 2 3 4 5", standard},
-                        Case{"1 2 3 4 5 6 7", standard}, Case{"1 2 3 4 5 256", standard},
-                        Case{"1 2 3 4 5 x", standard}, Case{"1 2 3 4 5 -6", standard}}) {
+  for (const Case& c :
+       {Case{"", standard}, Case{"1 2 3 4 5 6", "\x01\x02\x03\x04\x05\x06"},
+        Case{"65,66, 67 68 69 70", "ABCDEF"}, Case{"94", "^"},
+        Case{"1 2 3 4 5", "\x01\x02\x03\x04\x05"},
+        Case{"1 2 3 4 5 6 7", "\x01\x02\x03\x04\x05\x06\x07"},
+        Case{"65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65", std::string(16, 'A')},
+        Case{"65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65", standard},
+        Case{"1 2 3 4 5 256", standard}, Case{"1 2 3 4 5 x", standard},
+        Case{"1 2 3 4 5 -6", standard}, Case{" , ", standard}}) {
     SCOPED_TRACE(c.value);
     const Settings settings = ParseSettings(std::string(kModeSwitchSetting) + " = " + c.value);
     EXPECT_EQ(ModeSwitchSequence(settings), c.sequence);
