@@ -21,9 +21,9 @@
 #include "context/program.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
+#include "support/twx_hand_built.h"
 #include "universe/data_merge.h"
 #include "universe/twx_file.h"
-#include "universe/twx_hand_built.h"
 #include "universe/universe.h"
 
 namespace kz {

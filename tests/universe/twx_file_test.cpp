@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "universe/twx_hand_built.h"
+#include "support/twx_hand_built.h"
 
 namespace kz {
 namespace {
