@@ -260,7 +260,9 @@ TwxFile TwxFileOfDatabase(const UniverseTables& tables, const TwxSources& source
     if (IsTradingClass(out.info) && line != nullptr) {
       const PortFigures figures = PortFiguresOfLine(*line);
       out.amounts = figures.amounts;
-      out.percents = figures.percents;
+      // The record's byte holds no more than 127; a garbled line's 150%
+      // must not come out negative.
+      for (size_t p = 0; p < 3; ++p) out.percents[p] = std::min(figures.percents[p], kMaxPercent);
       out.port_time = sources.port_time;
     }
     if (static_cast<size_t>(sector) < sources.deployed.size()) {

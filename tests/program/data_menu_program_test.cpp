@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,34 @@ TEST(DataMenuProgramTest, ExportingTheMapFromTheMenu) {
   EXPECT_EQ(read.file.sectors[0].warps[1], 3);
   EXPECT_EQ(read.file.sectors[1].info, kTwxNoPort);
   EXPECT_EQ(read.file.sectors[3].info, kTwxUnexplored);
+}
+
+TEST(DataMenuProgramTest, TheBatchCommandsExchangeAHandBuiltMap) {
+  TempDir dir;
+  WriteGame(dir);
+  HandBuiltTwx twx(100);
+  twx.Sector(3, 10, 1600000000, {1, 4});
+  twx.Sector(4, 5, 1600000000, {3});
+  twx.Port(4, {120, 340, 560}, {11, 22, 33}, 1600000000);
+  dir.Write("shared.twx", twx.Sealed());
+  const ProgramRun import =
+      RunCommand(KzviewPath(), {"--batch", "import-twx", "trade", "shared.twx"}, dir.path());
+  ASSERT_EQ(import.exit_status, 0) << import.err;
+  EXPECT_EQ(import.out.substr(0, import.out.find('\n')),
+            "Merged: 1 new sectors, 2 warps, 1 ports, 0 updated");
+  EXPECT_EQ(dir.Read("TRADE.SCT"),
+            "   1    2    3\r\n   2    1\r\n   3    1    4\r\n   4    3\r\n");
+  EXPECT_EQ(dir.Read("TRADE.PRT"), "   4    120  11% -  340  22%    560  33%\r\n");
+
+  const ProgramRun exported =
+      RunCommand(KzviewPath(), {"--batch", "export-twx", "trade", "back"}, dir.path());
+  ASSERT_EQ(exported.exit_status, 0) << exported.err;
+  EXPECT_EQ(exported.out, "Wrote back.twx: 100 sectors, 4 explored, 2 ports\n");
+  const TwxRead read = ReadTwxFile(dir.Read("back.twx"), 100);
+  ASSERT_EQ(read.refusal, TwxRefusal::kNone) << TwxRefusalText(read);
+  EXPECT_EQ(read.file.sectors[3].info, 5);
+  EXPECT_EQ(read.file.sectors[3].amounts, (std::array<int32_t, 3>{120, 340, 560}));
+  EXPECT_EQ(read.file.sectors[2].warps, (std::array<int32_t, 6>{1, 4, 0, 0, 0, 0}));
 }
 
 }  // namespace

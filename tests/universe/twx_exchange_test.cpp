@@ -142,6 +142,11 @@ TEST(TwxExchangeTest, AnExportedMapImportedIntoAnEmptyGameGivesTheSameTables) {
 TEST(TwxExchangeTest, TheExportHoldsWhatTheGamesFilesSay) {
   test::TempDir dir;
   WriteMappedGame(dir);
+  // A garbled line's percentage beyond what the record's byte holds.
+  dir.Write("A.PRT",
+            dir.Read("A.PRT") +
+                PortLine(13, Field(false, 1, 150), Field(false, 2, 2), Field(false, 3, 3)) +
+                "\r\n");
   Game a(dir, "A", 50);
   a.Reload();
   ASSERT_TRUE(ExportTwxFile(a.program, "MAP.TWX").written);
@@ -185,6 +190,7 @@ TEST(TwxExchangeTest, TheExportHoldsWhatTheGamesFilesSay) {
   EXPECT_EQ(s[11].info, 7);
   EXPECT_EQ(s[11].amounts, (std::array<int32_t, 3>{10, 20, 30}));
   EXPECT_EQ(s[11].update_time, 0);
+  EXPECT_EQ(s[12].percents, (std::array<int, 3>{100, 2, 3}));
 }
 
 TEST(TwxExchangeTest, TheExportNameMustNotBeADataFile) {
