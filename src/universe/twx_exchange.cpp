@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -463,8 +465,14 @@ std::string DatWithSpecialPorts(const std::vector<std::string>& dat_lines,
 
 bool IsTwxFile(const Program& program, std::string_view name) {
   if (ExtensionOf(name) == "TWX") return true;
-  const std::optional<std::string> bytes = program.machine.dos.ReadFile(name);
-  return bytes && LooksLikeTwxFile(*bytes);
+  const std::filesystem::path path = program.machine.dos.Resolve(name);
+  std::error_code error;
+  const uintmax_t length = std::filesystem::file_size(path, error);
+  if (error) return false;
+  std::ifstream in(path, std::ios::binary);
+  char head[16] = {};
+  in.read(head, sizeof head);
+  return LooksLikeTwxFile(std::string_view(head, static_cast<size_t>(in.gcount())), length);
 }
 
 TwxImportResult ImportTwxFile(Program& program, std::string_view name, bool overwrite) {

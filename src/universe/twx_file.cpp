@@ -300,10 +300,14 @@ std::string TwxRefusalText(const TwxRead& read) {
 }
 
 bool LooksLikeTwxFile(std::string_view bytes) {
-  if (bytes.substr(0, kTwxMagic.size()) == kTwxMagic) return true;
-  if (bytes.size() < kTwxHeaderSize) return false;
-  const int32_t count = Reader(bytes).Int32(kSectorCountAt);
-  return count > 0 && ExpectedSize(count) == static_cast<int64_t>(bytes.size());
+  return LooksLikeTwxFile(bytes.substr(0, kSectorCountAt + 4), bytes.size());
+}
+
+bool LooksLikeTwxFile(std::string_view head, uint64_t length) {
+  if (head.substr(0, kTwxMagic.size()) == kTwxMagic) return true;
+  if (length < kTwxHeaderSize || head.size() < kSectorCountAt + 4) return false;
+  const int32_t count = Reader(head).Int32(kSectorCountAt);
+  return count > 0 && static_cast<uint64_t>(ExpectedSize(count)) == length;
 }
 
 int TwxStardock(const TwxFile& file) {

@@ -113,6 +113,9 @@ std::string TwxRefusalText(const TwxRead& read);
 // begin with "TWEX", or their length is 256 + 96 x the sector count of their
 // header.
 bool LooksLikeTwxFile(std::string_view bytes);
+// The same from the file's first 16 bytes (or fewer) and its length, so a
+// large file need not be read to be told.
+bool LooksLikeTwxFile(std::string_view head, uint64_t length);
 
 // The file's Stardock: the header's sector when it is one of the file's,
 // else the first sector whose info is 9; 0 for none.
