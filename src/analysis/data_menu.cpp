@@ -26,6 +26,7 @@
 #include "ui/status_prompt.h"
 #include "universe/config_menu.h"
 #include "universe/data_merge.h"
+#include "universe/twx_exchange.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -59,6 +60,7 @@ enum Choice {
   kTraderScan,
   kPurgeTraders,
   kReminder,
+  kExportTwx,
 };
 
 std::string FileName(const Program& program, std::string_view extension) {
@@ -126,9 +128,28 @@ void Merge(Program& program, bool& file_list_shown) {
     StatusAlert(program, name + std::string(text::kNotInDirectory), 1);
     return;
   }
+  if (IsTwxFile(program, name)) {
+    // The exchange file of the game's other programs, whatever its name.
+    const TwxImportResult result = ImportTwxFile(program, name, false);
+    if (!result.imported) {
+      StatusAlert(program, result.message, 1);
+      return;
+    }
+    WriteBustedList(program);
+    ReloadQuietly(program);
+    StatusAlert(program, result.message, 0);
+    return;
+  }
   MergeDataFile(program, name);
   WriteBustedList(program);
   ReloadQuietly(program);
+}
+
+void ExportTwx(Program& program) {
+  const std::string answer = Trim(Ask(program, text::kExportFileQuestion, 12, 0));
+  if (answer.empty()) return;
+  const TwxExportResult result = ExportTwxFile(program, answer);
+  StatusAlert(program, result.message, result.written ? 0 : 1);
 }
 
 void ScanLog(Program& program) {
@@ -256,6 +277,9 @@ bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
       break;
     case kReminder:
       ReminderAction(program);
+      break;
+    case kExportTwx:
+      ExportTwx(program);
       break;
     default:
       return false;

@@ -1,8 +1,8 @@
 #pragma once
 // The data menu (F4): its key loop over the "DATA MENU" screen and the items
-// it performs. Choice k is the k-th letter of "CMSNPRDUEHWFOA"; the small
+// it performs. Choice k is the k-th letter of "CMSNPRDUEHWFOAX"; the small
 // items live here (change game, merge, scan the .LOG, delete busts, trader
-// scan), the others are the analyses' menu actions. The ship control
+// scan, export to a .twx file), the others are the analyses' menu actions. The ship control
 // screen's "Nearby Ships" search is here too.
 
 #include <string>
@@ -24,6 +24,8 @@ inline constexpr std::string_view kMergeFileQuestion =
 inline constexpr std::string_view kNotInDirectory = " - does not exist in current directory.";
 inline constexpr std::string_view kUnableToFind = "Unable to find  ";
 inline constexpr std::string_view kInCurrentDirectory = "  in the current directory";
+inline constexpr std::string_view kExportFileQuestion =
+    "Enter the name of the .TWX file to write: ";
 inline constexpr std::string_view kBustQuestion =
     "Enter a sector to remove from Bust-List or hit <ENTER> to remove all.";
 inline constexpr std::string_view kAllDone = "All Done!";
@@ -37,8 +39,8 @@ inline constexpr std::string_view kStartUnexplored =
 }  // namespace data_menu_text
 
 // The data menu's keys: the item a key selects is its position here.
-inline constexpr std::string_view kDataMenuKeys = "CMSNPRDUEHWFOA";
-// The data menu item (1 to 14) a key selects, either case; 0 for none.
+inline constexpr std::string_view kDataMenuKeys = "CMSNPRDUEHWFOAX";
+// The data menu item (1 to 15) a key selects, either case; 0 for none.
 int DataMenuChoice(std::string_view key);
 
 // The data menu: draws its screen over the console and runs the items their

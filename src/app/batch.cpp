@@ -7,6 +7,7 @@
 #include "context/options.h"
 #include "context/program.h"
 #include "logscan/log_operations.h"
+#include "universe/twx_exchange.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -33,6 +34,7 @@ int RunBatch(Program& program) {
     if (command == analysis) return RunAnalysisBatch(program, args);
   if (command == "scanlog" || command == "traders" || command == "purge")
     return RunLogscanBatch(program, args);
+  if (command == "export-twx" || command == "import-twx") return RunTwxBatch(program, args);
   std::cerr << "kzview: unknown batch command " << command << "\n";
   return 2;
 }

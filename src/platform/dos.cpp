@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -267,6 +268,15 @@ std::optional<std::string> Dos::ReadFile(std::string_view name) const {
   }
   close(fd);
   return contents;
+}
+
+std::optional<int64_t> Dos::FileTimeLocal(std::string_view name) const {
+  struct stat info {};
+  if (::stat(Resolve(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const time_t seconds = info.st_mtime;
+  struct tm local {};
+  if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
+  return static_cast<int64_t>(seconds) + local.tm_gmtoff;
 }
 
 namespace {

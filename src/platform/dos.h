@@ -54,6 +54,11 @@ class Dos {
   // failed append takes back what it wrote, so the file gains the whole text
   // or nothing.
   std::optional<std::string> ReadFile(std::string_view name) const;
+  // When the file was last changed, as seconds since 1970 on the local
+  // wall clock (the local date and time counted as if they were UTC), the
+  // way other programs of the game stamp their data; nothing for a missing
+  // file.
+  std::optional<int64_t> FileTimeLocal(std::string_view name) const;
   // With owner_only the new file may be read and written by its owner only
   // (set on the file written, before its contents; never on what a name
   // points to). Otherwise it keeps the old file's permissions.

@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 16> kLabels = {
     "Change Game Files",
     "Merge Database",
     "Scan .LOG File",
-    "",
+    "Export Map To .TWX File",
     "Display Nearest Ports",
     "Find/Save Paired Ports",
     "Find/Save Ports To Rob",

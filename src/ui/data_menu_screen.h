@@ -8,8 +8,8 @@ namespace kz {
 struct Program;
 
 // The menu's sixteen places, two columns of eight: the key letter of each
-// (a blank for the two empty places).
-inline constexpr std::string_view kDataMenuLetters = "CMS NPRDUHEW FOA";
+// (a blank for the empty place).
+inline constexpr std::string_view kDataMenuLetters = "CMSXNPRDUHEW FOA";
 
 void DrawDataMenu(Program& program);
 

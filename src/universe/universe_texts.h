@@ -49,4 +49,62 @@ inline constexpr std::string_view kFormatQuestion = "Would you like to format th
 inline constexpr std::string_view kAnswerEnterEnd = "ds? ";
 inline constexpr std::string_view kAnswerNoStart = "Mined S";
 
+// The .twx exchange file: why a file is refused, and what an import or an
+// export did.
+inline constexpr std::string_view kTwxRefused = ".TWX file refused: ";
+inline constexpr std::string_view kTwxShort = "shorter than its header";
+inline constexpr std::string_view kTwxVersionIs = "version ";
+inline constexpr std::string_view kTwxOnlyVersion1 = ", only version 1 is read";
+inline constexpr std::string_view kTwxBadSize = "its length does not fit its sector count";
+inline constexpr std::string_view kTwxBadChecksum = "the checksum does not match";
+inline constexpr std::string_view kTwxSectorsNotGames = " sectors, this game has ";
+inline constexpr std::string_view kTwxSector = "sector ";
+inline constexpr std::string_view kTwxClaims = " lists ";
+inline constexpr std::string_view kTwxWarpsSuffix = " warps";
+inline constexpr std::string_view kTwxNegative = " has a negative ";
+inline constexpr std::string_view kTwxNegativeHeader = "the header has a negative ";
+inline constexpr std::string_view kTwxFieldCreated = "creation time";
+inline constexpr std::string_view kTwxFieldInfo = "port type";
+inline constexpr std::string_view kTwxFieldHazard = "hazard";
+inline constexpr std::string_view kTwxFieldUpdateTime = "update time";
+inline constexpr std::string_view kTwxFieldFighters = "fighter count";
+inline constexpr std::string_view kTwxFieldArmid = "armid mine count";
+inline constexpr std::string_view kTwxFieldLimpet = "limpet mine count";
+inline constexpr std::string_view kTwxFieldOre = "Fuel Ore amount";
+inline constexpr std::string_view kTwxFieldOrganics = "Organics amount";
+inline constexpr std::string_view kTwxFieldEquipment = "Equipment amount";
+inline constexpr std::string_view kTwxFieldPercent = "percentage";
+inline constexpr std::string_view kTwxFieldWarpCount = "warp count";
+inline constexpr std::string_view kTwxFieldWarp = "warp";
+inline constexpr std::string_view kTwxFieldPortTime = "port report time";
+inline constexpr std::string_view kTwxFieldDensity = "density";
+
+inline constexpr std::string_view kTwxExportName = "The export file's name must end in .TWX";
+inline constexpr std::string_view kTwxWrote = "Wrote ";
+inline constexpr std::string_view kTwxSectorsComma = " sectors, ";
+inline constexpr std::string_view kTwxExploredComma = " explored, ";
+inline constexpr std::string_view kTwxPorts = " ports";
+inline constexpr std::string_view kTwxCannotRead = " - cannot be read.";
+inline constexpr std::string_view kTwxMerged = "Merged: ";
+inline constexpr std::string_view kTwxNewSectors = " new sectors, ";
+inline constexpr std::string_view kTwxWarpsComma = " warps, ";
+inline constexpr std::string_view kTwxPortsAdded = " ports, ";
+inline constexpr std::string_view kTwxUpdated = " updated";
+inline constexpr std::string_view kTwxStardock = ", Stardock ";
+
+// The .DAT sections a .twx file is made from and written into: the deployed
+// fighters and mines (headers ending "ighters:", "d Mines:", "t Mines:"; the
+// fighters' mode after column 17) and the special ports' entries: sector, " :",
+// the 30-column name place, the warps.
+inline constexpr std::string_view kDatFightersMark = "ighters:";
+inline constexpr std::string_view kDatArmidMark = "d Mines:";
+inline constexpr std::string_view kDatLimpetMark = "t Mines:";
+inline constexpr std::string_view kDatTollMode = "Toll";
+inline constexpr std::string_view kDatOffensiveMode = "Offensive";
+inline constexpr std::string_view kDatDefensiveMode = "Defensive";
+inline constexpr std::string_view kDatSpecialPortsHeader = "** You Found These Planets And Ports:";
+inline constexpr std::string_view kDatStardockName = " Stardock, Class 9           :";
+inline constexpr std::string_view kDatClassZeroName = " Class 0 (Special)";
+inline constexpr std::string_view kDatNoWarps = " No warps found ";
+
 }  // namespace kz::universe_text

@@ -69,6 +69,7 @@ TEST(DataMenuChoiceTest, KeysSelectTheirItemInEitherCase) {
   EXPECT_EQ(DataMenuChoice("M"), 2);
   EXPECT_EQ(DataMenuChoice("h"), 10);
   EXPECT_EQ(DataMenuChoice("A"), 14);
+  EXPECT_EQ(DataMenuChoice("x"), 15);
   EXPECT_EQ(DataMenuChoice("Z"), 0);
   EXPECT_EQ(DataMenuChoice("1"), 0);
   EXPECT_EQ(DataMenuChoice(keys::FunctionKey(3)), 0);

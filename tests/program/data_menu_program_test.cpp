@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/twx_hand_built.h"
+#include "universe/twx_file.h"
 
 namespace kz::test {
 namespace {
@@ -94,6 +98,91 @@ TEST(DataMenuProgramTest, ResetMenuFormatsThePortFileOfTheMajorBbsGame) {
             "\r\n"
             "Commerce report\r\n"
             "  12 -12345 100%  23456  50% - 3000  10% \r\n");
+}
+
+TEST(DataMenuProgramTest, MergingATwxFileFromTheMenuWhateverItsName) {
+  TempDir dir;
+  WriteGame(dir);
+  // A map of the game's 100 sectors made elsewhere: sector 3 gains warp 4,
+  // sector 4 is new with a class 5 port, and sector 9 is Stardock.
+  HandBuiltTwx twx(100);
+  twx.Sector(3, 10, 1600000000, {1, 4});
+  twx.Sector(4, 5, 1600000000, {3});
+  twx.Port(4, {120, 340, 560}, {11, 22, 33}, 1600000000);
+  twx.Put32(16, 9);
+  dir.Write("SHARED.MAP", twx.Sealed());
+  const std::string shot = (dir.path() / "merge.png").string();
+  const ProgramRun run = RunCommand(
+      KzviewPath(),
+      HeadlessArgs(dir.path(), "{WAIT 2}{F4}mshared.map{ENTER}{ENTER}", shot, "TRADE"), dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(dir.Read("TRADE.SCT"),
+            "   1    2    3\r\n   2    1\r\n   3    1    4\r\n   4    3\r\n");
+  EXPECT_EQ(dir.Read("TRADE.PRT"), "   4    120  11% -  340  22%    560  33%\r\n");
+  EXPECT_NE(dir.Read("TRADE.DAT").find("   9 : Stardock, Class 9"), std::string::npos)
+      << dir.Read("TRADE.DAT");
+}
+
+TEST(DataMenuProgramTest, ARefusedTwxFileChangesNothing) {
+  TempDir dir;
+  WriteGame(dir);
+  HandBuiltTwx twx(100);
+  twx.Put8(HandBuiltTwx::Record(3) + 39, 7);  // seven warps
+  dir.Write("BAD.TWX", twx.Sealed());
+  const std::string sct = dir.Read("TRADE.SCT");
+  const std::string dat = dir.Read("TRADE.DAT");
+  const std::string shot = (dir.path() / "refused.png").string();
+  const ProgramRun run = RunCommand(
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}{F4}mbad.twx{ENTER}{ENTER}", shot, "TRADE"),
+      dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(dir.Read("TRADE.SCT"), sct);
+  EXPECT_EQ(dir.Read("TRADE.DAT"), dat);
+  EXPECT_FALSE(dir.Exists("TRADE.PRT"));
+}
+
+TEST(DataMenuProgramTest, ExportingTheMapFromTheMenu) {
+  TempDir dir;
+  WriteGame(dir);
+  const std::string shot = (dir.path() / "export.png").string();
+  const ProgramRun run = RunCommand(
+      KzviewPath(), HeadlessArgs(dir.path(), "{WAIT 2}{F4}xmymap{ENTER}{ENTER}", shot, "TRADE"),
+      dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const TwxRead read = ReadTwxFile(dir.Read("mymap.twx"), 100);
+  ASSERT_EQ(read.refusal, TwxRefusal::kNone) << TwxRefusalText(read);
+  EXPECT_EQ(read.file.sectors[0].info, 0);
+  EXPECT_EQ(read.file.sectors[0].warps[1], 3);
+  EXPECT_EQ(read.file.sectors[1].info, kTwxNoPort);
+  EXPECT_EQ(read.file.sectors[3].info, kTwxUnexplored);
+}
+
+TEST(DataMenuProgramTest, TheBatchCommandsExchangeAHandBuiltMap) {
+  TempDir dir;
+  WriteGame(dir);
+  HandBuiltTwx twx(100);
+  twx.Sector(3, 10, 1600000000, {1, 4});
+  twx.Sector(4, 5, 1600000000, {3});
+  twx.Port(4, {120, 340, 560}, {11, 22, 33}, 1600000000);
+  dir.Write("shared.twx", twx.Sealed());
+  const ProgramRun import =
+      RunCommand(KzviewPath(), {"--batch", "import-twx", "trade", "shared.twx"}, dir.path());
+  ASSERT_EQ(import.exit_status, 0) << import.err;
+  EXPECT_EQ(import.out.substr(0, import.out.find('\n')),
+            "Merged: 1 new sectors, 2 warps, 1 ports, 0 updated");
+  EXPECT_EQ(dir.Read("TRADE.SCT"),
+            "   1    2    3\r\n   2    1\r\n   3    1    4\r\n   4    3\r\n");
+  EXPECT_EQ(dir.Read("TRADE.PRT"), "   4    120  11% -  340  22%    560  33%\r\n");
+
+  const ProgramRun exported =
+      RunCommand(KzviewPath(), {"--batch", "export-twx", "trade", "back"}, dir.path());
+  ASSERT_EQ(exported.exit_status, 0) << exported.err;
+  EXPECT_EQ(exported.out, "Wrote back.twx: 100 sectors, 4 explored, 2 ports\n");
+  const TwxRead read = ReadTwxFile(dir.Read("back.twx"), 100);
+  ASSERT_EQ(read.refusal, TwxRefusal::kNone) << TwxRefusalText(read);
+  EXPECT_EQ(read.file.sectors[3].info, 5);
+  EXPECT_EQ(read.file.sectors[3].amounts, (std::array<int32_t, 3>{120, 340, 560}));
+  EXPECT_EQ(read.file.sectors[2].warps, (std::array<int32_t, 6>{1, 4, 0, 0, 0, 0}));
 }
 
 }  // namespace
