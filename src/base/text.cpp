@@ -58,6 +58,16 @@ std::string RightAlign(std::string_view text, size_t width) {
 
 std::string Sector4(int sector) { return RightAlign(std::to_string(sector), 4); }
 
+std::string SectorText(int sector, int width) {
+  return RightAlign(std::to_string(sector), static_cast<size_t>(width));
+}
+
+int LineSectorWidth(std::string_view line) {
+  const bool digit_in_5 = line.size() >= 5 && line[4] >= '0' && line[4] <= '9';
+  const bool blank_after = line.size() == 5 || (line.size() > 5 && line[5] == ' ');
+  return digit_in_5 && blank_after ? 5 : 4;
+}
+
 std::string_view Mid(std::string_view text, size_t column, size_t length) {
   if (column == 0 || column > text.size()) return {};
   return text.substr(column - 1, length);
