@@ -158,8 +158,8 @@ std::string WithoutBustedSection(Program& program, const std::string& dat) {
 }
 
 void DeleteBusts(Program& program) {
-  const std::string answer = Trim(Ask(program, text::kBustQuestion, 4, 0));
-  const int sector = ParseInt(answer);
+  const std::string answer = Trim(Ask(program, text::kBustQuestion, GameSectorWidth(program), 0));
+  const int sector = ParseInt32(answer);
   const bool has_digit = answer.find_first_of("0123456789") != std::string::npos;
   if (!answer.empty() && (!has_digit || sector != 0)) {
     const int size = EffectiveUniverseSize(program.config.UniverseSize);
@@ -331,7 +331,8 @@ void NearbyShips(Program& program, const std::vector<std::string>& ship_records)
   DrawNearbyShipsButton(program, true);
   const int size = EffectiveUniverseSize(program.config.UniverseSize);
   int start = 0;
-  while (start < 1 || start > size) start = ParseInt(Ask(program, text::kSectorQuestion, 4, 1));
+  while (start < 1 || start > size)
+    start = ParseInt32(Ask(program, text::kSectorQuestion, GameSectorWidth(program), 1));
   ClearStatusLine(display);
   GraphicsPrint(display, 0, text::kTracking, kTrackingX, kStatusTextY, kYellow, kLightBlue, 8);
 

@@ -1,6 +1,8 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kz {
 
@@ -20,6 +22,21 @@ int16_t ParseInt(std::string_view text) {
     value = static_cast<uint16_t>(value * 10 + (text[i] - '0'));
   if (negative) value = static_cast<uint16_t>(-value);
   return static_cast<int16_t>(value);
+}
+
+int32_t ParseInt32(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<uint8_t>(text[i]) <= 32) ++i;
+  if (i == text.size()) return text.empty() ? 0 : static_cast<uint8_t>(text.back());
+  bool negative = false;
+  if (text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
+  return static_cast<int32_t>(negative ? -value : value);
 }
 
 int64_t RoundEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }

@@ -14,6 +14,9 @@ namespace kz {
 // except that a text made only of characters of code 32 or less gives the
 // code of its last character. There is no "+" sign.
 int16_t ParseInt(std::string_view text);
+// ParseInt in 32 bits, for answers of five digits, which 16 bits would wrap
+// onto a small sector number.
+int32_t ParseInt32(std::string_view text);
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int64_t RoundEven(double value);

@@ -29,9 +29,9 @@ constexpr size_t WarpAreaLength(int width) { return kWarpSlots * WarpSlotLength(
 constexpr size_t SectorRecordLength(int width) { return WarpAreaLength(width) + 2; }
 
 // The lengths in a game of 4-column sectors.
-inline constexpr size_t kSectorRecordLength = SectorRecordLength(kNarrowSectorWidth);  // 32
-inline constexpr size_t kWarpAreaLength = WarpAreaLength(kNarrowSectorWidth);          // 30
-inline constexpr size_t kWarpSlotLength = WarpSlotLength(kNarrowSectorWidth);          // 5
+inline constexpr size_t kSectorRecordLength = SectorRecordLength(kNarrowSectorWidth);   // 32
+inline constexpr size_t kWarpAreaLength = WarpAreaLength(kNarrowSectorWidth);           // 30
+inline constexpr size_t kWarpSlotLength = WarpSlotLength(kNarrowSectorWidth);           // 5
 inline constexpr size_t kMaxSectorRecordLength = SectorRecordLength(kWideSectorWidth);  // 38
 
 // A record (of the table's sector width w): six warp slots of w + 1

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "context/program.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -29,8 +30,10 @@ size_t RecordLength(const UniverseTables &tables) {
 
 }  // namespace
 
-int EffectiveUniverseSize(int configured) {
-  return std::clamp(configured, 1, kMaxUniverseSize);
+int EffectiveUniverseSize(int configured) { return std::clamp(configured, 1, kMaxUniverseSize); }
+
+int GameSectorWidth(const Program &program) {
+  return SectorWidthFor(EffectiveUniverseSize(program.config.UniverseSize));
 }
 
 int SectorFieldNumber(std::string_view field) {
@@ -103,7 +106,8 @@ void ResizeSectorTable(UniverseTables &tables, int size) {
       std::string line = SectorText(static_cast<int>(sector), tables.sector_width) + " " +
                          std::string(record.data(), old_area);
       std::string text = RecordFromLine(line, width);
-      if (!HasData(tables, static_cast<int>(sector))) text = std::string(NoDataRecord(width).data(), SectorRecordLength(width));
+      if (!HasData(tables, static_cast<int>(sector)))
+        text = std::string(NoDataRecord(width).data(), SectorRecordLength(width));
       record.fill(' ');
       std::memcpy(record.data(), text.data(), text.size());
       record[WarpAreaLength(width)] = mark;
@@ -145,7 +149,8 @@ bool HasData(const UniverseTables &tables, int sector) {
   std::string_view record = RecordText(tables, sector);
   if (record.empty()) return false;
   const size_t width = static_cast<size_t>(tables.sector_width);
-  return record[0] != '\0' && record.substr(0, width) != std::string_view("    0").substr(5 - width);
+  return record[0] != '\0' &&
+         record.substr(0, width) != std::string_view("    0").substr(5 - width);
 }
 
 WarpList WarpsOf(const UniverseTables &tables, int sector) {

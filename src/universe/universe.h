@@ -20,6 +20,10 @@ struct Program;
 // 1..kMaxUniverseSize.
 int EffectiveUniverseSize(int configured);
 
+// The sector width (4 or 5 columns) of the configured universe: the width
+// of every sector number the game's files hold and of the sector questions.
+int GameSectorWidth(const Program &program);
+
 // A sector number field of a record or a file line read with ParseInt; a
 // field of nothing but blanks reads 0 (no sector).
 int SectorFieldNumber(std::string_view field);
