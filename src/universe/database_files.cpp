@@ -225,7 +225,9 @@ void ReadDatSections(Program &program) {
           in_busted = true;
           break;
         }
-        if (Mid(*entry, text::kStardockMarkColumn, text::kStardockMark.size()) ==
+        // A 5-column sector moves the mark one column to the right.
+        const size_t shift = static_cast<size_t>(LineSectorWidth(*entry) - kNarrowSectorWidth);
+        if (Mid(*entry, text::kStardockMarkColumn + shift, text::kStardockMark.size()) ==
             text::kStardockMark) {
           program.vars[kStardockSectorVar] =
               std::string(Mid(*entry, 1, static_cast<size_t>(LineSectorWidth(*entry))));
