@@ -337,7 +337,12 @@ void NearbyShips(Program& program, const std::vector<std::string>& ship_records)
   GraphicsPrint(display, 0, text::kTracking, kTrackingX, kStatusTextY, kYellow, kLightBlue, 8);
 
   std::vector<int> sectors;
-  for (const std::string& record : ship_records) sectors.push_back(ParseInt(Mid(record, 6, 4)));
+  // A five-digit sector fills column 10 too.
+  for (const std::string& record : ship_records) {
+    const std::string_view tenth = Mid(record, 10, 1);
+    const bool wide = !tenth.empty() && tenth[0] >= '0' && tenth[0] <= '9';
+    sectors.push_back(ParseInt(Mid(record, 6, wide ? 5 : 4)));
+  }
   int searches = 0;
   const std::vector<std::string> distances =
       ShipDistances(program.universe, start, sectors, searches);
