@@ -170,10 +170,14 @@ std::vector<std::string> ReadFighterList(const Dos& dos, std::string_view dat_na
           step = Step::kDone;
           break;
         }
-        if (fighters.size() < limit)
-          fighters.emplace_back(line->substr(0, 4));
-        else
-          fighters.back() = std::string(line->substr(0, 4));
+        {
+          // The sector in 4 columns, or 5 in a game of five-digit sectors.
+          const size_t width = static_cast<size_t>(LineSectorWidth(*line));
+          if (fighters.size() < limit)
+            fighters.emplace_back(line->substr(0, width));
+          else
+            fighters.back() = std::string(line->substr(0, width));
+        }
         break;
       case Step::kDone:
         break;  // the rest of the file is read so the reader closes it

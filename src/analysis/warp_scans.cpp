@@ -20,7 +20,6 @@ namespace {
 namespace text = analysis_text;
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kNoData = "   0";
 constexpr int kUnexploredPasses = 6;
 
 // The warp slots of a record without trailing blanks.
@@ -61,9 +60,11 @@ std::vector<std::string> DeadEnds(const UniverseTables& tables) {
   const int size = SectorTableSize(tables);
   // The single warp of every one-warp sector.
   std::vector<int> dead_end(static_cast<size_t>(size) + 1, 0);
+  const size_t width = static_cast<size_t>(tables.sector_width);
+  const std::string no_data = SectorText(0, tables.sector_width);
   for (int sector = 1; sector <= size; ++sector) {
     std::string area = WarpArea(tables, sector);
-    if (area.size() == 4 && area != kNoData)
+    if (area.size() == width && area != no_data)
       dead_end[static_cast<size_t>(sector)] = SectorFieldNumber(area);
   }
 
