@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "support/temp_dir.h"
 #include "universe/data_merge.h"
+#include "universe/port_format.h"
 #include "universe/universe.h"
 
 namespace kz {
@@ -229,6 +230,26 @@ TEST(SectorWidth, MergesTakeLinesOfEitherWidth) {
             "   1 - 2520 100%    850 100% - 2380 100%\r\n"
             "    2 - 2520 100%    850 100% - 2380 100%\r\n"
             "19999 - 2520 100%    850 100% - 2380 100%\r\n");
+}
+
+// The hosted game's port report (amounts one column wider) formatted into
+// the standard columns, in lines of either width.
+TEST(SectorWidth, HostedPortLinesOfEitherWidthAreFormatted) {
+  struct Case {
+    std::string hosted;
+    std::string standard;
+  };
+  const Case cases[] = {
+      {"   2 -  2520 100%     850 100%-  2380 100%", "   2 - 2520 100%    850 100% - 2380 100%"},
+      {"    2 -  2520 100%     850 100%-  2380 100%", "    2 - 2520 100%    850 100% - 2380 100%"},
+      {"21068     120  40%-   850  10%   2380 100%", "21068    120  40% -  850  10%   2380 100%"},
+  };
+  for (const Case& c : cases) {
+    std::string formatted = FormattedPortText({"R", c.hosted}, "M");
+    ASSERT_TRUE(formatted.starts_with("\r\n") && formatted.ends_with("\r\n")) << formatted;
+    formatted = TrimRight(formatted.substr(2, formatted.size() - 4));
+    EXPECT_EQ(formatted, c.standard) << c.hosted;
+  }
 }
 
 TEST(SectorWidth, AnswersOfFiveDigitsDoNotWrap) {
