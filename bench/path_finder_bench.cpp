@@ -1,7 +1,14 @@
 // Shortest paths over a 5000-sector universe, 10,000 queries per run: the
 // path finder against a plain breadth-first search over integer adjacency
 // arrays of the same graph, and against Boost.Graph's breadth-first search
-// stopping at the target (when Boost.Graph is installed).
+// stopping at the target (when Boost.Graph is installed). The same over a
+// generated 20,000-sector universe (5-column sectors), and the warp scans
+// (dead ends, one-way warps, nearest unexplored sectors) over both: the
+// per-query cost of the large one may grow at most as the universe does
+// (the 20,000 / 5000 time ratio at most 4, with the 10% margin of
+// measurement the anchor pair has too; a breadth-first search between
+// random sectors visits a share of the universe, so 4 is what the plain
+// array search shows as well).
 //
 //   bench_path_finder_bench [--input GAME.SCT] [--queries FILE]
 //
@@ -30,12 +37,15 @@
 namespace {
 
 constexpr int kSectors = 5000;
+constexpr int kLargeSectors = 20000;
 constexpr int kQueries = 10000;
+// The nearest-unexplored scan starts from this many sectors per run.
+constexpr int kScanStarts = 100;
 
-// A universe of 5000 explored sectors, each with 2 to 6 warps, most of them
+// A universe of explored sectors, each with 2 to 6 warps, most of them
 // two-way, as the game lays them out; a fixed seed keeps runs comparable.
-std::vector<std::vector<int>> GeneratedWarps() {
-  std::vector<std::vector<int>> warps(kSectors + 1);
+std::vector<std::vector<int>> GeneratedWarps(int sectors = kSectors) {
+  std::vector<std::vector<int>> warps(static_cast<size_t>(sectors) + 1);
   std::mt19937 random(1996);
   auto add = [&](int from, int to) {
     if (from == to || warps[from].size() >= 6) return;
@@ -45,16 +55,16 @@ std::vector<std::vector<int>> GeneratedWarps() {
   };
   // A ring keeps the graph connected; near neighbours and a few long warps
   // fill it out.
-  for (int s = 1; s <= kSectors; ++s) {
-    int next = s % kSectors + 1;
+  for (int s = 1; s <= sectors; ++s) {
+    int next = s % sectors + 1;
     add(s, next);
     add(next, s);
   }
-  for (int s = 1; s <= kSectors; ++s) {
+  for (int s = 1; s <= sectors; ++s) {
     int extra = static_cast<int>(random() % 3);
     for (int k = 0; k < extra; ++k) {
-      int to = static_cast<int>(random() % 20 == 0 ? 1 + random() % kSectors
-                                                   : 1 + (s + random() % 40) % kSectors);
+      int to = static_cast<int>(random() % 20 == 0 ? 1 + random() % sectors
+                                                   : 1 + (s + random() % 40) % sectors);
       add(s, to);
       if (random() % 10 != 0) add(to, s);
     }
@@ -64,9 +74,10 @@ std::vector<std::vector<int>> GeneratedWarps() {
 
 std::string SectorFileOf(const std::vector<std::vector<int>>& warps) {
   std::string text;
+  const int width = kz::SectorWidthFor(static_cast<int>(warps.size()) - 1);
   for (size_t s = 1; s < warps.size(); ++s) {
-    text += kz::RightAlign(std::to_string(s), 4) + " ";
-    for (int w : warps[s]) text += kz::RightAlign(std::to_string(w), 4) + " ";
+    text += kz::SectorText(static_cast<int>(s), width) + " ";
+    for (int w : warps[s]) text += kz::SectorText(w, width) + " ";
     text += "\r\n";
   }
   return text;
@@ -86,23 +97,32 @@ kz::UniverseTables TablesOfSectorFile(const std::string& path) {
   if (reader.Open(path))
     while (auto line = reader.Next()) {
       const int sector = kz::SectorAtLineStart(*line);
-      if (sector > 0)
-        kz::SetRecord(tables, sector,
-                      kz::PadCut(kz::Mid(*line, 6, kz::kWarpAreaLength), kz::kSectorRecordLength));
+      if (sector > 0) kz::SetRecord(tables, sector, kz::RecordFromLine(*line, tables.sector_width));
     }
   return tables;
 }
 
-kz::UniverseTables MakeTables() {
-  if (!kzbench::Args().input.empty()) return TablesOfSectorFile(kzbench::Args().input);
+// The input file, when given, stands for the 5000-sector universe.
+kz::UniverseTables MakeTables(int sectors) {
+  if (sectors == kSectors && !kzbench::Args().input.empty())
+    return TablesOfSectorFile(kzbench::Args().input);
   kz::UniverseTables tables;
-  const auto warps = GeneratedWarps();
-  kz::CreateSectorTable(tables, kSectors);
-  for (int s = 1; s <= kSectors; ++s) {
+  const auto warps = GeneratedWarps(sectors);
+  kz::CreateSectorTable(tables, sectors);
+  for (int s = 1; s <= sectors; ++s) {
     std::string text;
-    for (int w : warps[s]) text += kz::RightAlign(std::to_string(w), 5);
+    for (int w : warps[static_cast<size_t>(s)]) text += kz::RightAlign(std::to_string(w), 5);
     kz::StoreWarps(tables, s, text);
   }
+  return tables;
+}
+
+// The generated universe with one sector in 50 unexplored (a "   0" record),
+// so the scans find dead ends, one-way warps and unexplored sectors.
+kz::UniverseTables MakeScanTables(int sectors) {
+  kz::UniverseTables tables = MakeTables(sectors);
+  for (int s = 50; s <= sectors; s += 50)
+    kz::SetRecord(tables, s, kz::SectorText(0, tables.sector_width));
   return tables;
 }
 
@@ -131,12 +151,17 @@ std::vector<Query> MakeQueries(const kz::UniverseTables& tables) {
 
 // The same data for every benchmark of the run.
 struct Data {
-  kz::UniverseTables tables = MakeTables();
-  std::vector<Query> queries = MakeQueries(tables);
+  explicit Data(int sectors) : tables(MakeTables(sectors)), queries(MakeQueries(tables)) {}
+  kz::UniverseTables tables;
+  std::vector<Query> queries;
 };
 
-const Data& TheData() {
-  static const Data data;
+const Data& TheData(int sectors = kSectors) {
+  if (sectors == kLargeSectors) {
+    static const Data large(kLargeSectors);
+    return large;
+  }
+  static const Data data(kSectors);
   return data;
 }
 
@@ -185,8 +210,8 @@ int PlainBfs(const Adjacency& adjacency, int start, int end, std::vector<int16_t
   return 0;
 }
 
-void BM_PathFinder(benchmark::State& state) {
-  const Data& data = TheData();
+void PathFinderRuns(benchmark::State& state, int sectors) {
+  const Data& data = TheData(sectors);
   int64_t warps = 0;
   for (auto _ : state) {
     warps = 0;
@@ -199,10 +224,13 @@ void BM_PathFinder(benchmark::State& state) {
   state.counters["queries"] = static_cast<double>(data.queries.size());
   state.counters["warps"] = static_cast<double>(warps);
 }
+void BM_PathFinder(benchmark::State& state) { PathFinderRuns(state, kSectors); }
 BENCHMARK(BM_PathFinder)->Unit(benchmark::kMillisecond);
+void BM_PathFinder20000(benchmark::State& state) { PathFinderRuns(state, kLargeSectors); }
+BENCHMARK(BM_PathFinder20000)->Unit(benchmark::kMillisecond);
 
-void BM_PlainArrayBfs(benchmark::State& state) {
-  const Data& data = TheData();
+void PlainArrayRuns(benchmark::State& state, int sectors) {
+  const Data& data = TheData(sectors);
   const Adjacency adjacency = MakeAdjacency(data.tables);
   std::vector<int16_t> parent(adjacency.counts.size());
   std::vector<int16_t> queue;
@@ -217,7 +245,30 @@ void BM_PlainArrayBfs(benchmark::State& state) {
   state.counters["queries"] = static_cast<double>(data.queries.size());
   state.counters["warps"] = static_cast<double>(warps);
 }
+void BM_PlainArrayBfs(benchmark::State& state) { PlainArrayRuns(state, kSectors); }
 BENCHMARK(BM_PlainArrayBfs)->Unit(benchmark::kMillisecond);
+void BM_PlainArrayBfs20000(benchmark::State& state) { PlainArrayRuns(state, kLargeSectors); }
+BENCHMARK(BM_PlainArrayBfs20000)->Unit(benchmark::kMillisecond);
+
+// The warp scans of the data menu over the whole table: dead ends, one-way
+// warps, and the nearest unexplored sectors from kScanStarts starts (each
+// start a query).
+void ScanRuns(benchmark::State& state, int sectors) {
+  const kz::UniverseTables tables = MakeScanTables(sectors);
+  size_t found = 0;
+  for (auto _ : state) {
+    found = kz::DeadEnds(tables).size() + kz::OneWayWarps(tables, sectors / 5).size();
+    for (int i = 0; i < kScanStarts; ++i)
+      found += kz::UnexploredNearby(tables, 1 + i * (sectors / kScanStarts)).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["queries"] = kScanStarts;
+  state.counters["found"] = static_cast<double>(found);
+}
+void BM_Scans(benchmark::State& state) { ScanRuns(state, kSectors); }
+BENCHMARK(BM_Scans)->Unit(benchmark::kMillisecond);
+void BM_Scans20000(benchmark::State& state) { ScanRuns(state, kLargeSectors); }
+BENCHMARK(BM_Scans20000)->Unit(benchmark::kMillisecond);
 
 #ifdef KZ_HAVE_BOOST_GRAPH
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
@@ -287,6 +338,12 @@ int main(int argc, char** argv) {
   return kzbench::Main(
       argc, argv,
       {{"path_finder_vs_plain_array", "BM_PathFinder", "BM_PlainArrayBfs", false, 1.1},
-       {"path_finder_vs_boost_graph", "BM_PathFinder", "BM_BoostGraphBfs", false, 0}},
+       {"path_finder_vs_boost_graph", "BM_PathFinder", "BM_BoostGraphBfs", false, 0},
+       {"path_finder_vs_plain_array_20000", "BM_PathFinder20000", "BM_PlainArrayBfs20000", false,
+        1.1},
+       // The same queries over a universe four times as large.
+       {"path_finder_20000_vs_5000", "BM_PathFinder20000", "BM_PathFinder", false, 4.4},
+       {"plain_array_20000_vs_5000", "BM_PlainArrayBfs20000", "BM_PlainArrayBfs", false, 0},
+       {"scans_20000_vs_5000", "BM_Scans20000", "BM_Scans", false, 4.4}},
       WriteData);
 }

@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(line_ends >= 5 && written.size() >= 2 &&
         written.compare(written.size() - 2, 2, "\r\n") == 0);
   kz::ReadConfigFile(*again.program);
-  Check(kz::EffectiveUniverseSize(again.program->config.UniverseSize) <= 5000);
+  Check(kz::EffectiveUniverseSize(again.program->config.UniverseSize) <= kz::kMaxUniverseSize);
 #elif KZ_FUZZ_FILE == KZ_FILE_MACRO_LINES
   WriteInput("kzmacros.fil", input);
   Session session;

@@ -150,7 +150,9 @@ struct MarkedPair {
 std::vector<MarkedPair> MarkPairs(const UniverseTables& port_lines, int type,
                                   const std::vector<SectorPair>& pairs, std::string_view threshold);
 // The paired-port .BST file (CR LF lines).
-std::string PairedBstText(std::string_view date, int type, const std::vector<MarkedPair>& pairs);
+// width: the game's sector width (4 or 5 columns).
+std::string PairedBstText(std::string_view date, int type, const std::vector<MarkedPair>& pairs,
+                          int width = 4);
 // Menu choice 5 with the type already chosen: pairs, memory hand-back,
 // .BST, reload. Returns false when nothing was written (no pair, no .PRT).
 bool WritePairedPorts(Program& program, int type, bool show_messages);

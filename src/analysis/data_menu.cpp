@@ -181,8 +181,8 @@ std::string WithoutBustedSection(Program& program, const std::string& dat) {
 }
 
 void DeleteBusts(Program& program) {
-  const std::string answer = Trim(Ask(program, text::kBustQuestion, 4, 0));
-  const int sector = ParseInt(answer);
+  const std::string answer = Trim(Ask(program, text::kBustQuestion, GameSectorWidth(program), 0));
+  const int sector = ParseInt32(answer);
   const bool has_digit = answer.find_first_of("0123456789") != std::string::npos;
   if (!answer.empty() && (!has_digit || sector != 0)) {
     const int size = EffectiveUniverseSize(program.config.UniverseSize);
@@ -356,12 +356,18 @@ void NearbyShips(Program& program, const std::vector<std::string>& ship_records)
   DrawNearbyShipsButton(program, true);
   const int size = EffectiveUniverseSize(program.config.UniverseSize);
   int start = 0;
-  while (start < 1 || start > size) start = ParseInt(Ask(program, text::kSectorQuestion, 4, 1));
+  while (start < 1 || start > size)
+    start = ParseInt32(Ask(program, text::kSectorQuestion, GameSectorWidth(program), 1));
   ClearStatusLine(display);
   GraphicsPrint(display, 0, text::kTracking, kTrackingX, kStatusTextY, kYellow, kLightBlue, 8);
 
   std::vector<int> sectors;
-  for (const std::string& record : ship_records) sectors.push_back(ParseInt(Mid(record, 6, 4)));
+  // A five-digit sector fills column 10 too.
+  for (const std::string& record : ship_records) {
+    const std::string_view tenth = Mid(record, 10, 1);
+    const bool wide = !tenth.empty() && tenth[0] >= '0' && tenth[0] <= '9';
+    sectors.push_back(ParseInt(Mid(record, 6, wide ? 5 : 4)));
+  }
   int searches = 0;
   const std::vector<std::string> distances =
       ShipDistances(program.universe, start, sectors, searches);

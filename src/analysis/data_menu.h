@@ -66,7 +66,7 @@ std::vector<std::string> ShipDistances(const UniverseTables& tables, int start,
                                        const std::vector<int>& ship_sectors, int& searches);
 
 // "Nearby Ships" of the ship control screen over its list: each record holds
-// the ship's sector in columns 6-9.
+// the ship's sector in columns 6-9 (6-10 when it has five digits).
 void NearbyShips(Program& program, const std::vector<std::string>& ship_records);
 
 }  // namespace kz

@@ -59,8 +59,9 @@ bool NonZeroDigit(char c) { return c >= '1' && c <= '9'; }
 
 int AskNumber(Program& program, std::string_view question) {
   std::string answer;
-  StatusPrompt(program, question, answer, 4, kYellow, kBlack, kLightBlue, program.config.SoundOn);
-  return ParseInt(answer);
+  StatusPrompt(program, question, answer, GameSectorWidth(program), kYellow, kBlack, kLightBlue,
+               program.config.SoundOn);
+  return ParseInt32(answer);
 }
 
 void ShowChoice(Program& program, std::string_view line, int x,

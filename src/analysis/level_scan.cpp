@@ -108,9 +108,10 @@ bool RecordEmpty(const UniverseTables& scratch, int sector) {
 
 bool ScratchHasWarp(const UniverseTables& scratch, int sector, int warp) {
   const std::string_view record = RecordText(scratch, sector);
-  for (size_t at = 0; at + kWarpSlotLength <= record.size(); at += kWarpSlotLength) {
+  const size_t width = static_cast<size_t>(scratch.sector_width);
+  for (size_t at = 0; at + width + 1 <= record.size(); at += width + 1) {
     if (record[at] == '\0') break;
-    if (ParseInt(record.substr(at, 4)) == warp) return true;
+    if (ParseInt(record.substr(at, width)) == warp) return true;
   }
   return false;
 }
@@ -242,12 +243,12 @@ bool RunLevel2(LevelRun& run, LevelStatusTable& status) {
       if (UpperCase(Ask(program, text::kNoStardockQuestion, 1)) != "Y") return false;
       int launch = 0;
       do {
-        launch = ParseInt(Ask(program, text::kLaunchQuestion, 4));
+        launch = ParseInt32(Ask(program, text::kLaunchQuestion, GameSectorWidth(program)));
       } while (launch > run.universe_size);
       if (launch < 1) return false;
       int search = 0;
       do {
-        search = ParseInt(Ask(program, text::kSearchStartQuestion, 4));
+        search = ParseInt32(Ask(program, text::kSearchStartQuestion, GameSectorWidth(program)));
       } while (search < 1 || search > run.universe_size);
       origin = std::to_string(launch);
     }
@@ -345,7 +346,7 @@ int RouteSector(std::string_view element, int universe_size) {
   std::string text = Trim(element);
   if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
     text = Trim(std::string_view(text).substr(1, text.size() - 2));
-  if (!IsDigits(text) || text.size() > 4) return 0;
+  if (!IsDigits(text) || text.size() > 5) return 0;
   const int sector = std::stoi(text);
   return sector >= 1 && sector <= universe_size ? sector : 0;
 }
@@ -440,7 +441,7 @@ std::string WarpFileText(const UniverseTables& scratch) {
     if (RecordEmpty(scratch, s)) continue;
     std::string record(RecordText(scratch, s));
     std::replace(record.begin(), record.end(), '\0', ' ');
-    text += Sector4(s) + " " + record + "\r\n";
+    text += SectorText(s, scratch.sector_width) + " " + record + "\r\n";
   }
   return text;
 }

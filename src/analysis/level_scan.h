@@ -51,7 +51,8 @@ void AssembleLevelFile(UniverseTables& scratch, const std::vector<std::string>& 
                        int universe_size);
 
 // The .WRP file of the scratch table: one line per sector that starts a
-// hop, the sector in 4 columns, a blank and the 32-character record.
+// hop, the sector in the table's width, a blank and the whole record (32
+// characters, 38 in a game of 5-column sectors).
 std::string WarpFileText(const UniverseTables& scratch);
 
 // Saves the database, turns the sector table into the scratch table of the

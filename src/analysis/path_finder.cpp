@@ -33,14 +33,15 @@ struct PathNode {
   int32_t parent;  // index of the path it extends; -1 for the start
 };
 
-std::string PathLine(const std::vector<PathNode>& nodes, int32_t last_parent, int last_sector) {
+std::string PathLine(const std::vector<PathNode>& nodes, int32_t last_parent, int last_sector,
+                     int width) {
   std::vector<int> sectors{last_sector};
   for (int32_t i = last_parent; i >= 0; i = nodes[static_cast<size_t>(i)].parent)
     sectors.push_back(nodes[static_cast<size_t>(i)].sector);
   std::string line;
   for (auto it = sectors.rbegin(); it != sectors.rend(); ++it) {
     if (!line.empty()) line += '>';
-    line += Sector4(*it);
+    line += SectorText(*it, width);
   }
   return line;
 }
@@ -52,7 +53,7 @@ std::string CountText(int depth) { return FormatNumber(depth == kPathSearchLimit
 PathResult FindPath(const UniverseTables& tables, int start, int destination, int max_depth) {
   PathResult result;
   if (!HasData(tables, start)) {
-    result.text = std::string(text::kNotExplored) + Sector4(start);
+    result.text = std::string(text::kNotExplored) + SectorText(start, tables.sector_width);
     return result;
   }
   const int size = SectorTableSize(tables);
@@ -82,7 +83,8 @@ PathResult FindPath(const UniverseTables& tables, int start, int destination, in
         if (visited[static_cast<size_t>(s)] != 0) continue;
         visited[static_cast<size_t>(s)] = 1;
         if (s == destination) {
-          result.text = FormatRoute(PathLine(nodes, static_cast<int32_t>(i), s));
+          result.text =
+              FormatRoute(PathLine(nodes, static_cast<int32_t>(i), s, tables.sector_width));
           result.depth = depth;
           return result;
         }
@@ -168,10 +170,14 @@ std::vector<std::string> ReadFighterList(const Dos& dos, std::string_view dat_na
           step = Step::kDone;
           break;
         }
-        if (fighters.size() < limit)
-          fighters.emplace_back(line->substr(0, 4));
-        else
-          fighters.back() = std::string(line->substr(0, 4));
+        {
+          // The sector in 4 columns, or 5 in a game of five-digit sectors.
+          const size_t width = static_cast<size_t>(LineSectorWidth(*line));
+          if (fighters.size() < limit)
+            fighters.emplace_back(line->substr(0, width));
+          else
+            fighters.back() = std::string(line->substr(0, width));
+        }
         break;
       case Step::kDone:
         break;  // the rest of the file is read so the reader closes it
@@ -186,7 +192,7 @@ PathWindow StandardPathWindow(const UniverseTables& tables, int start, int end) 
   if (StartsWith(result.text, text::kNotExplored)) {
     window.second_line = result.text;
   } else if (result.depth == 0) {
-    window.second_line = std::string(text::kNoPathTo) + Sector4(end);
+    window.second_line = std::string(text::kNoPathTo) + SectorText(end, tables.sector_width);
   } else {
     RouteLines lines = SplitLongRoute(result.text);
     window.route_line = std::move(lines.first);
@@ -219,11 +225,12 @@ PathWindow TranswarpPathWindow(const UniverseTables& tables, int start, int end,
   std::string best = standard.text;
   int best_count = standard.depth;
   const std::string jump = TrimLeft(Sector4(start)) + std::string(text::kTranswarpHop);
+  const int width = tables.sector_width;
   bool end_has_fighters = std::any_of(fighters.begin(), fighters.end(), [&](const std::string& f) {
     return SectorFieldNumber(f) == end;
   });
   if (end_has_fighters) {
-    best = jump + Sector4(end);
+    best = jump + SectorText(end, width);
     best_count = 1;
   } else {
     // The jump counts as one warp; a later fighter wins only when strictly

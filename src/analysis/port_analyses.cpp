@@ -18,6 +18,7 @@ namespace {
 namespace text = analysis_text;
 
 constexpr std::string_view kLineEnd = "\r\n";
+// "nnnn : BSB (d" in a game of 4-column sectors, one more with 5.
 constexpr size_t kNearbyEntryLength = 14;
 
 // A bounded list: when it is full, a new entry replaces the last one.
@@ -115,8 +116,12 @@ std::vector<uint8_t> ReadPairedMarks(const Dos& dos, std::string_view bst_name, 
     // Lines 1 to 3 are the header; a robbing listing is read to its end
     // without marking anything.
     if (line_number <= 3 || robbing_form) continue;
-    for (size_t column : kPairColumns) {
-      int sector = SectorFieldNumber(Mid(*line, column, 4));
+    // A 5-column pair line: "    * nnnnn - nnnnn" twice, each field one
+    // column wider, the second pair two further right.
+    const bool wide = line->size() >= 11 && line->at(10) >= '0' && line->at(10) <= '9';
+    for (size_t k = 0; k < std::size(kPairColumns); ++k) {
+      const size_t column = kPairColumns[k] + (wide ? k : 0);
+      int sector = SectorFieldNumber(Mid(*line, column, wide ? 5 : 4));
       if (sector >= 1 && sector <= universe_size) paired[static_cast<size_t>(sector)] = 1;
     }
   }
@@ -131,7 +136,9 @@ std::vector<std::string> NearbyPorts(const UniverseTables& tables, int start, in
     int sector;
     std::string text;  // gets ":" appended once expanded
   };
-  std::vector<Entry> entries{{start, Sector4(start)}};
+  const int width = tables.sector_width;
+  const size_t entry_length = kNearbyEntryLength + static_cast<size_t>(width - kNarrowSectorWidth);
+  std::vector<Entry> entries{{start, SectorText(start, width)}};
   if (start >= 1 && start <= size) visited[static_cast<size_t>(start)] = 1;
 
   for (int d = 1; d <= distance; ++d) {
@@ -142,8 +149,8 @@ std::vector<std::string> NearbyPorts(const UniverseTables& tables, int start, in
         if (visited[static_cast<size_t>(s)] != 0) continue;
         visited[static_cast<size_t>(s)] = 1;
         if (entries.size() >= static_cast<size_t>(kNearbyListLimit)) continue;
-        entries.push_back({s, Sector4(s) + " : " + PatternName(ClassDigit(tables, s)) + " (" +
-                                  std::to_string(d) + ")"});
+        entries.push_back({s, SectorText(s, width) + " : " + PatternName(ClassDigit(tables, s)) +
+                                  " (" + std::to_string(d) + ")"});
       }
       entries[i].text += ':';
     }
@@ -153,8 +160,8 @@ std::vector<std::string> NearbyPorts(const UniverseTables& tables, int start, in
   // character instead of a pattern), and so is the start entry.
   std::vector<std::string> list;
   for (const Entry& entry : entries) {
-    if (entry.text.size() < kNearbyEntryLength) continue;
-    std::string shown = entry.text.substr(0, kNearbyEntryLength);
+    if (entry.text.size() < entry_length) continue;
+    std::string shown = entry.text.substr(0, entry_length);
     size_t index = static_cast<size_t>(entry.sector);
     if (index < paired.size() && paired[index] != 0) shown += text::kPairedMark;
     list.push_back(std::move(shown));
@@ -240,7 +247,8 @@ std::vector<MarkedPair> MarkPairs(const UniverseTables& port_lines, int type,
   return marked;
 }
 
-std::string PairedBstText(std::string_view date, int type, const std::vector<MarkedPair>& pairs) {
+std::string PairedBstText(std::string_view date, int type, const std::vector<MarkedPair>& pairs,
+                          int width) {
   const PairedPortType& kind = PairedType(type);
   std::string out = ZoneLine().Add(date).NextZone(kind.title).text();
   out += kLineEnd;
@@ -253,7 +261,7 @@ std::string PairedBstText(std::string_view date, int type, const std::vector<Mar
       const MarkedPair& p = pairs[k];
       out += "    ";
       out += p.first_marked ? "* " : "  ";
-      out += Sector4(p.pair.first) + " - " + Sector4(p.pair.second);
+      out += SectorText(p.pair.first, width) + " - " + SectorText(p.pair.second, width);
       if (p.second_marked)
         out += '*';
       else if (k == i)
@@ -274,12 +282,15 @@ std::vector<std::string> RobbingPorts(const Dos& dos, std::string_view prt_name)
     // Lines without a sector number (the report's header and prompts) are
     // no ports.
     if (SectorAtLineStart(*line) <= 0) continue;
-    // Column 30 blank: the port sells Equipment.
-    if (Mid(*line, 30, 1) != " ") continue;
-    std::string_view on_hand = Mid(*line, 37, 3);
+    // Column 30 blank: the port sells Equipment (every column one further
+    // right in a 5-column line).
+    const size_t width = static_cast<size_t>(LineSectorWidth(*line));
+    const size_t shift = width - kNarrowSectorWidth;
+    if (Mid(*line, 30 + shift, 1) != " ") continue;
+    std::string_view on_hand = Mid(*line, 37 + shift, 3);
     if (!(on_hand < std::string_view(" 86"))) continue;
     if (entries.size() >= static_cast<size_t>(kRobbingListLimit)) continue;
-    std::string entry(line->substr(0, 4));
+    std::string entry(line->substr(0, width));
     if (on_hand < std::string_view(" 50")) entry += '*';
     entries.push_back(std::move(entry));
   }

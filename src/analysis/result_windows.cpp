@@ -67,8 +67,9 @@ int AskSector(Program& program, std::string_view prompt) {
   const int size = UniverseSizeOf(program);
   for (;;) {
     std::string answer;
-    StatusPrompt(program, prompt, answer, 4, kStatusFg, kBlack, kStatusBg, 0);
-    int sector = ParseInt(answer);
+    StatusPrompt(program, prompt, answer, GameSectorWidth(program), kStatusFg, kBlack, kStatusBg,
+                 0);
+    int sector = ParseInt32(answer);
     if (sector >= 1 && sector <= size) return sector;
   }
 }
@@ -219,14 +220,16 @@ bool WritePairedPorts(Program& program, int type, bool show_messages) {
     if (reader.Open(machine.dos, prt)) {
       while (auto line = reader.Next()) {
         int sector = SectorAtLineStart(*line);
-        // Columns 13-41: the percentages of the three products at 1-3,
-        // 13-15 and 25-27.
-        if (sector > 0 && line->size() > 12) SetRecord(tables, sector, line->substr(12, 29));
+        // Columns 13-41 (one further right in a 5-column line): the
+        // percentages of the three products at 1-3, 13-15 and 25-27.
+        const size_t from = static_cast<size_t>(LineSectorWidth(*line)) + 8;
+        if (sector > 0 && line->size() > from) SetRecord(tables, sector, line->substr(from, 29));
       }
     }
   }
   std::vector<MarkedPair> marked = MarkPairs(tables, type, pairs, program.vars[33]);
-  machine.dos.ReplaceFile(FileName(program, ".BST"), PairedBstText(Today(program), type, marked));
+  machine.dos.ReplaceFile(FileName(program, ".BST"),
+                          PairedBstText(Today(program), type, marked, GameSectorWidth(program)));
   if (show_messages) {
     WaitSince(program, noted, kMessageTicks);
     ClearStatusLine(machine.display);

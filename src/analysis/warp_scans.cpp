@@ -20,12 +20,11 @@ namespace {
 namespace text = analysis_text;
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kNoData = "   0";
 constexpr int kUnexploredPasses = 6;
 
-// Characters 1-30 of a record without trailing blanks.
+// The warp slots of a record without trailing blanks.
 std::string WarpArea(const UniverseTables& tables, int sector) {
-  return TrimRight(RecordText(tables, sector).substr(0, kWarpAreaLength));
+  return TrimRight(RecordText(tables, sector).substr(0, WarpAreaLength(tables.sector_width)));
 }
 
 bool Holds(const WarpList& warps, int sector) {
@@ -61,9 +60,11 @@ std::vector<std::string> DeadEnds(const UniverseTables& tables) {
   const int size = SectorTableSize(tables);
   // The single warp of every one-warp sector.
   std::vector<int> dead_end(static_cast<size_t>(size) + 1, 0);
+  const size_t width = static_cast<size_t>(tables.sector_width);
+  const std::string no_data = SectorText(0, tables.sector_width);
   for (int sector = 1; sector <= size; ++sector) {
     std::string area = WarpArea(tables, sector);
-    if (area.size() == 4 && area != kNoData)
+    if (area.size() == width && area != no_data)
       dead_end[static_cast<size_t>(sector)] = SectorFieldNumber(area);
   }
 
@@ -79,10 +80,11 @@ std::vector<std::string> DeadEnds(const UniverseTables& tables) {
     // walk on a table that holds the same warp twice.
     for (int step = 0; step <= size; ++step) {
       // Three or more warps: the tunnel opens out here.
-      if (WarpArea(tables, current).size() > 9) break;
+      const size_t width = static_cast<size_t>(tables.sector_width);
+      if (WarpArea(tables, current).size() > 2 * width + 1) break;
       std::string_view record = RecordText(tables, current);
-      int t = SectorFieldNumber(record.substr(0, 4));
-      int u = SectorFieldNumber(record.substr(std::min<size_t>(record.size(), 5), 4));
+      int t = SectorFieldNumber(record.substr(0, width));
+      int u = SectorFieldNumber(record.substr(std::min<size_t>(record.size(), width + 1), width));
       // One warp, or unexplored: the walk ends here.
       if (u == 0) break;
       if (t != previous && u != previous) {
@@ -96,7 +98,7 @@ std::vector<std::string> DeadEnds(const UniverseTables& tables) {
     }
     if (!two_way) continue;
     entries.push_back(std::to_string(length) + "-(" + std::string(1, ClassDigit(tables, d)) + ") " +
-                      Sector4(d));
+                      SectorText(d, tables.sector_width));
   }
   return entries;
 }
@@ -131,7 +133,8 @@ std::vector<std::string> OneWayWarps(const UniverseTables& tables, int capacity)
       // A warp into an unexplored sector may well have a way back that is
       // not known yet.
       if (!HasData(tables, b) || Holds(WarpsOf(tables, b), a)) continue;
-      std::string entry = Sector4(a) + " " + std::string(text::kOneWayArrow) + Sector4(b);
+      std::string entry = SectorText(a, tables.sector_width) + " " +
+                          std::string(text::kOneWayArrow) + SectorText(b, tables.sector_width);
       if (entries.size() < limit)
         entries.push_back(std::move(entry));
       else
@@ -186,7 +189,8 @@ std::vector<std::string> UnexploredNearby(const UniverseTables& tables, int star
       frontier[i].removed = true;
       const int s = frontier[i].sector;
       if (!HasData(tables, s)) {
-        frontier[i].result = "*" + Sector4(s) + " (" + std::to_string(pass - 1) + ")";
+        frontier[i].result =
+            "*" + SectorText(s, tables.sector_width) + " (" + std::to_string(pass - 1) + ")";
         frontier[i].removed = false;
         continue;
       }

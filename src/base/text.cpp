@@ -1,6 +1,8 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kz {
 
@@ -20,6 +22,21 @@ int16_t ParseInt(std::string_view text) {
     value = static_cast<uint16_t>(value * 10 + (text[i] - '0'));
   if (negative) value = static_cast<uint16_t>(-value);
   return static_cast<int16_t>(value);
+}
+
+int32_t ParseInt32(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<uint8_t>(text[i]) <= 32) ++i;
+  if (i == text.size()) return text.empty() ? 0 : static_cast<uint8_t>(text.back());
+  bool negative = false;
+  if (text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
+  return static_cast<int32_t>(negative ? -value : value);
 }
 
 int64_t RoundEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
@@ -57,6 +74,16 @@ std::string RightAlign(std::string_view text, size_t width) {
 }
 
 std::string Sector4(int sector) { return RightAlign(std::to_string(sector), 4); }
+
+std::string SectorText(int sector, int width) {
+  return RightAlign(std::to_string(sector), static_cast<size_t>(width));
+}
+
+int LineSectorWidth(std::string_view line) {
+  const bool digit_in_5 = line.size() >= 5 && line[4] >= '0' && line[4] <= '9';
+  const bool blank_after = line.size() == 5 || (line.size() > 5 && line[5] == ' ');
+  return digit_in_5 && blank_after ? 5 : 4;
+}
 
 std::string_view Mid(std::string_view text, size_t column, size_t length) {
   if (column == 0 || column > text.size()) return {};

@@ -14,6 +14,9 @@ namespace kz {
 // except that a text made only of characters of code 32 or less gives the
 // code of its last character. There is no "+" sign.
 int16_t ParseInt(std::string_view text);
+// ParseInt in 32 bits, for answers of five digits, which 16 bits would wrap
+// onto a small sector number.
+int32_t ParseInt32(std::string_view text);
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int64_t RoundEven(double value);
@@ -44,6 +47,12 @@ std::string PadCut(std::string_view text, size_t n);
 std::string RightAlign(std::string_view text, size_t width);
 // A sector number right-aligned in 4 columns ("   1", "5000").
 std::string Sector4(int sector);
+// A sector number right-aligned in width columns (the game's sector width).
+std::string SectorText(int sector, int width);
+// The sector width of a data-file line (4 or 5 columns): 5 when column 5
+// holds the number's last digit and a blank (or the end) follows, else 4
+// (column 5 is the blank after a 4-column number).
+int LineSectorWidth(std::string_view line);
 // Characters column .. column + length - 1 (columns counted from 1) of the
 // text; empty when column is 0 or past the end.
 std::string_view Mid(std::string_view text, size_t column, size_t length = std::string_view::npos);

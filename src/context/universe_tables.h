@@ -1,6 +1,6 @@
 #pragma once
-// The universe tables: for every sector a 32-character record holding its
-// warps and the class of its port, and the busted flags.
+// The universe tables: for every sector a record holding its warps and the
+// class of its port, and the busted flags.
 
 #include <array>
 #include <cstddef>
@@ -9,17 +9,37 @@
 
 namespace kz {
 
-inline constexpr int kMaxUniverseSize = 5000;
+inline constexpr int kMaxUniverseSize = 30000;
 inline constexpr int kDefaultUniverseSize = 1000;
-inline constexpr size_t kSectorRecordLength = 32;
-inline constexpr size_t kWarpAreaLength = 30;  // six 5-character warp slots
 inline constexpr int kWarpSlots = 6;
-inline constexpr size_t kWarpSlotLength = 5;
 
-// A record: characters 1-30 are six warp slots of 5 characters (the sector
-// number right-aligned in the first 4, then a blank), 31-32 the port code
-// ("P" + class digit, or two blanks).
-using SectorRecord = std::array<char, kSectorRecordLength>;
+// The sector width of a game: every sector number the program writes in a
+// record or a file line is right-aligned in this many columns, 4 up to 9,999
+// sectors (the game's own layout there), 5 from 10,000 on.
+inline constexpr int kNarrowSectorWidth = 4;
+inline constexpr int kWideSectorWidth = 5;
+inline constexpr int kWideUniverseSize = 10000;
+constexpr int SectorWidthFor(int universe_size) {
+  return universe_size >= kWideUniverseSize ? kWideSectorWidth : kNarrowSectorWidth;
+}
+// A warp slot is the number and a blank; the record is six slots and the
+// port code.
+constexpr size_t WarpSlotLength(int width) { return static_cast<size_t>(width) + 1; }
+constexpr size_t WarpAreaLength(int width) { return kWarpSlots * WarpSlotLength(width); }
+constexpr size_t SectorRecordLength(int width) { return WarpAreaLength(width) + 2; }
+
+// The lengths in a game of 4-column sectors.
+inline constexpr size_t kSectorRecordLength = SectorRecordLength(kNarrowSectorWidth);   // 32
+inline constexpr size_t kWarpAreaLength = WarpAreaLength(kNarrowSectorWidth);           // 30
+inline constexpr size_t kWarpSlotLength = WarpSlotLength(kNarrowSectorWidth);           // 5
+inline constexpr size_t kMaxSectorRecordLength = SectorRecordLength(kWideSectorWidth);  // 38
+
+// A record (of the table's sector width w): six warp slots of w + 1
+// characters (the sector number right-aligned in the first w, then a
+// blank), then the port code ("P" + class digit, or two blanks). Storage is
+// always the wide length; only the first SectorRecordLength(w) characters
+// are the record.
+using SectorRecord = std::array<char, kMaxSectorRecordLength>;
 
 // The warps of one sector in slot order (the order the game listed them).
 struct WarpList {
@@ -45,6 +65,9 @@ struct UniverseTables {
   // Changed only through the functions of universe/universe.h, which count
   // every change of the warps in warp_changes.
   std::vector<SectorRecord> SectorTable;
+  // The sector width the records are laid out in, set with the table's
+  // size.
+  int sector_width = kNarrowSectorWidth;
   uint64_t warp_changes = 0;
   // Read again from SectorTable when warp_changes has moved on.
   mutable ParsedWarps parsed_warps;

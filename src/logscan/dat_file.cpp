@@ -134,7 +134,7 @@ void WriteBusted(DatWriter& out, const UniverseTables& universe, int universe_si
       out.Line("");
       any = true;
     }
-    line += "      " + Sector4(sector);
+    line += "      " + SectorText(sector, SectorWidthFor(universe_size));
     if (++on_line == 3) {
       out.Line(line);
       line.clear();
@@ -148,8 +148,14 @@ void WriteBusted(DatWriter& out, const UniverseTables& universe, int universe_si
 }
 
 // The sector number of a busted entry: blank columns name no sector.
-int BustedEntry(std::string_view line, size_t column) {
-  return SectorFieldNumber(Mid(line, column, 4));
+int BustedEntry(std::string_view line, size_t column, size_t width) {
+  return SectorFieldNumber(Mid(line, column, width));
+}
+
+// The sector width of a busted line: a 5-column entry ends in column 11,
+// where a 4-column line has a blank.
+size_t BustedLineWidth(std::string_view line) {
+  return line.size() >= 11 && logscan::IsDigit(line[10]) ? 5 : 4;
 }
 
 }  // namespace
@@ -184,8 +190,9 @@ void MergePreviousDat(LineSource& dat, StatsScan& scan, UniverseTables& universe
       if (!dat.Next()) return;
       while (auto line = dat.Next()) {
         if (line->empty()) break;
-        for (size_t column : {7, 17, 27}) {
-          int sector = BustedEntry(*line, column);
+        const size_t width = BustedLineWidth(*line);
+        for (size_t entry : {0, 1, 2}) {
+          int sector = BustedEntry(*line, 7 + entry * (6 + width), width);
           if (sector < 1 || sector > universe_size) continue;
           if (!Busted(universe, sector)) ++scan.busted_marks;
           SetBusted(universe, sector, 1);

@@ -65,7 +65,6 @@ constexpr std::array<BuiltInMacro, kBuiltInMacroCount> kKeyTable = {{
     {0x1E, "Lower Alignment"},
 }};
 
-constexpr int kSectorAnswerLength = 4;
 constexpr int kAttentionSound = 1;
 // Sector numbers from here on are taken by the game as complete.
 constexpr int kCompleteSectorNumber = 600;
@@ -204,11 +203,11 @@ bool AskAdjacentSector(Program& program) {
   std::string answer;
   int sector = 0;
   do {
-    StatusPrompt(program, kAdjacentQuestion, answer, kSectorAnswerLength, kYellow, kBlack,
+    StatusPrompt(program, kAdjacentQuestion, answer, GameSectorWidth(program), kYellow, kBlack,
                  kLightBlue, kAttentionSound);
     // Blanks around the number are not the game's business.
     answer = Trim(answer);
-    sector = ParseInt(answer);
+    sector = ParseInt32(answer);
   } while (sector < 0 || sector > EffectiveUniverseSize(program.config.UniverseSize));
   display.SetCursor(row, column);
   if (sector == 0) return false;

@@ -48,7 +48,6 @@ constexpr int kSecondPlanetVar = 13;
 constexpr int kPasswordVar = 14;
 // Sector numbers from here on are taken by the game as complete.
 constexpr int kCompleteSectorNumber = 600;
-constexpr int kSectorAnswerLength = 4;
 
 // The scripts the macros are made of.
 constexpr std::string_view kRedisplay = "{send d}{%0}";
@@ -232,7 +231,7 @@ void AskColonizeTarget(Program& program, std::string_view question) {
   std::string answer;
   int64_t sector = 0;
   do {
-    StatusPrompt(program, question, answer, kSectorAnswerLength, kYellow, kBlack, kLightBlue,
+    StatusPrompt(program, question, answer, GameSectorWidth(program), kYellow, kBlack, kLightBlue,
                  kAttentionSound);
     sector = RoundEven(NumericValue(answer));
   } while (sector < 1 || sector > size);

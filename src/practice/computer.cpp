@@ -201,19 +201,21 @@ void Session::OnInterrogationKey(const std::string& typed) {
 }
 
 void Session::SectorReport() {
+  const std::size_t width = ReportWidth(universe_.size);
   for (int s = 1; s <= universe_.size; ++s) {
     if (!Explored(s)) continue;
-    std::string line = Right(s, 4);
-    for (const int warp : universe_.At(s).warps) line += Right(warp, 5);
+    std::string line = Right(s, width);
+    for (const int warp : universe_.At(s).warps) line += Right(warp, width + 1);
     Line(line);
   }
 }
 
 void Session::PortReport() {
+  const std::size_t width = ReportWidth(universe_.size);
   for (int s = 1; s <= universe_.size; ++s) {
     const Port& port = universe_.At(s).port;
     if (!Explored(s) || port.port_class < 1 || port.port_class > 8) continue;
-    std::string line = Right(s, 4) + " ";
+    std::string line = Right(s, width) + " ";
     for (int p = 0; p < kProducts; ++p) {
       const std::string mark = port.buys[static_cast<std::size_t>(p)] ? "-" : " ";
       const int amount = port.amount[static_cast<std::size_t>(p)];

@@ -55,7 +55,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, ServerOptions& opti
     } else if (argument == "--sectors") {
       if (!value_of(value)) return false;
       if (!ParseInteger(value, 1, kMaxSectors, number)) {
-        error = "the number of sectors must be from 1 to 5000";
+        error = "the number of sectors must be from 1 to 30000";
         return false;
       }
       options.sectors = static_cast<int>(number);

@@ -4,13 +4,17 @@
 // changes its copy (port stock, planet products, the player's deployments).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kz::practice {
 
-inline constexpr int kMaxSectors = 5000;
+inline constexpr int kMaxSectors = 30000;
+// The interrogation reports right-align sector numbers in as many columns as
+// the universe size has digits: 4 up to 9,999 sectors, 5 from 10,000.
+constexpr std::size_t ReportWidth(int universe_size) { return universe_size >= 10000 ? 5 : 4; }
 inline constexpr int kMaxWarps = 6;
 inline constexpr int kProducts = 3;  // Fuel Ore, Organics, Equipment
 

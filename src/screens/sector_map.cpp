@@ -23,7 +23,13 @@ namespace text = ui_text;
 
 constexpr int kMapTextRows = 25;  // 8 x 14 cells while the map shows
 constexpr int kAdvance = 8;
-constexpr int kMaxDigits = 4;
+// The digits a box was laid out for; the sector entry takes as many digits
+// as the game's sector width (4, or 5 from 10,000 sectors), one more ends it.
+constexpr size_t kBoxDigits = 4;
+// A box of a five-digit sector is this much wider on the right, so its last
+// digit stays inside.
+constexpr int kWideBoxExtra = 3;
+int BoxExtra(std::string_view digits) { return digits.size() > kBoxDigits ? kWideBoxExtra : 0; }
 constexpr int kRingPlaces = 6;
 
 // The legend box, which the "not explored" message and the port report cover.
@@ -154,15 +160,17 @@ class MapPainter {
   void Line(Segment s, int colour) {
     display_.Line(s.from.x + Shift(), s.from.y, s.to.x + Shift(), s.to.y, colour);
   }
-  void Outline(Point p, int colour) {
-    display_.Box(p.x + Shift(), p.y, p.x + Shift() + kBoxWidth, p.y + kBoxHeight, colour);
+  // extra: the widening of a five-digit sector's box.
+  void Outline(Point p, int colour, int extra) {
+    display_.Box(p.x + Shift(), p.y, p.x + Shift() + kBoxWidth + extra, p.y + kBoxHeight, colour);
   }
-  void FilledInside(Point p, int colour) {
-    display_.FilledBox(p.x + Shift() + 1, p.y + 1, p.x + Shift() + kBoxWidth - 1,
+  void FilledInside(Point p, int colour, int extra) {
+    display_.FilledBox(p.x + Shift() + 1, p.y + 1, p.x + Shift() + kBoxWidth + extra - 1,
                        p.y + kBoxHeight - 1, colour);
   }
-  void Filled(Point p, int colour) {
-    display_.FilledBox(p.x + Shift(), p.y, p.x + Shift() + kBoxWidth, p.y + kBoxHeight, colour);
+  void Filled(Point p, int colour, int extra) {
+    display_.FilledBox(p.x + Shift(), p.y, p.x + Shift() + kBoxWidth + extra, p.y + kBoxHeight,
+                       colour);
   }
   // Exclusive-or cell text at a text position of the left panel.
   void Text(TextCell cell, std::string_view digits, int xor_colour) {
@@ -188,15 +196,16 @@ void DrawSecondLevelItem(const Program& program, MapPainter& painter, Point box,
   const UniverseTables& tables = program.universe;
   const int m = Number(entry);
   const int colour = ClassColour(tables, m);
-  painter.Outline(box, colour);
+  const int extra = BoxExtra(entry);
+  painter.Outline(box, colour, extra);
   const size_t exits = MapWarpTexts(tables, m).size();
   int xor_colour = kWhite;
   if (exits <= 1) {
     // A dead end: red inside the class-coloured outline.
-    painter.FilledInside(box, kRed);
+    painter.FilledInside(box, kRed, extra);
     xor_colour = kLightCyan;
   } else if (exits == 2) {
-    painter.Filled(box, colour);
+    painter.Filled(box, colour, extra);
     xor_colour = XorOnFill(colour);
   }
   painter.Line(line, kLightCyan);
@@ -264,8 +273,9 @@ int UniverseSizeOf(const Program& program) {
 
 int ClassColour(const UniverseTables& tables, int sector) {
   const std::string_view record = RecordText(tables, sector);
-  if (record.size() < kSectorRecordLength || record[30] != 'P') return kDarkGrey;
-  const char digit = record[31];
+  const size_t code = WarpAreaLength(tables.sector_width);
+  if (record.size() < code + 2 || record[code] != 'P') return kDarkGrey;
+  const char digit = record[code + 1];
   if (digit < '0' || digit > '9') return kLightGrey;
   if (digit == '4') return kBrown;
   const int colour = digit - '0' + 8;
@@ -275,7 +285,8 @@ int ClassColour(const UniverseTables& tables, int sector) {
 std::vector<std::string> MapWarpTexts(const UniverseTables& tables, int sector) {
   std::vector<std::string> warps;
   if (!HasData(tables, sector)) return warps;
-  const std::string area = Trim(RecordText(tables, sector).substr(0, kWarpAreaLength));
+  const std::string area =
+      Trim(RecordText(tables, sector).substr(0, WarpAreaLength(tables.sector_width)));
   size_t i = 0;
   while (i < area.size()) {
     while (i < area.size() && area[i] == ' ') ++i;
@@ -393,11 +404,11 @@ void DrawSectorMap(Program& program, MapScreen& screen, std::string_view sector_
     painter.Line(place.to_centre, kLightCyan);
     int xor_colour = kWhite;
     if (!table.at(k, 2).empty()) {
-      painter.Outline(place.box, ClassColour(tables, n));
+      painter.Outline(place.box, ClassColour(tables, n), BoxExtra(n_text));
     } else {
       // A dead end: its only way leads back here.
       const int fill = HasData(tables, n) ? ClassColour(tables, n) : kRed;
-      painter.Filled(place.box, fill);
+      painter.Filled(place.box, fill, BoxExtra(n_text));
       xor_colour = XorOnFill(fill);
     }
     painter.Text(place.text, n_text, xor_colour);
@@ -411,15 +422,16 @@ void DrawSectorMap(Program& program, MapScreen& screen, std::string_view sector_
 
   const int centre_colour = ClassColour(tables, s);
   const int centre_shift = right ? kRightCentre : 0;
-  display.Box(kCentreBox.x + centre_shift, kCentreBox.y, kCentreBoxEnd.x + centre_shift,
-              kCentreBoxEnd.y, centre_colour);
+  const int centre_end = kCentreBoxEnd.x + centre_shift + BoxExtra(Trim(sector_text));
+  display.Box(kCentreBox.x + centre_shift, kCentreBox.y, centre_end, kCentreBoxEnd.y,
+              centre_colour);
   int centre_xor = kWhite;
   if (table.at(2, 1).empty()) {
-    display.FilledBox(kCentreBox.x + centre_shift, kCentreBox.y, kCentreBoxEnd.x + centre_shift,
-                      kCentreBoxEnd.y, centre_colour);
+    display.FilledBox(kCentreBox.x + centre_shift, kCentreBox.y, centre_end, kCentreBoxEnd.y,
+                      centre_colour);
     centre_xor = XorOnFill(centre_colour);
   }
-  painter.Text(kCentreText, RightAlign(Trim(sector_text), kMaxDigits), centre_xor);
+  painter.Text(kCentreText, RightAlign(Trim(sector_text), kBoxDigits), centre_xor);
 
   // Sectors already on the ring next to a place are not repeated beside it.
   for (int k = 1; k <= kRingPlaces; ++k) {
@@ -440,15 +452,15 @@ void DrawPortReport(Program& program, std::string_view sector_text) {
   const char w = ClassDigit(program.universe, n);
   const std::string port_file = program.GameName + ".PRT";
   if (w == ' ' || !FileExists(program.machine.dos, port_file)) return;
-  const std::string key = RightAlign(Trim(sector_text), kMaxDigits);
   std::string fields;
   bool found = false;
   {
     LineReader reader;
+    // The port file's lines may be of either sector width.
     if (reader.Open(program.machine.dos, port_file))
       while (auto line = reader.Next())
-        if (line->substr(0, kMaxDigits) == key) {
-          fields = std::string(Mid(*line, 6));
+        if (SectorAtLineStart(*line) == n) {
+          fields = std::string(Mid(*line, static_cast<size_t>(LineSectorWidth(*line)) + 2));
           found = true;
           break;
         }
@@ -527,11 +539,11 @@ void ShowSectorMap(Program& program) {
         DrawHeadingSecondLine(program, text::kOfPortHeading, 289);
         entered = true;
       } else if (c >= '0' && c <= '9') {
-        if (number.size() < kMaxDigits) {
+        if (number.size() < static_cast<size_t>(GameSectorWidth(program))) {
           number += c;
           break;
         }
-        entered = true;  // a fifth digit ends the input and is dropped
+        entered = true;  // a digit past the width ends the input and is dropped
       } else if (c == keys::kEnter) {
         entered = true;
       }

@@ -18,7 +18,10 @@ void DrawGameNameField(Program& program, bool clear) {
 void DrawStardockField(Program& program, bool clear) {
   Display& display = program.machine.display;
   if (clear) display.FilledBox(231, 243, 271, 251, kCyan);
-  GraphicsPrint(display, 0, program.vars[kStardockSectorVar], 237, 244, kYellow, kCyan, 8);
+  // A five-digit sector starts 4 pixels further left, so it ends inside the
+  // field.
+  const std::string& sector = program.vars[kStardockSectorVar];
+  GraphicsPrint(display, 0, sector, sector.size() > 4 ? 233 : 237, 244, kYellow, kCyan, 8);
 }
 
 void DrawExploredField(Program& program, bool with_percent) {

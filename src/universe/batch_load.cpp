@@ -32,7 +32,7 @@ std::string DumpTables(const Program &program) {
   }
   for (int sector = 1; sector <= size; ++sector) {
     std::string_view record = RecordText(tables, sector);
-    if (record[kWarpAreaLength] != 'P') continue;
+    if (record[WarpAreaLength(tables.sector_width)] != 'P') continue;
     out +=
         "port " + std::to_string(sector) + " P" + std::string(1, ClassDigit(tables, sector)) + "\n";
   }

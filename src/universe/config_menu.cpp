@@ -11,6 +11,7 @@
 #include "context/program.h"
 #include "core/config_file.h"
 #include "platform/keyboard.h"
+#include "ui/alerts.h"
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
@@ -32,7 +33,7 @@ constexpr int kRightLabelX = 340;
 constexpr int kRightValueX = 488;
 constexpr int kLabelWidth = 18 * 8;  // ") ...Printer Port:"
 
-constexpr int kMaxUniverseSizeDigits = 4;
+constexpr int kMaxUniverseSizeDigits = 5;
 constexpr int kMaxPercentDigits = 4;
 constexpr size_t kPercentLength = 4;
 
@@ -144,9 +145,18 @@ void AskUniverseSize(Program& program, MenuVisit& visit) {
   StatusPrompt(program, kUniverseSizePrompt, answer, kMaxUniverseSizeDigits, kYellow, kBlack,
                kLightBlue, 0);
   Configuration& config = program.config;
-  const int size = ParseInt(answer);
-  if (size > 0) config.UniverseSize = size;
-  if (config.UniverseSize > kMaxUniverseSize) config.UniverseSize = kDefaultUniverseSize;
+  // Five digits may read past 16 bits, so the answer is read wide; the size
+  // stays as it was when refused.
+  int64_t size = 0;
+  for (char c : Trim(answer)) {
+    if (c < '0' || c > '9') break;
+    size = size * 10 + (c - '0');
+  }
+  if (size > kMaxUniverseSize) {
+    StatusAlert(program, kUniverseSizeRefused, 0);
+  } else if (size > 0) {
+    config.UniverseSize = static_cast<int>(size);
+  }
 }
 
 // Keys 0 to 9.

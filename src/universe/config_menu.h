@@ -24,6 +24,7 @@ inline constexpr std::string_view kSwitchOn = "  ON ";
 inline constexpr std::string_view kSwitchOff = "  OFF";
 inline constexpr std::string_view kUniverseSizePrompt =
     "Enter the number of sectors in your universe:";
+inline constexpr std::string_view kUniverseSizeRefused = "A universe has at most 30,000 sectors.";
 inline constexpr std::string_view kAdvancedQuestions[] = {
     "1)  When SELLING to a port, how much higher do you want",
     "    your initial offer to be compared to the ports offer?",

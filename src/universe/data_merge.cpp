@@ -23,21 +23,23 @@ namespace text = universe_text;
 constexpr int kMergingX = 171;
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The warp fields of a record's slots, as numbers.
-bool HoldsWarp(std::string_view record, int warp) {
-  for (size_t at = 0; at + 4 <= record.size(); at += kWarpSlotLength)
-    if (SectorFieldNumber(record.substr(at, 4)) == warp) return true;
+// The warp fields of a record's slots (of `width` columns), as numbers.
+bool HoldsWarp(std::string_view record, int warp, size_t width) {
+  for (size_t at = 0; at + width <= record.size(); at += width + 1)
+    if (SectorFieldNumber(record.substr(at, width)) == warp) return true;
   return false;
 }
 
-std::string MergedRecord(std::string_view record, std::string_view rest) {
-  std::string merged = TrimRight(record.substr(0, kWarpAreaLength));
+// rest: warp slots in the table's width.
+std::string MergedRecord(std::string_view record, std::string_view rest, int sector_width) {
+  const size_t width = static_cast<size_t>(sector_width);
+  std::string merged = TrimRight(record.substr(0, WarpAreaLength(sector_width)));
   while (!rest.empty()) {
-    const std::string_view field = rest.substr(0, 4);
-    rest.remove_prefix(std::min(rest.size(), kWarpSlotLength));
+    const std::string_view field = rest.substr(0, width);
+    rest.remove_prefix(std::min(rest.size(), width + 1));
     const int warp = SectorFieldNumber(field);
     // Blank padding behind the last warp is not a warp.
-    if (warp <= 0 || HoldsWarp(merged, warp)) continue;
+    if (warp <= 0 || HoldsWarp(merged, warp, width)) continue;
     merged += ' ';
     merged += field;
   }
@@ -58,9 +60,14 @@ void MergeWarpLines(UniverseTables& tables, const std::vector<std::string>& line
     // Headers, empty lines and a raw capture's prompts name no sector of
     // this universe.
     if (sector < 1 || sector > universe_size) continue;
-    const std::string_view rest = Mid(line, 6);
+    // A line of the other sector width has its warps laid out again in the
+    // table's.
+    const int width = tables.sector_width;
+    const std::string relaid = LineSectorWidth(line) == width ? "" : RecordFromLine(line, width);
+    const std::string_view rest =
+        LineSectorWidth(line) == width ? Mid(line, static_cast<size_t>(width) + 2) : relaid;
     if (HasData(tables, sector))
-      SetRecord(tables, sector, MergedRecord(RecordText(tables, sector), rest));
+      SetRecord(tables, sector, MergedRecord(RecordText(tables, sector), rest, width));
     else
       SetRecord(tables, sector, rest);
   }

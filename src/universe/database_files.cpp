@@ -97,7 +97,7 @@ int ReadSectorFile(Program &program, bool show_progress) {
     if (sector > 0) {
       if (sector > size) throw DatabaseAbort();
       ++count;
-      SetRecord(tables, sector, PadCut(Mid(*line, 6, kWarpAreaLength), kSectorRecordLength));
+      SetRecord(tables, sector, RecordFromLine(*line, tables.sector_width));
     }
     progress.AfterLine(line->size());
   }
@@ -106,9 +106,14 @@ int ReadSectorFile(Program &program, bool show_progress) {
 }
 
 // The port code of a .PRT line from the buy marks of its three products; 0
-// for a line whose first mark is neither "-" nor blank.
+// for a line whose first mark is neither "-" nor blank. A 5-column line has
+// every mark one column further right.
 char PortClassOfLine(std::string_view line) {
-  auto at = [&](size_t column) { return column <= line.size() ? line[column - 1] : '\0'; };
+  const size_t shift = static_cast<size_t>(LineSectorWidth(line) - kNarrowSectorWidth);
+  auto at = [&](size_t column) {
+    column += shift;
+    return column <= line.size() ? line[column - 1] : '\0';
+  };
   char ore = at(6);
   bool buys_organics = at(18) == '-';
   bool buys_equipment = at(30) == '-';
@@ -160,11 +165,11 @@ void ForEachBustedEntry(std::string_view line, Fn fn) {
 
 // The section's lines after its header: an empty line, then three entries
 // a line.
-std::string BustedSection(const std::vector<int> &sectors) {
+std::string BustedSection(const std::vector<int> &sectors, int width) {
   std::string out(kLineEnd);
   int on_line = 0;
   for (int sector : sectors) {
-    out += "      " + Sector4(sector);
+    out += "      " + SectorText(sector, width);
     if (++on_line == 3) {
       out += kLineEnd;
       on_line = 0;
@@ -178,13 +183,14 @@ std::string BustedSection(const std::vector<int> &sectors) {
 std::string SectorFileText(const UniverseTables &tables) {
   std::string out;
   int size = SectorTableSize(tables);
+  const int width = tables.sector_width;
   out.reserve(static_cast<size_t>(size) * 24);
   for (int sector = 1; sector <= size; ++sector) {
     std::string_view record = RecordText(tables, sector);
-    if (record.substr(0, 4) == "   0") continue;
-    out += Sector4(sector);
+    if (record.substr(0, static_cast<size_t>(width)) == SectorText(0, width)) continue;
+    out += SectorText(sector, width);
     out += ' ';
-    out += TrimRight(record.substr(0, kWarpAreaLength));
+    out += TrimRight(record.substr(0, WarpAreaLength(width)));
     out += kLineEnd;
   }
   return out;
@@ -219,9 +225,12 @@ void ReadDatSections(Program &program) {
           in_busted = true;
           break;
         }
-        if (Mid(*entry, text::kStardockMarkColumn, text::kStardockMark.size()) ==
+        // A 5-column sector moves the mark one column to the right.
+        const size_t shift = static_cast<size_t>(LineSectorWidth(*entry) - kNarrowSectorWidth);
+        if (Mid(*entry, text::kStardockMarkColumn + shift, text::kStardockMark.size()) ==
             text::kStardockMark) {
-          program.vars[kStardockSectorVar] = std::string(Mid(*entry, 1, 4));
+          program.vars[kStardockSectorVar] =
+              std::string(Mid(*entry, 1, static_cast<size_t>(LineSectorWidth(*entry))));
         } else if (entry->find(text::kClassZeroMark) != std::string_view::npos) {
           if (class_zero_count < static_cast<int>(tables.ClassZeroPorts.size())) {
             int sector = SectorAtLineStart(*entry);
@@ -353,7 +362,7 @@ void WriteBustedList(Program &program) {
     out += text::kBustedHeader;
     out += kLineEnd;
   }
-  out += BustedSection(sectors);
+  out += BustedSection(sectors, SectorWidthFor(EffectiveUniverseSize(program.config.UniverseSize)));
   dos.ReplaceFile(dat_name, out);
   tables.busted_changed = false;
 }

@@ -43,8 +43,10 @@ std::string LastFour(std::string_view text) {
 
 // The "L" layout writes five-digit amounts one column wider.
 void CloseUpWideAmounts(std::string& line) {
-  if (line.size() <= kLongLine) return;
+  const size_t shift = static_cast<size_t>(LineSectorWidth(line) - kNarrowSectorWidth);
+  if (line.size() <= kLongLine + shift) return;
   for (size_t u : kWideAmountColumns) {
+    u += shift;
     const std::string_view from = Mid(line, u);
     if (from.find(' ') == 5) EraseColumn(line, u - 1);
   }
@@ -79,7 +81,9 @@ std::string FormattedPortText(const std::vector<std::string>& lines, std::string
       CloseUpWideAmounts(line);
     } else {
       if (SectorAtLineStart(line) <= 0) continue;
-      for (size_t u : kFieldColumns) RebuildField(line, u);
+      // A 5-column line has every field one column further right.
+      const size_t shift = static_cast<size_t>(LineSectorWidth(line) - kNarrowSectorWidth);
+      for (size_t u : kFieldColumns) RebuildField(line, u + shift);
     }
     out += line;
     out += "\r\n";

@@ -5,30 +5,35 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "context/program.h"
 #include "universe/universe.h"
 
 namespace kz {
 
 namespace {
 
-constexpr std::string_view kNoDataPrefix = "   0";
-
 bool InTable(const UniverseTables &tables, int sector) {
   return sector >= 1 && sector < static_cast<int>(tables.SectorTable.size());
 }
 
-SectorRecord NoDataRecord() {
+// "   0" (or "    0") padded with blanks: the first slot reads 0.
+SectorRecord NoDataRecord(int width) {
   SectorRecord record;
   record.fill(' ');
-  std::memcpy(record.data(), kNoDataPrefix.data(), kNoDataPrefix.size());
+  record[static_cast<size_t>(width) - 1] = '0';
   return record;
+}
+
+size_t RecordLength(const UniverseTables &tables) {
+  return SectorRecordLength(tables.sector_width);
 }
 
 }  // namespace
 
-int EffectiveUniverseSize(int configured) {
-  if (configured > kMaxUniverseSize) return kDefaultUniverseSize;
-  return std::max(configured, 1);
+int EffectiveUniverseSize(int configured) { return std::clamp(configured, 1, kMaxUniverseSize); }
+
+int GameSectorWidth(const Program &program) {
+  return SectorWidthFor(EffectiveUniverseSize(program.config.UniverseSize));
 }
 
 int SectorFieldNumber(std::string_view field) {
@@ -37,15 +42,37 @@ int SectorFieldNumber(std::string_view field) {
   return has_text ? ParseInt(field) : 0;
 }
 
-int SectorAtLineStart(std::string_view line) { return SectorFieldNumber(line.substr(0, 4)); }
+int SectorAtLineStart(std::string_view line) {
+  return SectorFieldNumber(line.substr(0, static_cast<size_t>(LineSectorWidth(line))));
+}
+
+std::string RecordFromLine(std::string_view line, int width) {
+  const int line_width = LineSectorWidth(line);
+  const size_t start = static_cast<size_t>(line_width) + 1;
+  if (line_width == width)
+    return PadCut(Mid(line, start + 1, WarpAreaLength(width)), SectorRecordLength(width));
+  // Another width: each slot's number moves into the table's slot width.
+  std::string record;
+  const std::string_view area = Mid(line, start + 1, WarpAreaLength(line_width));
+  const size_t slot = WarpSlotLength(line_width);
+  for (size_t at = 0; at < area.size(); at += slot) {
+    const std::string_view field = area.substr(at, std::min(slot - 1, area.size() - at));
+    if (SectorFieldNumber(field) == 0) break;
+    record += SectorText(ParseInt(field), width) + " ";
+  }
+  return PadCut(record, SectorRecordLength(width));
+}
 
 void CreateSectorTable(UniverseTables &tables, int size) {
-  tables.SectorTable.assign(static_cast<size_t>(std::max(size, 0)) + 1, NoDataRecord());
+  tables.sector_width = SectorWidthFor(size);
+  tables.SectorTable.assign(static_cast<size_t>(std::max(size, 0)) + 1,
+                            NoDataRecord(tables.sector_width));
   ++tables.warp_changes;
   tables.holds_database = true;
 }
 
 void CreateScratchTable(UniverseTables &tables, int size) {
+  tables.sector_width = SectorWidthFor(size);
   SectorRecord empty;
   empty.fill('\0');
   tables.SectorTable.assign(static_cast<size_t>(std::max(size, 0)) + 1, empty);
@@ -67,7 +94,28 @@ void ResizeSectorTable(UniverseTables &tables, int size) {
       break;
     }
   }
-  tables.SectorTable.resize(static_cast<size_t>(keep) + 1, NoDataRecord());
+  const int width = SectorWidthFor(keep);
+  if (width != tables.sector_width) {
+    // The records are laid out again in the new width, warps and port code
+    // kept.
+    for (size_t sector = 1; sector < tables.SectorTable.size(); ++sector) {
+      SectorRecord &record = tables.SectorTable[sector];
+      const size_t old_area = WarpAreaLength(tables.sector_width);
+      const char mark = record[old_area];
+      const char digit = record[old_area + 1];
+      std::string line = SectorText(static_cast<int>(sector), tables.sector_width) + " " +
+                         std::string(record.data(), old_area);
+      std::string text = RecordFromLine(line, width);
+      if (!HasData(tables, static_cast<int>(sector)))
+        text = std::string(NoDataRecord(width).data(), SectorRecordLength(width));
+      record.fill(' ');
+      std::memcpy(record.data(), text.data(), text.size());
+      record[WarpAreaLength(width)] = mark;
+      record[WarpAreaLength(width) + 1] = digit;
+    }
+    tables.sector_width = width;
+  }
+  tables.SectorTable.resize(static_cast<size_t>(keep) + 1, NoDataRecord(width));
   ++tables.warp_changes;
 }
 
@@ -85,13 +133,13 @@ int SectorTableSize(const UniverseTables &tables) {
 std::string_view RecordText(const UniverseTables &tables, int sector) {
   if (!InTable(tables, sector)) return {};
   const SectorRecord &record = tables.SectorTable[static_cast<size_t>(sector)];
-  return {record.data(), record.size()};
+  return {record.data(), RecordLength(tables)};
 }
 
 void SetRecord(UniverseTables &tables, int sector, std::string_view text) {
   if (!InTable(tables, sector)) return;
   SectorRecord &record = tables.SectorTable[static_cast<size_t>(sector)];
-  size_t n = std::min(text.size(), record.size());
+  size_t n = std::min(text.size(), RecordLength(tables));
   if (n > 0) std::memcpy(record.data(), text.data(), n);
   std::fill(record.begin() + static_cast<ptrdiff_t>(n), record.end(), ' ');
   ++tables.warp_changes;
@@ -100,7 +148,9 @@ void SetRecord(UniverseTables &tables, int sector, std::string_view text) {
 bool HasData(const UniverseTables &tables, int sector) {
   std::string_view record = RecordText(tables, sector);
   if (record.empty()) return false;
-  return record[0] != '\0' && record.substr(0, 4) != kNoDataPrefix;
+  const size_t width = static_cast<size_t>(tables.sector_width);
+  return record[0] != '\0' &&
+         record.substr(0, width) != std::string_view("    0").substr(5 - width);
 }
 
 WarpList WarpsOf(const UniverseTables &tables, int sector) {
@@ -108,8 +158,9 @@ WarpList WarpsOf(const UniverseTables &tables, int sector) {
   std::string_view record = RecordText(tables, sector);
   if (record.empty()) return list;
   int size = SectorTableSize(tables);
+  const size_t width = static_cast<size_t>(tables.sector_width);
   for (int k = 0; k < kWarpSlots; ++k) {
-    int warp = SectorFieldNumber(record.substr(static_cast<size_t>(k) * kWarpSlotLength, 4));
+    int warp = SectorFieldNumber(record.substr(static_cast<size_t>(k) * (width + 1), width));
     if (warp == 0) break;
     // A number the table cannot hold (a hand-edited file) is passed over, so
     // no reader ever indexes outside its tables.
@@ -133,26 +184,40 @@ const std::vector<WarpList> &AllWarps(const UniverseTables &tables) {
 void StoreWarps(UniverseTables &tables, int sector, std::string_view text) {
   if (!InTable(tables, sector)) return;
   SectorRecord &record = tables.SectorTable[static_cast<size_t>(sector)];
+  const size_t area = WarpAreaLength(tables.sector_width);
+  std::string laid_out;
   std::string_view warps = text.empty() ? text : text.substr(1);
-  warps = warps.substr(0, std::min(warps.size(), kWarpAreaLength));
+  if (tables.sector_width != kNarrowSectorWidth) {
+    // The prompt watcher's fields are 5 columns: one more blank in front of
+    // each gives the table's slots.
+    for (size_t at = 0; at < text.size(); at += 5) {
+      const int warp = SectorFieldNumber(text.substr(at, 5));
+      if (warp == 0) break;
+      laid_out += SectorText(warp, tables.sector_width) + " ";
+    }
+    warps = laid_out;
+  }
+  warps = warps.substr(0, std::min(warps.size(), area));
   std::memcpy(record.data(), warps.data(), warps.size());
   std::fill(record.begin() + static_cast<ptrdiff_t>(warps.size()),
-            record.begin() + static_cast<ptrdiff_t>(kWarpAreaLength), ' ');
+            record.begin() + static_cast<ptrdiff_t>(area), ' ');
   ++tables.warp_changes;
 }
 
 void StorePortClass(UniverseTables &tables, int sector, char digit) {
   if (!InTable(tables, sector)) return;
   SectorRecord &record = tables.SectorTable[static_cast<size_t>(sector)];
-  record[kWarpAreaLength] = 'P';
-  record[kWarpAreaLength + 1] = digit;
+  const size_t area = WarpAreaLength(tables.sector_width);
+  record[area] = 'P';
+  record[area + 1] = digit;
 }
 
 void ClearPortCode(UniverseTables &tables, int sector) {
   if (!InTable(tables, sector)) return;
   SectorRecord &record = tables.SectorTable[static_cast<size_t>(sector)];
-  record[kWarpAreaLength] = ' ';
-  record[kWarpAreaLength + 1] = ' ';
+  const size_t area = WarpAreaLength(tables.sector_width);
+  record[area] = ' ';
+  record[area + 1] = ' ';
 }
 
 char ClassDigit(const UniverseTables &tables, int sector) {
@@ -163,11 +228,13 @@ char ClassDigit(const UniverseTables &tables, int sector) {
 void AppendScratchWarp(UniverseTables &tables, int sector, int warp) {
   if (!InTable(tables, sector)) return;
   SectorRecord &record = tables.SectorTable[static_cast<size_t>(sector)];
+  const size_t length = RecordLength(tables);
+  const size_t slot_length = WarpSlotLength(tables.sector_width);
   size_t used = 0;
-  while (used + kWarpSlotLength <= record.size() && record[used] != '\0') used += kWarpSlotLength;
-  if (used + kWarpSlotLength > record.size()) return;
-  std::string slot = Sector4(warp) + " ";
-  std::memcpy(record.data() + used, slot.data(), kWarpSlotLength);
+  while (used + slot_length <= length && record[used] != '\0') used += slot_length;
+  if (used + slot_length > length) return;
+  std::string slot = SectorText(warp, tables.sector_width) + " ";
+  std::memcpy(record.data() + used, slot.data(), slot_length);
   ++tables.warp_changes;
 }
 

@@ -17,16 +17,26 @@ namespace kz {
 struct Program;
 struct FlavourState;
 
-// The universe size the program works with: a configured size above 5000
-// becomes 1000, one below 1 becomes 1.
+// The universe size the program works with: the configured size limited to
+// 1..kMaxUniverseSize.
 int EffectiveUniverseSize(int configured);
+
+// The sector width (4 or 5 columns) of the configured universe: the width
+// of every sector number the game's files hold and of the sector questions.
+int GameSectorWidth(const Program &program);
 
 // A sector number field of a record or a file line read with ParseInt; a
 // field of nothing but blanks reads 0 (no sector).
 int SectorFieldNumber(std::string_view field);
-// The sector number in columns 1-4 of a data-file line; 0 for a line without
-// one (headers, prompts, empty lines), which every reader skips.
+// The sector number at the start of a data-file line, in columns 1-4 or,
+// when column 5 is a digit, 1-5; 0 for a line without one (headers,
+// prompts, empty lines), which every reader skips.
 int SectorAtLineStart(std::string_view line);
+// The record of a .SCT or .WRP line (sector number, blank, warp slots) in a
+// table of sector width `width`: the line's warp area as it is when the line
+// has that width, else its warps laid out again in that width (port code
+// blank).
+std::string RecordFromLine(std::string_view line, int width);
 
 // --- Table life cycle ---
 

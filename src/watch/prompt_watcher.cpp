@@ -183,10 +183,22 @@ void MainPromptWork(Program& program) {
   StorePendingWarps(program);
 }
 
+// A move between five-digit sectors ("12345 > 23456") is longer than the
+// field: it loses its leading blanks, then the blanks around the arrow.
+std::string LastMoveText(std::string_view move) {
+  std::string text(move);
+  if (text.size() > kLastMoveWidth) text = TrimLeft(text);
+  if (text.size() > kLastMoveWidth) {
+    const size_t arrow = text.find(t::kMoveArrow);
+    if (arrow != std::string::npos) text.replace(arrow, t::kMoveArrow.size(), ">");
+  }
+  return RightAlign(text, kLastMoveWidth);
+}
+
 void DrawLastMove(Program& program) {
   if (!program.terminal.ConsoleShown()) return;
-  GraphicsPrint(program.machine.display, 0, RightAlign(program.vars[kLastMoveVar], kLastMoveWidth),
-                kLastMoveX, kLastMoveY, kYellow, kCyan, 8);
+  GraphicsPrint(program.machine.display, 0, LastMoveText(program.vars[kLastMoveVar]), kLastMoveX,
+                kLastMoveY, kYellow, kCyan, 8);
 }
 
 // At a "Warps to" line: the sector of the newest sector header is where the

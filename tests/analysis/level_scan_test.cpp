@@ -150,6 +150,38 @@ INSTANTIATE_TEST_SUITE_P(
             {{1, {2, 3, 4, 5, 6, 7}}}}),
     [](const ::testing::TestParamInfo<AssemblyCase>& info) { return info.param.name; });
 
+// A game of 5-column sectors: five-digit route elements, 6-character slots
+// and 5-column .WRP lines, which a merge reads back as the same warps.
+TEST(LevelScan, FiveDigitRoutesInAWideGame) {
+  EXPECT_EQ(RouteSector("29999", 30000), 29999);
+  EXPECT_EQ(RouteSector("(20568)", 30000), 20568);
+  EXPECT_EQ(RouteSector("30001", 30000), 0);
+  EXPECT_EQ(RouteSector("123456", 30000), 0);
+
+  LevelCapture capture;
+  capture.Reset(30000);
+  CaptureLevelLine(capture, "]1 > 20568 > (27494) > 28492", 30000);
+  EXPECT_TRUE(capture.Reached(20568));
+  EXPECT_TRUE(capture.Reached(27494));
+
+  UniverseTables scratch;
+  CreateScratchTable(scratch, 30000);
+  AssembleLevelFile(scratch, {"Level 1", "]1 > 20568 > (27494) > 28492", "]1 > 20568 > 7"}, 30000);
+  const std::string wrp = WarpFileText(scratch);
+  EXPECT_EQ(wrp, "    1 20568 " + std::string(32, ' ') + "\r\n" + "20568 27494     7 " +
+                     std::string(26, ' ') + "\r\n" + "27494 28492 " + std::string(32, ' ') +
+                     "\r\n");
+
+  UniverseTables tables;
+  CreateSectorTable(tables, 30000);
+  std::vector<std::string> lines;
+  std::istringstream in(wrp);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+  MergeWarpLines(tables, lines, 30000);
+  const WarpList warps = WarpsOf(tables, 20568);
+  EXPECT_EQ(std::vector<int>(warps.begin(), warps.end()), (std::vector<int>{27494, 7}));
+}
+
 TEST(LevelScan, WarpFileLinesHoldTheWholeRecordBlankPadded) {
   UniverseTables scratch;
   CreateScratchTable(scratch, 1000);

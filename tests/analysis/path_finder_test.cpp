@@ -236,6 +236,31 @@ TEST(ReadFighterList, TakesTheSectorsOfTheFighterSection) {
   EXPECT_TRUE(ReadFighterList(dos, "NONE.DAT", 200).empty());
 }
 
+TEST(ReadFighterList, FiveDigitSectorsWhole) {
+  test::TempDir dir;
+  Dos dos(dir.path());
+  dir.Write("W.DAT",
+            "** You Have These Deployed Fighters:\r\n"
+            "\r\n"
+            "21068         50  Personal  Defensive\r\n"
+            "  10          5  Corp      Offensive\r\n"
+            "                 Total     55\r\n");
+  EXPECT_EQ(ReadFighterList(dos, "W.DAT", 200), (std::vector<std::string>{"21068", "  10"}));
+}
+
+// A game of 5-column sectors: the route and the messages carry its width.
+TEST(FindPath, FiveColumnSectorsInAWideGame) {
+  UniverseTables tables;
+  CreateSectorTable(tables, 20000);
+  for (const char* line : {"    1 12345", "12345     1 20000", "20000 12345"})
+    SetRecord(tables, SectorAtLineStart(line), RecordFromLine(line, tables.sector_width));
+  const PathResult found = FindPath(tables, 1, 20000, kPathSearchLimit);
+  EXPECT_EQ(found.depth, 2);
+  EXPECT_EQ(found.text, "1> 12345>  20000");
+  EXPECT_EQ(FindPath(tables, 7, 20000, kPathSearchLimit).text, "    You have not explored     7");
+  EXPECT_EQ(StandardPathWindow(tables, 1, 19999).second_line, "No path found to sector 19999");
+}
+
 TEST(FifthOfUniverse, RoundsHalvesToEven) {
   EXPECT_EQ(FifthOfUniverse(1000), 200);
   EXPECT_EQ(FifthOfUniverse(1002), 200);  // 200.4

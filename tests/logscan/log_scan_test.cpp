@@ -258,6 +258,20 @@ TEST(LogScan, ThePreviousFoundListIsMergedAndSorted) {
   EXPECT_EQ(s.scan.busted_marks, 1);
 }
 
+// A game of 5-column sectors writes its busted section in 5 columns and
+// reads a previous file's section of either width.
+TEST(LogScan, BustedSectionsOfFiveColumnSectors) {
+  Scanned s = Scan("",
+                   Crlf({"** You Have Been Busted At These Ports:", "",
+                         "         12      20568      29999", "         5      1001"}),
+                   30000);
+  for (int sector : {5, 12, 1001, 20568, 29999}) EXPECT_TRUE(Busted(s.universe, sector)) << sector;
+  EXPECT_EQ(s.scan.busted_marks, 5);
+  EXPECT_EQ(Section(s.dat, "** You Have Been Busted At These Ports:"),
+            (std::vector<std::string>{"          5         12       1001", "      20568      29999",
+                                      "", ""}));
+}
+
 TEST(LogScan, BustedMarksTheCurrentSector) {
   struct Case {
     std::string log;

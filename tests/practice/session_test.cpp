@@ -457,6 +457,64 @@ TEST(Interrogation, PortReportInBothLayouts) {
   }
 }
 
+// The reports right-align sector numbers in as many columns as the universe
+// size has digits: every field of a 5-column game is one column wider.
+TEST(Interrogation, ReportsHaveTheSectorWidthOfTheUniverseSize) {
+  struct Case {
+    int sectors;
+    std::size_t width;
+  };
+  for (const Case c : {Case{5000, 4}, Case{9999, 4}, Case{10000, 5}, Case{20000, 5}}) {
+    SCOPED_TRACE(c.sectors);
+    const Universe universe = GenerateUniverse(c.sectors, 3);
+    Session game(universe, Flavour::kStandard, 1);
+    game.Start();
+    game.TakeOutput();
+    game.Feed("c" + kModeSwitchText);
+    game.TakeOutput();
+    game.Feed("I");
+    int lines = 0;
+    bool wide_sector_seen = false;
+    for (const std::string& line : Lines(kz::test::StripAnsi(game.TakeOutput()))) {
+      if (line.size() < c.width || line.find_first_not_of(" 0123456789") != std::string::npos ||
+          ParseNumber(line.substr(0, c.width)) <= 0)
+        continue;
+      ++lines;
+      ASSERT_EQ((line.size() - c.width) % (c.width + 1), 0u) << "[" << line << "]";
+      const int sector = static_cast<int>(ParseNumber(line.substr(0, c.width)));
+      EXPECT_EQ(line.substr(0, c.width), Right(sector, c.width)) << line;
+      std::vector<int> warps;
+      for (std::size_t at = c.width; at < line.size(); at += c.width + 1) {
+        EXPECT_EQ(line[at], ' ') << line;
+        warps.push_back(static_cast<int>(ParseNumber(line.substr(at, c.width + 1))));
+      }
+      EXPECT_EQ(warps, universe.At(sector).warps) << line;
+      wide_sector_seen = wide_sector_seen || sector >= 10000 ||
+                         std::any_of(warps.begin(), warps.end(), [](int w) { return w >= 10000; });
+    }
+    int explored = 0;
+    for (int s = 1; s <= universe.size; ++s) explored += game.Explored(s) ? 1 : 0;
+    EXPECT_EQ(lines, explored);
+    EXPECT_GE(lines, c.sectors / 100);
+    EXPECT_EQ(wide_sector_seen, c.width == 5 && c.sectors > 10000);
+
+    game.Feed("R");
+    int ports = 0;
+    for (const std::string& line : Lines(kz::test::StripAnsi(game.TakeOutput()))) {
+      if (line.size() < 36 + c.width || ParseNumber(line.substr(0, c.width)) <= 0) continue;
+      ++ports;
+      const Port& port = universe.At(static_cast<int>(ParseNumber(line.substr(0, c.width)))).port;
+      EXPECT_EQ(line[c.width], ' ') << line;
+      for (std::size_t p = 0; p < kProducts; ++p) {
+        const std::string field = line.substr(c.width + 1 + 12 * p, 12);
+        EXPECT_EQ(field[0] == '-', port.buys[p]) << line;
+        EXPECT_EQ(ParseNumber(field.substr(1, 5)), port.amount[p]) << line;
+      }
+    }
+    EXPECT_GT(ports, 0);
+  }
+}
+
 // The program brings a hosted game's port report into the standard columns:
 // each 12-column product field is trimmed, its amount and percentage taken
 // apart and set again as mark, amount in five columns, blank, percentage.

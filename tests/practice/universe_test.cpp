@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UniverseShape,
                                            std::pair<int, std::uint64_t>{50, 4},
                                            std::pair<int, std::uint64_t>{1000, 1},
                                            std::pair<int, std::uint64_t>{1000, 99},
-                                           std::pair<int, std::uint64_t>{5000, 12345}));
+                                           std::pair<int, std::uint64_t>{5000, 12345},
+                                           std::pair<int, std::uint64_t>{20000, 7},
+                                           std::pair<int, std::uint64_t>{30000, 2}));
 
 TEST(Universe, SameSeedSameUniverseOtherSeedOther) {
   const Universe a = GenerateUniverse(1000, 42);

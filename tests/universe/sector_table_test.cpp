@@ -142,13 +142,13 @@ TEST(SectorTable, ShrinkKeepsTwoRecordsAndGivesUpTheDatabase) {
   EXPECT_FALSE(tables.holds_database);
 }
 
-TEST(UniverseSize, AboveTheLimitBecomesTheDefault) {
+TEST(UniverseSize, IsLimitedToOneToThirtyThousand) {
   struct Case {
     int configured;
     int effective;
   };
-  for (Case c : {Case{5000, 5000}, Case{5001, 1000}, Case{9999, 1000}, Case{1, 1}, Case{0, 1},
-                 Case{1000, 1000}}) {
+  for (Case c : {Case{5000, 5000}, Case{5001, 5001}, Case{9999, 9999}, Case{1, 1}, Case{0, 1},
+                 Case{1000, 1000}, Case{20000, 20000}, Case{30000, 30000}, Case{30001, 30000}}) {
     EXPECT_EQ(EffectiveUniverseSize(c.configured), c.effective) << c.configured;
   }
 }

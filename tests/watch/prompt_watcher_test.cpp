@@ -248,6 +248,27 @@ TEST_F(PromptWatcherTest, MovingIntoAnUnexploredSector) {
   EXPECT_FALSE(HasData(program().universe, 274));
 }
 
+// A game of 5-column sectors: five-digit warps in 6-character slots, and a
+// move between five-digit sectors shown in the last-move field without the
+// blanks around its arrow, so it keeps to the field.
+TEST_F(PromptWatcherTest, FiveDigitSectorsInAWideGame) {
+  program().config.UniverseSize = 30000;
+  CreateSectorTable(program().universe, 30000);
+  CreateBustedTable(program().universe, 30000);
+  program().watch.PromptState = kMainPrompt;
+  var(18) = "12345";
+  Feed(SectorDisplay(21068, "", "20568 - (27494) - 7"));
+  EXPECT_EQ(var(18), "21068");
+  EXPECT_EQ(var(15), "12345 > 21068");
+  EXPECT_TRUE(TextShows(183, 272, "12345>21068", 14, 3));
+  Feed("\r\nCommand [TL=00:00:00]:[21068] (?=Help)? ");
+  EXPECT_EQ(Record(21068).substr(0, 18), "20568 27494     7 ");
+  // Twelve characters are one too many as well.
+  Feed(SectorDisplay(7, "", "21068"));
+  EXPECT_EQ(var(15), "21068 >    7");
+  EXPECT_TRUE(TextShows(183, 272, " 21068>   7", 14, 3));
+}
+
 TEST_F(PromptWatcherTest, TheWarpsKeepThePortClass) {
   program().watch.PromptState = kMainPrompt;
   var(18) = "  12";
