@@ -191,7 +191,8 @@ TEST(TradingScriptsTest, SellStealScriptsOnlyWherePortsBuyEquipment) {
     EXPECT_EQ(SellStealScriptFor(text), std::optional<std::string>("{send %17;}{]?}{send 0;}{%0}"));
   for (const char* text : {"Class 0", "Class 1", "Class 5", "Class 6", "Class 7", "Class 9", ""})
     EXPECT_FALSE(SellStealScriptFor(text)) << text;
-  EXPECT_EQ(NoScriptReason("Class 9"), "This macro does not work a port of Class 9.");
+  EXPECT_EQ(NoScriptReason("Class 9"), "This macro does not work at a port of class 9.");
+  EXPECT_EQ(NoScriptReason("Class 0"), "This macro does not work at a port of class 0.");
   EXPECT_EQ(NoScriptReason(""), std::string(kNoPortSeen));
 }
 
