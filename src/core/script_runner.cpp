@@ -1,9 +1,90 @@
 #include "core/script_runner.h"
 
+#include <string>
+
 #include "context/program.h"
 #include "core/receive_pump.h"
+#include "ui/alerts.h"
+#include "ui/graphics.h"
 
 namespace kz {
+
+namespace {
+
+// The longest piece of the awaited text the status line shows.
+constexpr size_t kShownWaitLength = 24;
+
+// The awaited text as the status line shows it: control characters as
+// blanks, a long text cut.
+std::string ShownWaitText(std::string_view wait_text) {
+  std::string shown(wait_text.substr(0, kShownWaitLength));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  return shown;
+}
+
+// What a wait on the game tells the player. Once the game has been silent
+// for a moment the status line names the awaited text and says that Escape
+// stops the wait; after the silence limit the wait ends with a message. The
+// status line is put back as it was when the wait ends.
+class WaitNotice {
+ public:
+  explicit WaitNotice(Program& program)
+      : program_(program), limit_ms_(WaitSilenceLimitMs(program)) {}
+  ~WaitNotice() { Hide(); }
+  WaitNotice(const WaitNotice&) = delete;
+  WaitNotice& operator=(const WaitNotice&) = delete;
+
+  // A new wait, or bytes from the game: the silence counts from now.
+  void Heard() { quiet_since_ms_ = Now(); }
+  // Called while waiting with nothing received; false once the silence has
+  // lasted too long (the player has been told).
+  bool StillWaiting(const std::string& wait_text) {
+    const int64_t quiet_ms = Now() - quiet_since_ms_;
+    if (limit_ms_ > 0 && quiet_ms >= limit_ms_) {
+      Hide();
+      StatusAlert(
+          program_,
+          std::string(kWaitSilenceEnded) + ShownWaitText(wait_text) + std::string(kWaitTextClose),
+          1);
+      return false;
+    }
+    if (quiet_ms >= kWaitNoticeAfterMs && !shown_) Show(wait_text);
+    return true;
+  }
+  // The wait is over: the status line as it was before the notice.
+  void Hide() {
+    if (!shown_) return;
+    shown_ = false;
+    program_.machine.display.Place(kStatusLineLeft, kStatusLineTop, saved_, PlaceMode::kReplace);
+  }
+
+ private:
+  int64_t Now() const { return program_.machine.clock().MonotonicMs(); }
+  void Show(const std::string& wait_text) {
+    Display& display = program_.machine.display;
+    saved_ = display.Capture(kStatusLineLeft, kStatusLineTop, kStatusLineRight, kStatusLineBottom);
+    shown_ = true;
+    const std::string text =
+        std::string(kWaitingFor) + ShownWaitText(wait_text) + std::string(kWaitEscapeStops);
+    ClearStatusLine(display);
+    const int x = (kScreenWidth - 8 * static_cast<int>(text.size())) / 2;
+    GraphicsPrint(display, 0, text, x, kStatusTextY, kYellow, kLightBlue, 8);
+  }
+
+  Program& program_;
+  const int64_t limit_ms_;
+  int64_t quiet_since_ms_ = 0;
+  bool shown_ = false;
+  ImageBlock saved_;
+};
+
+}  // namespace
+
+int64_t WaitSilenceLimitMs(const Program& program) {
+  const int seconds = program.settings.GetInt(kWaitSilenceSetting, kDefaultWaitSilenceSeconds);
+  return seconds > 0 ? int64_t{seconds} * 1000 : 0;
+}
 
 ScriptRules MacroRunRules() {
   ScriptRules rules;
@@ -30,6 +111,7 @@ void RunScript(Program& program, ScriptRun& run, const StepFunction& step,
   // A key script's {IDLE} waits for the whole run: the game's answers are
   // still to come between the commands.
   const Machine::BoardWork working(machine);
+  WaitNotice notice(program);
   bool key_this_pass = false;
   const auto read_key = [&] {
     run.abort_key = machine.PollKey();
@@ -74,12 +156,21 @@ void RunScript(Program& program, ScriptRun& run, const StepFunction& step,
     }
     if (run.wait_text.empty()) run.waiting = false;
 
+    notice.Heard();
     for (;;) {
       key_this_pass = false;
       const DrainResult drained = ReceivePump(program, per_pass, on_byte);
       if (!run.waiting || run.escaped()) break;
-      if (drained.received == 0 && !key_this_pass) IdleWhileWaiting(program);
+      if (drained.received != 0) notice.Heard();
+      if (drained.received == 0 && !key_this_pass) {
+        if (!notice.StillWaiting(run.wait_text)) {
+          run.Abort();
+          break;
+        }
+        IdleWhileWaiting(program);
+      }
     }
+    notice.Hide();
   } while (!run.escaped() && !run.remaining.empty());
 }
 

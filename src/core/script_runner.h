@@ -18,6 +18,10 @@
 // Command passes go on while abort_key is not Escape and remaining is not
 // empty. An inner pass that received nothing sleeps; a headless run whose
 // key script is used up ends there with ScriptEnded, as a confirmed exit.
+// A wait the game leaves silent is not silent to the player: after
+// kWaitNoticeAfterMs the status line says what is awaited and that Escape
+// stops it, and after the silence limit (the setting wait.silence_seconds,
+// 15 by default, 0 = no limit) the run ends as at Escape, with a message.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +33,20 @@ namespace kz {
 struct Program;
 
 inline constexpr std::string_view kEscapeKey = "\x1b";
+
+// The status line of a wait on the game, and its end after a silence.
+inline constexpr std::string_view kWaitingFor = "Waiting for the game to show \"";
+inline constexpr std::string_view kWaitEscapeStops = "\" - Escape stops";
+inline constexpr std::string_view kWaitSilenceEnded =
+    "No answer from the game: stopped waiting for \"";
+inline constexpr std::string_view kWaitTextClose = "\".";
+inline constexpr int64_t kWaitNoticeAfterMs = 2000;
+inline constexpr std::string_view kWaitSilenceSetting = "wait.silence_seconds";
+inline constexpr int kDefaultWaitSilenceSeconds = 15;
+
+// How long a wait on the game may go without a byte received before it
+// stops, in milliseconds; 0 = for as long as it takes.
+int64_t WaitSilenceLimitMs(const Program& program);
 
 // The state of one run, open to the step function and the hooks.
 struct ScriptRun {

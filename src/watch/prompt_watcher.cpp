@@ -254,11 +254,8 @@ void FirstMainPromptWork(Program& program) {
   if (!ProbeDisplay(program, header)) {
     MacroVariables& vars = program.vars;
     const std::string sector_text = Sector4(sector);
-    if (vars[kCurrentSectorVar] != sector_text) {
-      vars[kLastMoveVar] = vars[kCurrentSectorVar] + std::string(t::kMoveArrow) + sector_text;
-      vars[kCurrentSectorVar] = sector_text;
-    }
-    DrawLastMove(program);
+    // The sector the game starts in is no move: the last move is left alone.
+    vars[kCurrentSectorVar] = sector_text;
   }
   StoreNewestWarpsLine(program, sector);
 }
