@@ -42,11 +42,12 @@ class WaitNotice {
   bool StillWaiting(const std::string& wait_text) {
     const int64_t quiet_ms = Now() - quiet_since_ms_;
     if (limit_ms_ > 0 && quiet_ms >= limit_ms_) {
-      Hide();
+      if (!shown_) Save();
       StatusAlert(
           program_,
           std::string(kWaitSilenceEnded) + ShownWaitText(wait_text) + std::string(kWaitTextClose),
           1);
+      Hide();
       return false;
     }
     if (quiet_ms >= kWaitNoticeAfterMs && !shown_) Show(wait_text);
@@ -61,10 +62,15 @@ class WaitNotice {
 
  private:
   int64_t Now() const { return program_.machine.clock().MonotonicMs(); }
+  // Keeps what the status line shows now, to be put back by Hide.
+  void Save() {
+    saved_ = program_.machine.display.Capture(kStatusLineLeft, kStatusLineTop, kStatusLineRight,
+                                              kStatusLineBottom);
+    shown_ = true;
+  }
   void Show(const std::string& wait_text) {
     Display& display = program_.machine.display;
-    saved_ = display.Capture(kStatusLineLeft, kStatusLineTop, kStatusLineRight, kStatusLineBottom);
-    shown_ = true;
+    Save();
     const std::string text =
         std::string(kWaitingFor) + ShownWaitText(wait_text) + std::string(kWaitEscapeStops);
     ClearStatusLine(display);

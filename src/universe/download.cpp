@@ -181,7 +181,13 @@ bool EnterInterrogation(Program& program, InterrogationSession& session) {
     display.SetCursor(row, column);
     return false;
   }
-  if (prompt == kMainPrompt) RunInterrogationScript(program, session, kIntoComputer);
+  if (prompt == kMainPrompt) {
+    RunInterrogationScript(program, session, kIntoComputer);
+    // The Computer's prompt never came (the game was at a question of its
+    // own) and the player stopped the wait, or the silence did: the mode
+    // switch is not sent into whatever the game is asking.
+    if (session.escaped()) return false;
+  }
   // The sequence is sent as it stands: its bytes are not macro text.
   const StepFunction mode_switch = [](Program&, ScriptRun& run) {
     run.send_text = std::move(run.remaining);
