@@ -83,8 +83,31 @@ TEST_F(BuiltInMacroFixture, ARequirementNotMetShowsItsMessageAndSendsNothing) {
     StartMacro(program(), keys::Extended(BuiltInMacroAt(position).scan_code));
     EXPECT_TRUE(line_->sends.empty());
     EXPECT_EQ(host_->seen, std::vector<std::string>{expected[kind_of[i]]});
-    for (int n = 10; n <= 13; ++n) EXPECT_EQ(var(n), "") << n;
+    // A refused macro leaves the variables as they were.
+    for (int n = 10; n <= 13; ++n) EXPECT_EQ(var(n), "left over") << n;
   }
+}
+
+// ALT-P pressed again and again at the Computer prompt: the presses typed
+// while the refusal shows are dropped with it, so none starts Single-Port
+// Trading once the game is back at its main prompt. Other keys stay, and
+// the macro state is as before.
+TEST_F(BuiltInMacroFixture, ARefusedMacroLeavesNoStartQueued) {
+  const std::string alt_p = keys::Extended(0x19);
+  program().watch.PromptState = kComputerPrompt;
+  macro().abort_key = "k";
+  macro().sell_fraction = 0.25f;
+  Keys("");
+  machine_->keyboard.Push(alt_p);
+  machine_->keyboard.Push("q");
+  machine_->keyboard.Push(alt_p);
+  StartMacro(program(), alt_p);
+  EXPECT_TRUE(line_->sends.empty());
+  EXPECT_EQ(host_->seen, std::vector<std::string>{std::string(kNeedPort)});
+  EXPECT_EQ(machine_->keyboard.Pop(), std::optional<std::string>("q"));
+  EXPECT_TRUE(machine_->keyboard.empty());
+  EXPECT_EQ(macro().abort_key, "k");
+  EXPECT_EQ(macro().sell_fraction, 0.25f);
 }
 
 TEST_F(BuiltInMacroFixture, LowerAlignmentInTheHostedGameOnlySoundsTheAlert) {
