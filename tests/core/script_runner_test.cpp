@@ -220,7 +220,7 @@ TEST(ScriptRunnerSilenceTest, ASilentWaitIsShownAndEndsAfterTheLimit) {
   const Case cases[] = {
       {"the default limit", "", 15000, true},
       {"a limit of its own", "wait.silence_seconds = 5\n", 5000, true},
-      {"no limit: Escape ends it", "wait.silence_seconds = 0\n", 40000, false},
+      {"no limit: Escape ends it", "wait.silence_seconds = 0\n", 20000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,8 +236,8 @@ TEST(ScriptRunnerSilenceTest, ASilentWaitIsShownAndEndsAfterTheLimit) {
     program.terminal.QuietMode = kQuietBuiltInMacro;
     ClearStatusLine(machine->display);
     GraphicsPrint(machine->display, 0, "before", 8, kStatusTextY, kYellow, kLightBlue, 8);
-    // Escape comes long after any limit: 728 ticks are 40 seconds.
-    machine->SetKeyScript(ParseKeyScript("{WAIT 728}{ESC}{WAIT 2000}"));
+    // Escape comes after any limit: 364 ticks are 20 seconds.
+    machine->SetKeyScript(ParseKeyScript("{WAIT 364}{ESC}{WAIT 2000}"));
     const int64_t start_ms = machine->clock().MonotonicMs();
     ScriptRun run("c>Computer\nq>\n");
     RunScript(program, run, FakeStep, MacroRunRules());

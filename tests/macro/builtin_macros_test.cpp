@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_loop.h"
 #include "base/text.h"
 #include "context/watch_state.h"
 #include "core/scrollback.h"
@@ -108,6 +109,22 @@ TEST_F(BuiltInMacroFixture, ARefusedMacroLeavesNoStartQueued) {
   EXPECT_TRUE(machine_->keyboard.empty());
   EXPECT_EQ(macro().abort_key, "k");
   EXPECT_EQ(macro().sell_fraction, 0.25f);
+}
+
+// The same through the main loop: the presses wait in the keyboard while
+// the game comes back to its main prompt, and none of them starts the
+// macro there.
+TEST_F(BuiltInMacroFixture, PressesQueuedAtTheComputerPromptStartNothingLater) {
+  const std::string alt_p = keys::Extended(0x19);
+  program().watch.PromptState = kComputerPrompt;
+  var(kPortClassVar) = "Class 3";
+  Keys("");
+  for (int i = 0; i < 3; ++i) machine_->keyboard.Push(alt_p);
+  line_->Receive("Q\r\n\r\nCommand [TL=00:00:00]:[1] (?=Help)? ");
+  for (int pass = 0; pass < 20; ++pass) MainLoopPass(program());
+  EXPECT_EQ(program().watch.PromptState, kMainPrompt);
+  EXPECT_TRUE(line_->sends.empty());
+  EXPECT_EQ(host_->seen, std::vector<std::string>{std::string(kNeedPort)});
 }
 
 TEST_F(BuiltInMacroFixture, LowerAlignmentInTheHostedGameOnlySoundsTheAlert) {
