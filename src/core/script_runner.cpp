@@ -23,73 +23,58 @@ std::string ShownWaitText(std::string_view wait_text) {
   return shown;
 }
 
-// What a wait on the game tells the player. Once the game has been silent
-// for a moment the status line names the awaited text and says that Escape
-// stops the wait; after the silence limit the wait ends with a message. The
-// status line is put back as it was when the wait ends.
-class WaitNotice {
- public:
-  explicit WaitNotice(Program& program)
-      : program_(program), limit_ms_(WaitSilenceLimitMs(program)) {}
-  ~WaitNotice() { Hide(); }
-  WaitNotice(const WaitNotice&) = delete;
-  WaitNotice& operator=(const WaitNotice&) = delete;
-
-  // A new wait, or bytes from the game: the silence counts from now.
-  void Heard() { quiet_since_ms_ = Now(); }
-  // Called while waiting with nothing received; false once the silence has
-  // lasted too long (the player has been told).
-  bool StillWaiting(const std::string& wait_text) {
-    const int64_t quiet_ms = Now() - quiet_since_ms_;
-    if (limit_ms_ > 0 && quiet_ms >= limit_ms_) {
-      if (!shown_) Save();
-      StatusAlert(
-          program_,
-          std::string(kWaitSilenceEnded) + ShownWaitText(wait_text) + std::string(kWaitTextClose),
-          1);
-      Hide();
-      return false;
-    }
-    if (quiet_ms >= kWaitNoticeAfterMs && !shown_) Show(wait_text);
-    return true;
-  }
-  // The wait is over: the status line as it was before the notice.
-  void Hide() {
-    if (!shown_) return;
-    shown_ = false;
-    program_.machine.display.Place(kStatusLineLeft, kStatusLineTop, saved_, PlaceMode::kReplace);
-  }
-
- private:
-  int64_t Now() const { return program_.machine.clock().MonotonicMs(); }
-  // Keeps what the status line shows now, to be put back by Hide.
-  void Save() {
-    saved_ = program_.machine.display.Capture(kStatusLineLeft, kStatusLineTop, kStatusLineRight,
-                                              kStatusLineBottom);
-    shown_ = true;
-  }
-  void Show(const std::string& wait_text) {
-    Display& display = program_.machine.display;
-    Save();
-    const std::string text =
-        std::string(kWaitingFor) + ShownWaitText(wait_text) + std::string(kWaitEscapeStops);
-    ClearStatusLine(display);
-    const int x = (kScreenWidth - 8 * static_cast<int>(text.size())) / 2;
-    GraphicsPrint(display, 0, text, x, kStatusTextY, kYellow, kLightBlue, 8);
-  }
-
-  Program& program_;
-  const int64_t limit_ms_;
-  int64_t quiet_since_ms_ = 0;
-  bool shown_ = false;
-  ImageBlock saved_;
-};
-
 }  // namespace
 
 int64_t WaitSilenceLimitMs(const Program& program) {
   const int seconds = program.settings.GetInt(kWaitSilenceSetting, kDefaultWaitSilenceSeconds);
   return seconds > 0 ? int64_t{seconds} * 1000 : 0;
+}
+
+WaitNotice::WaitNotice(Program& program)
+    : program_(program), limit_ms_(WaitSilenceLimitMs(program)) {
+  Heard();
+}
+
+WaitNotice::~WaitNotice() { Hide(); }
+
+void WaitNotice::Heard() { quiet_since_ms_ = Now(); }
+
+bool WaitNotice::StillWaiting(std::string_view wait_text) {
+  const int64_t quiet_ms = Now() - quiet_since_ms_;
+  if (limit_ms_ > 0 && quiet_ms >= limit_ms_) {
+    if (!shown_) Save();
+    StatusAlert(
+        program_,
+        std::string(kWaitSilenceEnded) + ShownWaitText(wait_text) + std::string(kWaitTextClose), 1);
+    Hide();
+    return false;
+  }
+  if (quiet_ms >= kWaitNoticeAfterMs && !shown_) Show(wait_text);
+  return true;
+}
+
+void WaitNotice::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  program_.machine.display.Place(kStatusLineLeft, kStatusLineTop, saved_, PlaceMode::kReplace);
+}
+
+int64_t WaitNotice::Now() const { return program_.machine.clock().MonotonicMs(); }
+
+void WaitNotice::Save() {
+  saved_ = program_.machine.display.Capture(kStatusLineLeft, kStatusLineTop, kStatusLineRight,
+                                            kStatusLineBottom);
+  shown_ = true;
+}
+
+void WaitNotice::Show(std::string_view wait_text) {
+  Display& display = program_.machine.display;
+  Save();
+  const std::string text =
+      std::string(kWaitingFor) + ShownWaitText(wait_text) + std::string(kWaitEscapeStops);
+  ClearStatusLine(display);
+  const int x = (kScreenWidth - 8 * static_cast<int>(text.size())) / 2;
+  GraphicsPrint(display, 0, text, x, kStatusTextY, kYellow, kLightBlue, 8);
 }
 
 ScriptRules MacroRunRules() {
