@@ -23,7 +23,8 @@ echo "== Fuzz build"
 fuzz=$root/build-fuzz
 cmake -S "$root" -B "$fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DKZ_FUZZ=ON -DKZ_BENCH=OFF >/dev/null
-cmake --build "$fuzz" -j"$jobs" --target fuzz_targets
+# Every target of the configuration, as a developer would build it.
+cmake --build "$fuzz" -j"$jobs"
 echo "== Fuzz runs"
 (cd "$fuzz" && ctest --output-on-failure -R '_fuzz$') || status=1
 # ThreadSanitizer: the platform tests (the modem among them) and the program

@@ -128,8 +128,9 @@ std::string RouteFileSection(const std::vector<std::string>& lines, int level, i
     const size_t last = route.rfind('>');
     if (last == std::string::npos || last == 0) continue;
     const int h = static_cast<int>(std::count(route.begin() + 1, route.end(), '>'));
-    const int destination = RouteSector(
-        std::string_view(route).substr(std::min(route.size(), last + 2)), universe_size);
+    // The destination follows the last arrow; a route wrapped after that
+    // arrow has no blank before it ("9 >" then "(13)").
+    const int destination = RouteSector(std::string_view(route).substr(last + 1), universe_size);
     if (destination == 0) continue;
     hops[static_cast<size_t>(destination)] = h;
     max_hops = std::max(max_hops, h);

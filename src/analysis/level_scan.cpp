@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "core/receive_pump.h"
+#include "core/script_runner.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -462,12 +463,17 @@ void AssembleWarps(Program& program, int mode) {
   display.FilledBox(kProgressLeft, kProgressTop, kProgressRight, kProgressBottom, kCyan);
 }
 
+// What the status line names while the plotter is awaited.
+constexpr std::string_view kPlotterPrompt = ":";
+
 void ReturnPlotterToPrompt(Program& program, InterrogationSession& session) {
   session.escape_flag.clear();
   TerminalState& terminal = program.terminal;
   for (int answers = 0; answers < 3 && !EndsWith(terminal.CurrentLine, ":"); ++answers) {
     program.machine.serial().Send("\r");
-    // Until the plotter shows its next question or its prompt.
+    // Until the plotter shows its next question or its prompt, or the
+    // game stays silent too long.
+    WaitNotice notice(program);
     bool answered = false;
     while (!answered) {
       const DrainResult drained = ReceivePump(
@@ -481,7 +487,14 @@ void ReturnPlotterToPrompt(Program& program, InterrogationSession& session) {
           });
       if (session.escaped()) return;
       answered = drained.matched;
-      if (drained.received == 0) IdleWhileWaiting(program);
+      if (drained.received != 0) notice.Heard();
+      if (drained.received == 0) {
+        if (!notice.StillWaiting(kPlotterPrompt)) {
+          session.escape_flag = std::string(kEscapeKey);
+          return;
+        }
+        IdleWhileWaiting(program);
+      }
     }
   }
   session.escape_flag.clear();

@@ -141,7 +141,8 @@ It can also force the game server's flavour ("flavour = standard", "major"
 or "today"; otherwise a game named GAME/M is MajorBBS's, and a main prompt
 such as "Command [TL=00:00:00]" shows today's servers) and replace each
 flavour's prompt endings and interrogation texts ("today.%0 = p)? :",
-"today.mode_switch = 94"; see README.md).
+"today.mode_switch = 94"; see README.md), and how long a wait on the game
+goes on with nothing received ("wait.silence_seconds = 15"; 0 = no limit).
 PrintScreen or F12 saves the screen as kzview-NNN.png in the current directory.
 )";
 }

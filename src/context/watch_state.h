@@ -26,6 +26,9 @@ struct WatchState {
   // -1 once the current sector has been taken from a sector header at its
   // "Warps to" line; the next main prompt stores that sector's warps.
   int WarpsPending = 0;
+  // The sector of that display: its warps are stored under it, never under
+  // whatever %18 names by then (a port line of the next display moves it).
+  int warps_pending_sector = 0;
   // A sector an ether probe displayed, whose warps line is stored once it is
   // complete: at the next display's "Warps to" or at the next main prompt,
   // so a probe that passes several sectors teaches each of them. 0 = none.

@@ -1,9 +1,81 @@
 #include "core/script_runner.h"
 
+#include <string>
+
 #include "context/program.h"
 #include "core/receive_pump.h"
+#include "ui/alerts.h"
+#include "ui/graphics.h"
 
 namespace kz {
+
+namespace {
+
+// The longest piece of the awaited text the status line shows.
+constexpr size_t kShownWaitLength = 24;
+
+// The awaited text as the status line shows it: control characters as
+// blanks, a long text cut.
+std::string ShownWaitText(std::string_view wait_text) {
+  std::string shown(wait_text.substr(0, kShownWaitLength));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  return shown;
+}
+
+}  // namespace
+
+int64_t WaitSilenceLimitMs(const Program& program) {
+  const int seconds = program.settings.GetInt(kWaitSilenceSetting, kDefaultWaitSilenceSeconds);
+  return seconds > 0 ? int64_t{seconds} * 1000 : 0;
+}
+
+WaitNotice::WaitNotice(Program& program)
+    : program_(program), limit_ms_(WaitSilenceLimitMs(program)) {
+  Heard();
+}
+
+WaitNotice::~WaitNotice() { Hide(); }
+
+void WaitNotice::Heard() { quiet_since_ms_ = Now(); }
+
+bool WaitNotice::StillWaiting(std::string_view wait_text) {
+  const int64_t quiet_ms = Now() - quiet_since_ms_;
+  if (limit_ms_ > 0 && quiet_ms >= limit_ms_) {
+    if (!shown_) Save();
+    StatusAlert(
+        program_,
+        std::string(kWaitSilenceEnded) + ShownWaitText(wait_text) + std::string(kWaitTextClose), 1);
+    Hide();
+    return false;
+  }
+  if (quiet_ms >= kWaitNoticeAfterMs && !shown_) Show(wait_text);
+  return true;
+}
+
+void WaitNotice::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  program_.machine.display.Place(kStatusLineLeft, kStatusLineTop, saved_, PlaceMode::kReplace);
+}
+
+int64_t WaitNotice::Now() const { return program_.machine.clock().MonotonicMs(); }
+
+void WaitNotice::Save() {
+  saved_ = program_.machine.display.Capture(kStatusLineLeft, kStatusLineTop, kStatusLineRight,
+                                            kStatusLineBottom);
+  shown_ = true;
+}
+
+void WaitNotice::Show(std::string_view wait_text) {
+  Display& display = program_.machine.display;
+  Save();
+  const std::string text =
+      std::string(kWaitingFor) + ShownWaitText(wait_text) + std::string(kWaitEscapeStops);
+  ClearStatusLine(display);
+  const int x = (kScreenWidth - 8 * static_cast<int>(text.size())) / 2;
+  GraphicsPrint(display, 0, text, x, kStatusTextY, kYellow, kLightBlue, 8);
+}
 
 ScriptRules MacroRunRules() {
   ScriptRules rules;
@@ -30,6 +102,7 @@ void RunScript(Program& program, ScriptRun& run, const StepFunction& step,
   // A key script's {IDLE} waits for the whole run: the game's answers are
   // still to come between the commands.
   const Machine::BoardWork working(machine);
+  WaitNotice notice(program);
   bool key_this_pass = false;
   const auto read_key = [&] {
     run.abort_key = machine.PollKey();
@@ -74,12 +147,21 @@ void RunScript(Program& program, ScriptRun& run, const StepFunction& step,
     }
     if (run.wait_text.empty()) run.waiting = false;
 
+    notice.Heard();
     for (;;) {
       key_this_pass = false;
       const DrainResult drained = ReceivePump(program, per_pass, on_byte);
       if (!run.waiting || run.escaped()) break;
-      if (drained.received == 0 && !key_this_pass) IdleWhileWaiting(program);
+      if (drained.received != 0) notice.Heard();
+      if (drained.received == 0 && !key_this_pass) {
+        if (!notice.StillWaiting(run.wait_text)) {
+          run.Abort();
+          break;
+        }
+        IdleWhileWaiting(program);
+      }
     }
+    notice.Hide();
   } while (!run.escaped() && !run.remaining.empty());
 }
 

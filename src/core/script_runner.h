@@ -18,17 +18,69 @@
 // Command passes go on while abort_key is not Escape and remaining is not
 // empty. An inner pass that received nothing sleeps; a headless run whose
 // key script is used up ends there with ScriptEnded, as a confirmed exit.
+// A wait the game leaves silent is not silent to the player: after
+// kWaitNoticeAfterMs the status line says what is awaited and that Escape
+// stops it, and after the silence limit (the setting wait.silence_seconds,
+// 15 by default, 0 = no limit) the run ends as at Escape, with a message.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/display.h"
+
 namespace kz {
 
 struct Program;
 
 inline constexpr std::string_view kEscapeKey = "\x1b";
+
+// The status line of a wait on the game, and its end after a silence.
+inline constexpr std::string_view kWaitingFor = "Waiting for the game to show \"";
+inline constexpr std::string_view kWaitEscapeStops = "\" - Escape stops";
+inline constexpr std::string_view kWaitSilenceEnded =
+    "No answer from the game: stopped waiting for \"";
+inline constexpr std::string_view kWaitTextClose = "\".";
+inline constexpr int64_t kWaitNoticeAfterMs = 2000;
+inline constexpr std::string_view kWaitSilenceSetting = "wait.silence_seconds";
+inline constexpr int kDefaultWaitSilenceSeconds = 15;
+
+// How long a wait on the game may go without a byte received before it
+// stops, in milliseconds; 0 = for as long as it takes.
+int64_t WaitSilenceLimitMs(const Program& program);
+
+// What a wait on the game tells the player, for RunScript and for any other
+// loop that waits on the game. Once the game has been silent for
+// kWaitNoticeAfterMs the status line names the awaited text and says that
+// Escape stops the wait; after the silence limit StillWaiting shows the
+// message and returns false. Hide (or the end of the notice) puts the status
+// line back as it was.
+class WaitNotice {
+ public:
+  explicit WaitNotice(Program& program);
+  ~WaitNotice();
+  WaitNotice(const WaitNotice&) = delete;
+  WaitNotice& operator=(const WaitNotice&) = delete;
+
+  // A new wait, or bytes from the game: the silence counts from now.
+  void Heard();
+  // Called while waiting with nothing received; false once the silence has
+  // lasted too long.
+  bool StillWaiting(std::string_view wait_text);
+  void Hide();
+
+ private:
+  int64_t Now() const;
+  void Save();
+  void Show(std::string_view wait_text);
+
+  Program& program_;
+  const int64_t limit_ms_;
+  int64_t quiet_since_ms_ = 0;
+  bool shown_ = false;
+  ImageBlock saved_;
+};
 
 // The state of one run, open to the step function and the hooks.
 struct ScriptRun {

@@ -9,6 +9,7 @@
 #include "macro/macro_texts.h"
 #include "macro/planet_macros.h"
 #include "macro/trading_macros.h"
+#include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/graphics.h"
@@ -104,15 +105,22 @@ std::optional<std::string> BuiltInRequirement(int position, int prompt_state, in
   return std::nullopt;
 }
 
-void RunBuiltInMacro(Program& program, int position) {
-  if (position < 1 || position > kBuiltInMacroCount) return;
-  for (int n = 10; n <= 13; ++n) program.vars[n].clear();
+bool RefuseBuiltInMacro(Program& program, int position) {
+  if (position < 1 || position > kBuiltInMacroCount) return true;
   const std::optional<std::string> refusal =
       BuiltInRequirement(position, program.watch.PromptState, program.MajorBbsMode);
-  if (refusal) {
-    StatusAlert(program, *refusal, 1);
-    return;
-  }
+  if (!refusal) return false;
+  StatusAlert(program, *refusal, 1);
+  // Presses of the same key typed while the refusal was shown would start
+  // the macro later, once the game is where it may start, with no key
+  // pressed then: a refused macro leaves nothing queued.
+  program.machine.keyboard.Drop(keys::Extended(BuiltInMacroAt(position).scan_code));
+  return true;
+}
+
+void RunBuiltInMacro(Program& program, int position) {
+  if (RefuseBuiltInMacro(program, position)) return;
+  for (int n = 10; n <= 13; ++n) program.vars[n].clear();
   switch (position) {
     case kPairedTrade:
       PairedPortTrading(program);

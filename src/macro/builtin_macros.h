@@ -31,9 +31,14 @@ int BuiltInMacroPosition(uint8_t scan_code);
 // text for an alert that is only the alert sound.
 std::optional<std::string> BuiltInRequirement(int position, int prompt_state, int major_bbs_mode);
 
-// Called by StartMacro with a position of the key table: empties %10 - %13,
-// shows the requirement message when the game is not where the macro must
-// start, and otherwise runs the macro.
+// True when the macro at `position` may not start here: the requirement
+// message has been shown and further presses of its key waiting in the
+// keyboard are dropped. Nothing else is touched.
+bool RefuseBuiltInMacro(Program& program, int position);
+
+// Called by StartMacro with a position of the key table: a refused macro
+// (RefuseBuiltInMacro) changes nothing; otherwise %10 - %13 are emptied and
+// the macro runs.
 void RunBuiltInMacro(Program& program, int position);
 
 // The newest scroll-back entry that contains `text` (mode 1; `column` gets

@@ -35,7 +35,7 @@ inline constexpr std::string_view kTradeTypeQuestion = "Please specify type of t
 inline constexpr std::string_view kTradeTypeChoices = "( ) Equip/Org  ( ) Equip/Fuel  ( ) Org/Fuel";
 inline constexpr std::string_view kAlreadyBusted = "YOU HAVE ALREDY BEEN BUSTED HERE!";
 inline constexpr std::string_view kNoPortSeen = "No port seen here to work with.";
-inline constexpr std::string_view kNoScriptFor = "This macro does not work a port of ";
+inline constexpr std::string_view kNoScriptFor = "This macro does not work at a port of ";
 
 // The planet, equipment and Stardock macros.
 inline constexpr std::string_view kScannerQuestion = "Does your ship have a Planet Scanner?  Y/N";

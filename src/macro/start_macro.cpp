@@ -25,6 +25,11 @@ float Fraction(const std::string& percent) {
 void StartMacro(Program& program, const std::string& key) {
   if (key.size() != 2) return;
   if (program.machine.serial().CarrierLost()) return;
+  const auto scan_code = static_cast<uint8_t>(key[1]);
+  const int slot = UserMacroSlot(scan_code);
+  const int position = slot == 0 ? BuiltInMacroPosition(scan_code) : 0;
+  // A refused built-in macro leaves the macro state as it was.
+  if (position != 0 && RefuseBuiltInMacro(program, position)) return;
   Display& display = program.machine.display;
   MacroState& macro = program.macro;
   const bool tinted = !program.terminal.ConsoleShown();
@@ -37,12 +42,10 @@ void StartMacro(Program& program, const std::string& key) {
   macro.abort_key = key;
   macro.stop_after_run = false;
 
-  const auto scan_code = static_cast<uint8_t>(key[1]);
-  const int slot = UserMacroSlot(scan_code);
   if (slot != 0) {
     const std::string script = GetUserMacro(program, slot);
     if (!script.empty()) RunMacroScript(program, script);
-  } else if (const int position = BuiltInMacroPosition(scan_code); position != 0) {
+  } else if (position != 0) {
     // The built-in macros take the keys the player's table does not hold.
     RunBuiltInMacro(program, position);
   }

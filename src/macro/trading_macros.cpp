@@ -194,7 +194,10 @@ double RobLimit(std::string_view journals_line) {
 std::string NoScriptReason(std::string_view class_text) {
   const char digit = ClassDigit(class_text);
   if (digit < '0' || digit > '9') return std::string(kNoPortSeen);
-  return std::string(kNoScriptFor) + std::string(class_text) + ".";
+  // "Class 0" reads "class 0" inside the sentence.
+  std::string class_words(class_text);
+  if (StartsWith(class_words, "Class")) class_words[0] = 'c';
+  return std::string(kNoScriptFor) + class_words + ".";
 }
 
 void SinglePortTrading(Program& program) {

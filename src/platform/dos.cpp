@@ -286,6 +286,11 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 
 }  // namespace
 
+std::string TemporaryFileName(long writer, std::string_view tag) {
+  return std::string(kTemporaryPrefix) + std::to_string(writer) + "-" + std::string(tag) +
+         std::string(kTemporarySuffix);
+}
+
 void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool owner_only) const {
   fs::path target = Resolve(name);
   if (!NamesAFile(name)) ThrowWriteError(target, EISDIR);
@@ -304,9 +309,7 @@ void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool own
   int fd = -1;
   auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   for (int attempt = 0; fd < 0; ++attempt) {
-    temp = dir /
-           (std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" + std::to_string(stamp) +
-            "-" + std::to_string(attempt) + std::string(kTemporarySuffix));
+    temp = dir / TemporaryFileName(getpid(), std::to_string(stamp) + "-" + std::to_string(attempt));
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt >= 100)) ThrowWriteError(target, errno);
   }

@@ -15,6 +15,12 @@
 
 namespace kz {
 
+// The name of a temporary file that process `writer` writes beside the file
+// it will become, "tag" telling the writes apart: hidden (it starts with
+// "."), and the name RemoveStaleTemporaryFiles clears once that process has
+// ended.
+std::string TemporaryFileName(long writer, std::string_view tag);
+
 class Dos {
  public:
   explicit Dos(std::filesystem::path directory = std::filesystem::current_path());

@@ -62,6 +62,9 @@ class Keyboard {
   std::optional<std::string> Pop();
   bool empty() const { return queue_.empty(); }
   void Clear() { queue_.clear(); }
+  // Takes every press of `key` out of the queue; the other keys stay in
+  // their order.
+  void Drop(const std::string& key) { std::erase(queue_, key); }
 
  private:
   std::deque<std::string> queue_;

@@ -11,8 +11,14 @@
 #include <system_error>
 
 #include "platform/display.h"
+#include "platform/dos.h"
 
 namespace kz {
+
+std::string ScreenshotTemporaryPath(const std::string& path, long writer) {
+  const std::filesystem::path target(path);
+  return (target.parent_path() / TemporaryFileName(writer, target.filename().string())).string();
+}
 
 bool WriteScreenshot(const Display& display, const std::string& path) {
   std::vector<uint32_t> rgb;
@@ -31,8 +37,9 @@ bool WriteScreenshot(const Display& display, const std::string& path) {
   image.format = PNG_FORMAT_RGB;
 
   // The picture is written beside its final name and renamed into place, so
-  // a reader never sees half a file.
-  const std::string temp = path + ".tmp" + std::to_string(getpid());
+  // a reader never sees half a file; one left by a killed program is hidden
+  // and removed at the next start with the data files' temporaries.
+  const std::string temp = ScreenshotTemporaryPath(path, getpid());
   const bool written = png_image_write_to_file(&image, temp.c_str(), 0, bytes.data(),
                                                kScreenWidth * 3, nullptr) != 0;
   png_image_free(&image);

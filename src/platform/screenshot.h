@@ -10,6 +10,11 @@ namespace kz {
 
 class Display;
 
+// Where process `writer` writes the picture before it is renamed to path:
+// a hidden temporary beside it that the next start removes if the writer
+// was killed meanwhile.
+std::string ScreenshotTemporaryPath(const std::string& path, long writer);
+
 // Returns false (and leaves no partial file) when the file cannot be written.
 bool WriteScreenshot(const Display& display, const std::string& path);
 

@@ -182,7 +182,13 @@ bool EnterInterrogation(Program& program, InterrogationSession& session) {
   // The flavour's texts read afresh: the settings may have changed since
   // the game began.
   program.flavour.texts = FlavourTextsFrom(program.flavour.flavour, program.settings);
-  if (prompt == kMainPrompt) RunInterrogationScript(program, session, kIntoComputer);
+  if (prompt == kMainPrompt) {
+    RunInterrogationScript(program, session, kIntoComputer);
+    // The Computer's prompt never came (the game was at a question of its
+    // own) and the player stopped the wait, or the silence did: the mode
+    // switch is not sent into whatever the game is asking.
+    if (session.escaped()) return false;
+  }
   // The sequence is sent as it stands: its bytes are not macro text.
   const StepFunction mode_switch = [](Program& p, ScriptRun& run) {
     run.send_text = std::move(run.remaining);

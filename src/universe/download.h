@@ -62,7 +62,8 @@ void RunInterrogationScript(Program& program, InterrogationSession& session,
 
 // Gets the game into interrogation mode from its Computer prompt, or from
 // the main prompt through the Computer. Anywhere else shows "Need to be at
-// KZ's Computer or Main prompt first." and returns false.
+// KZ's Computer or Main prompt first." and returns false; so does a wait for
+// the Computer's prompt that Escape or the game's silence ended.
 bool EnterInterrogation(Program& program, InterrogationSession& session);
 
 // Ctrl-C: asks for .SCT, .PRT or both, captures the reports into the data

@@ -24,9 +24,6 @@ namespace {
 namespace t = watch_texts;
 using Work = PromptTransition::Work;
 
-constexpr int kFromVar = 10;  // scratch: the warp list being built
-constexpr int kToVar = 11;    // scratch: the number being collected
-
 // The console's last-move field.
 constexpr int kLastMoveX = 183;
 constexpr int kLastMoveY = 272;
@@ -52,7 +49,14 @@ struct TableRow {
 
 // Tried in order; the first row for the current state and opening applies.
 constexpr TableRow kTable[] = {
-    {In(kNoPromptSeen), t::kCommandPrompt, kMainPrompt, true},
+    {In(kNoPromptSeen),
+     t::kCommandPrompt,
+     kMainPrompt,
+     true,
+     false,
+     false,
+     {},
+     Work::kFirstMainPrompt},
     {In(kNoPromptSeen), t::kComputer, kComputerPrompt, true},
     {In(kNoPromptSeen), t::kPlanetCommand, kPlanetPrompt, true},
     {In(kNoPromptSeen), t::kStardockPrompt, kStardock, true, true},
@@ -122,12 +126,12 @@ void PlayStardockSound(Program& program) {
 
 // The warps of the newest warps line, as 5-character fields. Digits make up
 // a number, "-" ends it, blanks and the parentheses around unexplored
-// neighbours are skipped. Numbers outside the universe are left out.
-std::string WarpFields(Program& program, std::string_view list) {
-  std::string& fields = program.vars[kFromVar];
-  std::string& number = program.vars[kToVar];
-  fields.clear();
-  number.clear();
+// neighbours are skipped. Numbers outside the universe are left out. The
+// scratch is local: the macro variables belong to the macros, which may be
+// waiting on the game with their own values in them.
+std::string WarpFields(const Program& program, std::string_view list) {
+  std::string fields;
+  std::string number;
   const std::string text = std::string(list) + "-";
   for (char c : text) {
     if (c >= '0' && c <= '9') {
@@ -144,13 +148,19 @@ std::string WarpFields(Program& program, std::string_view list) {
 }
 
 // The newest complete warps line becomes the warps of `sector` when the
-// table has none for it yet.
+// table has none for it yet, but only when that line belongs to the
+// sector's own display: the newest sector header before it names `sector`.
+// A display's warps are never filed under another sector, whatever has
+// moved the current sector meanwhile.
 void StoreNewestWarpsLine(Program& program, int sector) {
   if (sector < 1 || sector > UniverseSize(program)) return;
   if (HasData(program.universe, sector)) return;
-  const int entry = NewestEntry(program.scrollback, t::kWarpsLine);
+  const ScrollBack& scroll_back = program.scrollback;
+  const int entry = NewestEntry(scroll_back, t::kWarpsLine);
   if (entry == 0) return;
-  const std::string& line = program.scrollback.Entry(entry);
+  const int header = NewestEntryBefore(scroll_back, t::kSectorHeader, entry);
+  if (header == 0 || WideNumber(SectorHeaderField(scroll_back.Entry(header))) != sector) return;
+  const std::string& line = scroll_back.Entry(entry);
   const std::string_view list =
       line.size() > kWarpListStart ? std::string_view(line).substr(kWarpListStart) : "";
   const std::string fields = WarpFields(program, list);
@@ -160,14 +170,15 @@ void StoreNewestWarpsLine(Program& program, int sector) {
 }
 
 // A display whose warps line is complete by now learns its warps: the
-// player's own sector (WarpsPending) and a sector a probe displayed.
+// player's own sector (WarpsPending, the sector in warps_pending_sector)
+// and a sector a probe displayed.
 void StorePendingWarps(Program& program) {
   WatchState& watch = program.watch;
   if (watch.WarpsPending == -1) {
     watch.WarpsPending = 0;
-    const int64_t sector = WideNumber(program.vars[kCurrentSectorVar]);
-    if (sector >= 1 && sector <= UniverseSize(program))
-      StoreNewestWarpsLine(program, static_cast<int>(sector));
+    const int sector = watch.warps_pending_sector;
+    watch.warps_pending_sector = 0;
+    StoreNewestWarpsLine(program, sector);
   }
   if (watch.probe_warps_sector != 0) {
     const int sector = watch.probe_warps_sector;
@@ -226,6 +237,7 @@ void SectorFromHeader(Program& program) {
       watch.current_sector_above_universe = n > UniverseSize(program);
       if (in_universe) {
         watch.WarpsPending = -1;
+        watch.warps_pending_sector = static_cast<int>(n);
         const std::string sector = Sector4(static_cast<int>(n));
         if (sector != current) {
           vars[kLastMoveVar] = current + std::string(t::kMoveArrow) + sector;
@@ -247,6 +259,29 @@ std::string_view FlavourTitle(GameFlavour flavour) {
       break;
   }
   return t::kFlavourStandard;
+}
+
+// The first main prompt confirms the game. A sector display just before it
+// (only blank lines between its warps line and the prompt, as after the
+// log-in) came while nothing was watched for warps; it is learned now as
+// any display at the main prompt would have been.
+void FirstMainPromptWork(Program& program) {
+  const ScrollBack& scroll_back = program.scrollback;
+  int entry = scroll_back.ScrollBackCount();
+  while (entry >= 1 && TrimRight(scroll_back.Entry(entry)).empty()) --entry;
+  if (entry < 1 || !StartsWith(scroll_back.Entry(entry), t::kWarpsLine)) return;
+  const int header = NewestEntryBefore(scroll_back, t::kSectorHeader, entry);
+  if (header == 0) return;
+  const int64_t n = WideNumber(SectorHeaderField(scroll_back.Entry(header)));
+  if (n < 1 || n > UniverseSize(program)) return;
+  const int sector = static_cast<int>(n);
+  if (!ProbeDisplay(program, header)) {
+    MacroVariables& vars = program.vars;
+    const std::string sector_text = Sector4(sector);
+    // The sector the game starts in is no move: the last move is left alone.
+    vars[kCurrentSectorVar] = sector_text;
+  }
+  StoreNewestWarpsLine(program, sector);
 }
 
 }  // namespace
@@ -294,6 +329,9 @@ void PromptWatcher(Program& program) {
       break;
     case Work::kMainPrompt:
       MainPromptWork(program);
+      break;
+    case Work::kFirstMainPrompt:
+      FirstMainPromptWork(program);
       break;
     case Work::kSectorFromHeader:
       SectorFromHeader(program);

@@ -15,6 +15,7 @@ struct PromptTransition {
   enum class Work {
     kNone,
     kMainPrompt,        // the main prompt again: warps of a new sector, scan over
+    kFirstMainPrompt,   // the first main prompt: the display just before it
     kSectorFromHeader,  // "Warps to": the current sector from the sector header
     kOtherShop,         // a Stardock shop without a list: the tiled panel
   };

@@ -44,6 +44,12 @@ int NewestEntry(const ScrollBack& scroll_back, std::string_view opening) {
   return 0;
 }
 
+int NewestEntryBefore(const ScrollBack& scroll_back, std::string_view opening, int before) {
+  for (int i = std::min(before, scroll_back.ScrollBackCount() + 1) - 1; i >= 1; --i)
+    if (StartsWith(scroll_back.Entry(i), opening)) return i;
+  return 0;
+}
+
 int UniverseSize(const Program& program) {
   return EffectiveUniverseSize(program.config.UniverseSize);
 }

@@ -24,6 +24,8 @@ std::string_view SectorHeaderField(std::string_view header);
 // The index (1 = oldest) of the newest scroll-back entry beginning with
 // opening, or 0 when there is none.
 int NewestEntry(const ScrollBack& scroll_back, std::string_view opening);
+// The same, among the entries older than entry `before`.
+int NewestEntryBefore(const ScrollBack& scroll_back, std::string_view opening, int before);
 
 // The universe size in force (the configured size, limited to 1..5000).
 int UniverseSize(const Program& program);

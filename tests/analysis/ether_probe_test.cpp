@@ -103,6 +103,27 @@ TEST(EtherProbe, WrappedRoutesAreOneRoute) {
                          std::string(text::kMostUnexploredFromSector1) + "\r\n 7 \r\n\r\n");
 }
 
+// A route wrapped right after its last arrow leaves only the parenthesised
+// destination on its last line; the destination is still the route's.
+TEST(EtherProbe, ADestinationAloneOnTheLastLineOfAWrappedRoute) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* furthest;
+  };
+  const Case cases[] = {
+      {{"Level 1", "]12 > 8 > 5 > 9 >", "(13)"}, " 13 "},
+      {{"Level 1", "]12 > 8 > 5 > 9 >", " (13)"}, " 13 "},
+      {{"Level 1", "]12 > 8 > 5 > 9 >", "13"}, " 13 "},
+      {{"Level 1", "]12 > 8 > 5 > 9 > (13)"}, " 13 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    const std::string section = RouteFileSection(c.lines, 1, 1000);
+    EXPECT_EQ(section.substr(0, section.find("\r\n\r\n")),
+              std::string(text::kFurthestFromSector1) + "\r\n" + c.furthest);
+  }
+}
+
 // --- The search, against the practice universe ---
 
 constexpr int kSectors = 200;

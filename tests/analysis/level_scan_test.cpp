@@ -13,7 +13,13 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/practice_game.h"
 #include "base/text.h"
+#include "macro/run_macro.h"
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "platform/test_line.h"
+#include "support/temp_dir.h"
 #include "universe/data_merge.h"
+#include "universe/download.h"
 #include "universe/universe.h"
 #include "universe/universe_texts.h"
 
@@ -188,6 +194,27 @@ TEST(LevelScan, WarpFileLinesHoldTheWholeRecordBlankPadded) {
   AssembleLevelFile(scratch, {"Level 1", "]7 > (123) > 1000", "]7 > 5"}, 1000);
   EXPECT_EQ(WarpFileText(scratch), "   7  123    5" + std::string(23, ' ') + "\r\n" + " 123 1000" +
                                        std::string(28, ' ') + "\r\n");
+}
+
+// The plotter brought back to its prompt while the game has gone silent:
+// the wait ends after the silence limit instead of lasting for ever.
+TEST(LevelScan, ASilentPlotterIsNotWaitedForForEver) {
+  test::TempDir dir;
+  auto machine = MakeTestMachine(dir.path());
+  auto owned = std::make_unique<TestLine>();
+  TestLine* line = owned.get();
+  machine->SetSerial(std::move(owned));
+  Program program(*machine, Options{});
+  program.terminal.CurrentLine = "To which sector? ";
+  // 2000 ticks are 110 seconds: the keys go on far beyond the limit.
+  machine->SetKeyScript(ParseKeyScript("{WAIT 2000}"));
+  InterrogationSession session(StepScriptCommand);
+  const int64_t start_ms = machine->clock().MonotonicMs();
+  ReturnPlotterToPrompt(program, session);
+  EXPECT_TRUE(session.escaped());
+  EXPECT_EQ(line->TakeSent(), "\r");
+  EXPECT_GE(machine->clock().MonotonicMs() - start_ms, 15000);
+  EXPECT_LT(machine->clock().MonotonicMs() - start_ms, 18000);
 }
 
 // --- The action, against the practice universe ---

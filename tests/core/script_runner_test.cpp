@@ -15,6 +15,7 @@
 #include "context/program.h"
 #include "core/terminal.h"
 #include "platform/key_script.h"
+#include "support/status_line_watch.h"
 #include "support/temp_dir.h"
 
 namespace kz {
@@ -201,6 +202,69 @@ TEST_F(ScriptRunnerTest, HeadlessRunWithNoKeysLeftEndsTheWait) {
   ScriptRun run("a>never\n");
   EXPECT_THROW(RunScript(program, run, FakeStep, MacroRunRules()), ScriptEnded);
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"a"});
+}
+
+// A wait the game leaves silent: the status line names what is awaited and
+// that Escape stops it, and the silence limit ends the run with a message;
+// the status line is left as it was before the wait.
+TEST(ScriptRunnerSilenceTest, ASilentWaitIsShownAndEndsAfterTheLimit) {
+  const std::string notice = std::string(kWaitingFor) + "Computer" + std::string(kWaitEscapeStops);
+  const std::string ended =
+      std::string(kWaitSilenceEnded) + "Computer" + std::string(kWaitTextClose);
+  struct Case {
+    const char* name;
+    const char* setting;  // the settings file's line, "" = none
+    int64_t ends_at_ms;   // when the run ends, on the program's clock
+    bool silence_ends_it;
+  };
+  const Case cases[] = {
+      {"the default limit", "", 15000, true},
+      {"a limit of its own", "wait.silence_seconds = 5\n", 5000, true},
+      {"no limit: Escape ends it", "wait.silence_seconds = 0\n", 20000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::WatchingHost* host = nullptr;
+    auto machine = test::MakeWatchingMachine(dir.path(), host, {notice, ended},
+                                             {test::AlertX(notice), test::AlertX(ended)});
+    auto line = std::make_unique<FakeGame>();
+    FakeGame* game = line.get();
+    machine->SetSerial(std::move(line));
+    Program program(*machine, Options{});
+    program.settings = ParseSettings(c.setting);
+    program.terminal.QuietMode = kQuietBuiltInMacro;
+    ClearStatusLine(machine->display);
+    GraphicsPrint(machine->display, 0, "before", 8, kStatusTextY, kYellow, kLightBlue, 8);
+    // Escape comes after any limit: 364 ticks are 20 seconds.
+    machine->SetKeyScript(ParseKeyScript("{WAIT 364}{ESC}{WAIT 2000}"));
+    const int64_t start_ms = machine->clock().MonotonicMs();
+    ScriptRun run("c>Computer\nq>\n");
+    RunScript(program, run, FakeStep, MacroRunRules());
+    const int64_t took_ms = machine->clock().MonotonicMs() - start_ms;
+    EXPECT_TRUE(run.escaped());
+    EXPECT_EQ(game->sends.size(), 1u);  // nothing after the wait that failed
+    EXPECT_GE(took_ms, c.ends_at_ms);
+    EXPECT_LT(took_ms, c.ends_at_ms + 3000);
+    if (c.silence_ends_it) {
+      EXPECT_EQ(host->seen, (std::vector<std::string>{notice, ended}));
+    } else {
+      EXPECT_EQ(host->seen, std::vector<std::string>{notice});
+    }
+    EXPECT_TRUE(test::StatusLineShows(machine->display, "before", 8));
+  }
+}
+
+// Bytes from the game keep a wait alive however long it lasts, and a wait
+// that is met soon shows nothing.
+TEST_F(ScriptRunnerTest, AGameThatAnswersIsNeverCutShort) {
+  game->replies = {{"a", "one: "}};
+  Keys("{WAIT 2000}");
+  ScriptRun run("a>: \nb>\n");
+  RunScript(program, run, FakeStep, MacroRunRules());
+  EXPECT_FALSE(run.escaped());
+  EXPECT_EQ(SentTexts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_LT(machine->clock().MonotonicMs(), kWaitNoticeAfterMs);
 }
 
 TEST(LineEndsWithTest, ExactTailOnly) {

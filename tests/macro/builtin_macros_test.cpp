@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_loop.h"
 #include "base/text.h"
 #include "context/watch_state.h"
 #include "core/scrollback.h"
@@ -83,8 +84,47 @@ TEST_F(BuiltInMacroFixture, ARequirementNotMetShowsItsMessageAndSendsNothing) {
     StartMacro(program(), keys::Extended(BuiltInMacroAt(position).scan_code));
     EXPECT_TRUE(line_->sends.empty());
     EXPECT_EQ(host_->seen, std::vector<std::string>{expected[kind_of[i]]});
-    for (int n = 10; n <= 13; ++n) EXPECT_EQ(var(n), "") << n;
+    // A refused macro leaves the variables as they were.
+    for (int n = 10; n <= 13; ++n) EXPECT_EQ(var(n), "left over") << n;
   }
+}
+
+// ALT-P pressed again and again at the Computer prompt: the presses typed
+// while the refusal shows are dropped with it, so none starts Single-Port
+// Trading once the game is back at its main prompt. Other keys stay, and
+// the macro state is as before.
+TEST_F(BuiltInMacroFixture, ARefusedMacroLeavesNoStartQueued) {
+  const std::string alt_p = keys::Extended(0x19);
+  program().watch.PromptState = kComputerPrompt;
+  macro().abort_key = "k";
+  macro().sell_fraction = 0.25f;
+  Keys("");
+  machine_->keyboard.Push(alt_p);
+  machine_->keyboard.Push("q");
+  machine_->keyboard.Push(alt_p);
+  StartMacro(program(), alt_p);
+  EXPECT_TRUE(line_->sends.empty());
+  EXPECT_EQ(host_->seen, std::vector<std::string>{std::string(kNeedPort)});
+  EXPECT_EQ(machine_->keyboard.Pop(), std::optional<std::string>("q"));
+  EXPECT_TRUE(machine_->keyboard.empty());
+  EXPECT_EQ(macro().abort_key, "k");
+  EXPECT_EQ(macro().sell_fraction, 0.25f);
+}
+
+// The same through the main loop: the presses wait in the keyboard while
+// the game comes back to its main prompt, and none of them starts the
+// macro there.
+TEST_F(BuiltInMacroFixture, PressesQueuedAtTheComputerPromptStartNothingLater) {
+  const std::string alt_p = keys::Extended(0x19);
+  program().watch.PromptState = kComputerPrompt;
+  var(kPortClassVar) = "Class 3";
+  Keys("");
+  for (int i = 0; i < 3; ++i) machine_->keyboard.Push(alt_p);
+  line_->Receive("Q\r\n\r\nCommand [TL=00:00:00]:[1] (?=Help)? ");
+  for (int pass = 0; pass < 20; ++pass) MainLoopPass(program());
+  EXPECT_EQ(program().watch.PromptState, kMainPrompt);
+  EXPECT_TRUE(line_->sends.empty());
+  EXPECT_EQ(host_->seen, std::vector<std::string>{std::string(kNeedPort)});
 }
 
 TEST_F(BuiltInMacroFixture, LowerAlignmentInTheHostedGameOnlySoundsTheAlert) {
@@ -191,7 +231,8 @@ TEST(TradingScriptsTest, SellStealScriptsOnlyWherePortsBuyEquipment) {
     EXPECT_EQ(SellStealScriptFor(text), std::optional<std::string>("{send %17;}{]?}{send 0;}{%0}"));
   for (const char* text : {"Class 0", "Class 1", "Class 5", "Class 6", "Class 7", "Class 9", ""})
     EXPECT_FALSE(SellStealScriptFor(text)) << text;
-  EXPECT_EQ(NoScriptReason("Class 9"), "This macro does not work a port of Class 9.");
+  EXPECT_EQ(NoScriptReason("Class 9"), "This macro does not work at a port of class 9.");
+  EXPECT_EQ(NoScriptReason("Class 0"), "This macro does not work at a port of class 0.");
   EXPECT_EQ(NoScriptReason(""), std::string(kNoPortSeen));
 }
 

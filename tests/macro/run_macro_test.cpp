@@ -44,6 +44,7 @@ TEST(WaitMetTest, TheEndOfTheLineExactly) {
       {"anything", "", 0, false},
       {">", ">", 1, true},
       {" >", ">", 1, true},
+      {"  >", ">", 1, false},     // three characters are no bare prompt
       {"Go > ", "> ", 1, false},  // mode 1: only a bare prompt
       {"Go >", ">", 0, true},
   };

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/run_error.h"
+#include "platform/screenshot.h"
 #include "support/temp_dir.h"
 
 namespace kz {
@@ -168,6 +169,25 @@ TEST_F(DosTest, StaleTemporaryFilesOfEndedProgramsAreRemoved) {
                                    running, "game.tmp", "sub"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(Entries(dir.path()), kept);
+}
+
+// A screenshot being written when the program was killed leaves its
+// temporary: hidden from file searches, and removed at the next start once
+// its writer has ended.
+TEST_F(DosTest, AScreenshotCutShortIsRemovedAtTheNextStart) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string shot = (dir.path() / "kzview-000.png").string();
+  const fs::path gone = ScreenshotTemporaryPath(shot, ended);
+  const fs::path running = ScreenshotTemporaryPath(shot, getpid());
+  EXPECT_EQ(gone.parent_path(), dir.path());
+  EXPECT_EQ(gone.filename().string().front(), '.');
+  EXPECT_NE(gone, running);
+  for (const fs::path& temp : {gone, running}) dir.Write(temp.filename().string(), "half a PNG");
+  EXPECT_EQ(dos.RemoveStaleTemporaryFiles(), 1);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{running.filename().string()});
 }
 
 TEST_F(DosTest, FailedReplaceLeavesOldFileAndNoTemporary) {

@@ -175,7 +175,7 @@ TEST_P(BuiltInMacroTest, EquipmentTradingRefusesAPortItHasNoScriptFor) {
   int a = 0, b = 0;
   PickPair(a, b);
   SetPort(a, 8);
-  const std::string reason = "This macro does not work a port of Class 0.";
+  const std::string reason = "This macro does not work at a port of class 0.";
   Start({reason});
   AnswerAdjacent(std::to_string(b) + "\r");
   // At sector 1's class 0 port.
@@ -190,7 +190,7 @@ TEST_P(BuiltInMacroTest, TheTradingMacrosRefuseAClassZeroPort) {
   // macro answers it and then waits for a trade prompt that never comes.
   int a = 0, b = 0;
   PickPair(a, b);
-  const std::string reason = "This macro does not work a port of Class 0.";
+  const std::string reason = "This macro does not work at a port of class 0.";
   Start({reason});
   Alt('P');
   EXPECT_TRUE(sends().empty()) << line_->game_text;

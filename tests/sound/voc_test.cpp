@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +33,49 @@ std::filesystem::path Installed(std::string_view name) {
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the code writes to standard error (the descriptor itself, where the
+// audio libraries write too) while it runs.
+std::string StandardErrorOf(const std::function<void()>& code) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "stderr";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 2);
+  close(fd);
+  code();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  return ReadAll(file);
+}
+
+// The machine's own audio output, whatever it is (none at all on a server):
+// the audio libraries' complaints stay off the terminal the program was
+// started from, and a missing device is told in one line.
+TEST(SoundDevice, AMissingDeviceIsOneLineOnStandardError) {
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  const std::string before = chosen != nullptr ? chosen : "";
+  unsetenv("SDL_AUDIODRIVER");
+  bool available = false;
+  const std::string text = StandardErrorOf([&] {
+    // Without a device neither output is made (the program plays without).
+    auto driver = MakeSdlSoundDriver();
+    auto speaker = MakeSdlSpeaker();
+    available = driver != nullptr;
+    EXPECT_EQ(speaker != nullptr, available);
+    if (speaker) speaker->Tone(440, 10);
+    if (driver) driver->Play(Installed(sounds::kButton).string());
+  });
+  if (chosen != nullptr) setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+  EXPECT_EQ(text.find("ALSA"), std::string::npos) << text;
+  if (available) {
+    EXPECT_EQ(text, "");
+  } else {
+    EXPECT_EQ(text, "kzview: no sound device found; digitised sound is off.\n");
+  }
 }
 
 // The tests need no sound card: SDL's dummy output consumes the samples.

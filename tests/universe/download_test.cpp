@@ -250,6 +250,37 @@ TEST_F(DownloadTest, AnyOtherKeyLeavesTheGameInInterrogationAndTheTerminalDispla
   EXPECT_TRUE(host->seen.empty());
 }
 
+// Ctrl-C while the game asks a question of its own just after the main
+// prompt: the "c" goes into the question and the Computer's prompt never
+// comes. One Escape, or the game's silence, ends the wait; the mode switch
+// is never sent and no choice is asked.
+TEST_F(DownloadTest, AtAQuestionOfTheGamesOwnOneEscapeOrTheSilenceEndsIt) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    int64_t ends_before_ms;
+  };
+  // 91 ticks are 5 seconds; the script's last pause keeps the run going.
+  const Case cases[] = {
+      {"Escape", "{WAIT 91}{ESC}{WAIT 2000}", 8000},
+      {"silence", "{WAIT 2000}", 18000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game->sent.clear();
+    game->replies["c"] = {"c"};
+    program.watch.PromptState = kMainPrompt;
+    program.terminal.CurrentLine = "Warp to which Sector? ";
+    Keys(c.keys);
+    const int64_t start_ms = machine->clock().MonotonicMs();
+    Download();
+    EXPECT_EQ(game->sent, std::vector<std::string>{"c"});
+    EXPECT_LT(machine->clock().MonotonicMs() - start_ms, c.ends_before_ms);
+    EXPECT_EQ(program.terminal.QuietMode, 0);
+    EXPECT_FALSE(FileThere("GAME.SCT"));
+  }
+}
+
 TEST_F(DownloadTest, OffLineOrAwayFromThePromptsNothingHappens) {
   struct Case {
     const char* what;

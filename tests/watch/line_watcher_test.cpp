@@ -103,12 +103,16 @@ TEST_F(LineWatcherTest, ASectorBeyondTheUniverseIsNotStored) {
   struct Case {
     int universe;
     const char* header;
-    int wrapped;  // where a 16-bit reading of the number would land
+    int wrapped;          // where a 16-bit reading of the number would land
+    bool inside = false;  // the number is a sector of the universe after all
   };
   const Case cases[] = {
       {1000, "Sector  : 1200 in uncharted space.", 0},
+      {1000, "Sector  : 1001 in uncharted space.", 0},
       {5000, "Sector  : 70000 in uncharted space.", 4464},
       {5000, "Sector  : 123456789012 in uncharted space.", 0},
+      // The universe's last sector is one of its sectors.
+      {1000, "Sector  : 1000 in uncharted space.", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
@@ -121,6 +125,14 @@ TEST_F(LineWatcherTest, ASectorBeyondTheUniverseIsNotStored) {
     MoveToRow(10);
     FeedLine(c.header);
     FeedLine(kPortClass3);
+    if (c.inside) {
+      EXPECT_EQ(var(18), "1000");
+      EXPECT_EQ(Port(1000), "P3");
+      EXPECT_EQ(Played(), Strings{});
+      EXPECT_NE(Lit(616, 0, 639, 199), 0);  // the port alert's icon
+      ExpectTablesSound();
+      continue;
+    }
     EXPECT_EQ(Played(), Strings{"kzvbuz.snd"});
     EXPECT_EQ(Tunes(), Strings{"l16 b g"});  // the alert's tune, not the port alert's
     EXPECT_EQ(var(18), "  12");

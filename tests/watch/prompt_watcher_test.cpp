@@ -378,6 +378,163 @@ TEST_F(PromptWatcherTest, ProbeReportsAndScansAreNotMoves) {
   EXPECT_EQ(Record(274).substr(0, 5), "  12 ");
 }
 
+// The autopilot's express flight of a recorded game (its colours left out):
+// three displays in a row, the next one's port line before the prompt.
+constexpr const char* kAutopilotFlight =
+    "Command [TL=19931]:[2923] (?=Help)? : 924\r\n"
+    "<Auto Pilot Engaged>\r\n"
+    "The shortest path (3 hops, 9 turns) from sector 2923 to sector 924 is:\r\n"
+    "2923 > (3575) > (476) > (924)\r\n"
+    "Engage the Autopilot? (Y/N/Single step/Express) [Y] E\r\n"
+    "<Auto Pilot Engaged>\r\n"
+    "Auto Warping to sector 3575\r\n"
+    "Sector  : 3575 in uncharted space.\r\n"
+    "Warps to Sector(s) :  (439) - (476) - (1688) - (1706) - 2923 - (2980)\r\n"
+    "<Auto Pilot Engaged>\r\n"
+    "Auto Warping to sector 476\r\n"
+    "Sector  : 476 in Ophiuchus.\r\n"
+    "Ports   : Orion Reach IV, Class 7 (SSS)\r\n"
+    "Warps to Sector(s) :  (924) - 3575 - (4208) - (4248) - (4678)\r\n"
+    "<Auto Pilot Engaged>\r\n"
+    "Auto Warping to sector 924\r\n"
+    "Sector  : 924 in uncharted space.\r\n"
+    "Ports   : Vega Reach V, Class 3 (SBB)\r\n"
+    "Warps to Sector(s) :  476 - (1688) - (3241) - (4271)\r\n"
+    "Arriving sector :924 Autopilot disengaging.\r\n"
+    "Command [TL=19928]:[924] (?=Help)? :";
+
+// Every way a sector display reaches the watchers: each display's warps go
+// to the sector of its own header, and no other sector learns anything.
+TEST_F(PromptWatcherTest, EachDisplayLearnsItsOwnWarps) {
+  struct Learned {
+    int sector;
+    std::vector<int> warps;
+    const char* code;  // the port code, "  " for none
+  };
+  struct Case {
+    const char* name;
+    int state;           // the location before the text
+    const char* before;  // %18 before it
+    std::string bytes;
+    std::vector<Learned> learned;
+    const char* current;  // %18 afterwards
+  };
+  const std::string prompt12 = "Command [TL=00:00:00]:[12] (?=Help)? ";
+  const Case cases[] = {
+      {"autopilot",
+       kMainPrompt,
+       "2923",
+       kAutopilotFlight,
+       {{3575, {439, 476, 1688, 1706, 2923, 2980}, "  "},
+        {476, {924, 3575, 4208, 4248, 4678}, "P7"},
+        {924, {476, 1688, 3241, 4271}, "P3"}},
+       " 924"},
+      {"move command",
+       kMainPrompt,
+       "  12",
+       prompt12 +
+           "M\r\n<Move>\r\nTo which sector [12] ? 274\r\n\r\nSector  : 274 in uncharted space.\r\n"
+           "Ports   : Fuelbury, Class 3 (SBB)\r\nWarps to Sector(s) :  12 - (300)\r\n\r\n" +
+           kPrompt +
+           "M\r\n<Move>\r\nTo which sector [274] ? 300\r\n\r\nSector  : 300 in uncharted "
+           "space.\r\nPorts   : Depot, Class 7 (SSS)\r\nWarps to Sector(s) :  274 - 301\r\n\r\n" +
+           "Command [TL=00:00:00]:[300] (?=Help)? ",
+       {{274, {12, 300}, "P3"}, {300, {274, 301}, "P7"}},
+       " 300"},
+      {"probe report",
+       kMainPrompt,
+       "  12",
+       prompt12 +
+           "E\r\nPlease enter a destination for this probe : 301\r\n"
+           "Probe entering sector : 300\r\n\r\nSector  : 300 in uncharted space.\r\n"
+           "Ports   : Depot, Class 7 (SSS)\r\nWarps to Sector(s) :  12 - 301\r\n\r\n"
+           "Probe entering sector : 301\r\n\r\nSector  : 301 in uncharted space.\r\n"
+           "Ports   : Outpost, Class 2 (BSB)\r\nWarps to Sector(s) :  300 - 302\r\n\r\n"
+           "Probe Self Destructs\r\n\r\n" +
+           prompt12,
+       {{300, {12, 301}, "P7"}, {301, {300, 302}, "P2"}},
+       "  12"},
+      {"re-display",
+       kMainPrompt,
+       "  12",
+       prompt12 +
+           "D\r\n<Re-Display>\r\n\r\nSector  : 12 in The Federation.\r\n"
+           "Ports   : Stargazer, Class 5 (SBS)\r\nWarps to Sector(s) :  1 - 13\r\n\r\n" +
+           prompt12,
+       {{12, {1, 13}, "P5"}},
+       "  12"},
+      // The line ends in the middle of the next display: the sector whose
+      // warps line came last keeps them, the cut one learns nothing.
+      {"display cut by the line's end",
+       kMainPrompt,
+       "  12",
+       prompt12 +
+           "M\r\n<Move>\r\nTo which sector [12] ? 274\r\n\r\n<Auto Pilot Engaged>\r\n\r\n"
+           "Sector  : 274 in uncharted space.\r\nWarps to Sector(s) :  12 - 300\r\n\r\n"
+           "<Auto Pilot Engaged>\r\n\r\nSector  : 300 in uncharted space.\r\n"
+           "Ports   : Depot, Class 7 (SSS)\r\n" +
+           "\r\nCommand [TL=00:00:00]:[300] (?=Help)? ",
+       {{274, {12, 300}, "  "}, {300, {}, "P7"}},
+       " 300"},
+      {"first display after the log-in",
+       kNoPromptSeen,
+       "",
+       "\r\nSector  : 1 in The Federation.\r\nPorts   : Sol, Class 0 (Special)\r\n"
+       "Warps to Sector(s) :  2 - 3 - 4\r\n\r\nCommand [TL=00:00:00]:[1] (?=Help)? ",
+       {{1, {2, 3, 4}, "P0"}},
+       "   1"},
+      {"first prompt after a probe's report",
+       kNoPromptSeen,
+       "  12",
+       "\r\nProbe entering sector : 5\r\n\r\nSector  : 5 in uncharted space.\r\n"
+       "Warps to Sector(s) :  2 - 3\r\n\r\nCommand [TL=00:00:00]:[12] (?=Help)? ",
+       {{5, {2, 3}, "  "}},
+       "  12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program().config.UniverseSize = 5000;
+    CreateSectorTable(program().universe, 5000);
+    CreateBustedTable(program().universe, 5000);
+    program().scrollback = ScrollBack{};
+    program().watch = WatchState{};
+    program().watch.PromptState = c.state;
+    var(18) = c.before;
+    Feed(c.bytes);
+    std::set<int> learned;
+    for (const Learned& l : c.learned) {
+      SCOPED_TRACE(l.sector);
+      const WarpList warps = WarpsOf(program().universe, l.sector);
+      EXPECT_EQ(std::vector<int>(warps.begin(), warps.end()), l.warps);
+      EXPECT_EQ(Record(l.sector).substr(kWarpAreaLength), l.code);
+      learned.insert(l.sector);
+    }
+    for (int s = 1; s <= 5000; ++s) {
+      if (learned.count(s) == 0) {
+        EXPECT_FALSE(HasData(program().universe, s)) << s;
+      }
+    }
+    EXPECT_EQ(var(18), c.current);
+    ExpectTablesSound();
+  }
+}
+
+// A macro may wait on the game with its own values in every variable (the
+// robbing macros empty %10 to ask the player): storing warps touches none
+// of %0 to %14, only the last move (%15) and the current sector (%18).
+TEST_F(PromptWatcherTest, StoringWarpsLeavesTheMacroVariablesAlone) {
+  // The flavour stays as it is: recognising today's server would set its
+  // own prompt endings in %0 and %9.
+  program().flavour.forced = true;
+  program().watch.PromptState = kMainPrompt;
+  var(18) = "  12";
+  for (int n = 0; n < 15; ++n) var(n) = n == 10 ? "" : "keep " + std::to_string(n);
+  Feed(SectorDisplay(274, "", "12 - 700 - 3"));
+  Feed(kPrompt);
+  EXPECT_EQ(Record(274).substr(0, 15), "  12  700    3 ");
+  for (int n = 0; n < 15; ++n) EXPECT_EQ(var(n), n == 10 ? "" : "keep " + std::to_string(n)) << n;
+}
+
 TEST_F(PromptWatcherTest, ACurrentSectorEndingInBlanks) {
   program().watch.PromptState = kMainPrompt;
   var(18) = "274  ";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -62,6 +64,33 @@ TEST_F(ReplayTest, TheReplayLearnsWhatTheGameTaught) {
   EXPECT_EQ(Pixels(machine->display, 285, 205, 636, 293), Pixels(display(), 285, 205, 636, 293));
   EXPECT_EQ(Pixels(machine->display, 183, 272, 270, 279), Pixels(display(), 183, 272, 270, 279));
   EXPECT_TRUE(CellShows(297, 206, '!', 4, 7));
+}
+
+// A recording of an autopilot flight from 2923 to 924, played back: each of
+// the three sectors on the way learns its own warps and port.
+TEST_F(ReplayTest, AnAutopilotFlightFilesEachSectorUnderItself) {
+  std::ifstream in(KZ_TEST_DATA_DIR "/watch/autopilot_2923_924.rec", std::ios::binary);
+  ASSERT_TRUE(in);
+  dir_.Write("FLIGHT.rec", std::string(std::istreambuf_iterator<char>(in), {}));
+  program().GameName = "FLIGHT";
+  program().config.UniverseSize = 5000;
+  LoadDatabase(program(), false);
+  program().watch.PromptState = kMainPrompt;
+  program().vars[18] = "2923";
+  line_->SetCarrier(false);
+  ToggleFlightRecorder(program());
+  ASSERT_EQ(program().capture.FlightMode, kFlightPlayback);
+  for (int pass = 0; pass < 10000 && program().capture.FlightMode == kFlightPlayback; ++pass)
+    MainLoopPass(program());
+  ASSERT_EQ(program().capture.FlightMode, kFlightNone);
+
+  const UniverseTables& tables = program().universe;
+  EXPECT_EQ(RecordText(tables, 3575), " 439  476 1688 1706 2923 2980   ");
+  EXPECT_EQ(RecordText(tables, 476), " 924 3575 4208 4248 4678      P7");
+  EXPECT_EQ(RecordText(tables, 924), " 476 1688 3241 4271           P3");
+  EXPECT_FALSE(HasData(tables, 2923));
+  EXPECT_EQ(program().vars[18], " 924");
+  ExpectTablesSound();
 }
 
 }  // namespace

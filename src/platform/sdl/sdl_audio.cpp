@@ -5,10 +5,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -28,13 +31,42 @@ constexpr int kFileChannel = 0;
 // plays nothing, so a program at rest would never rest.
 constexpr int64_t kReleaseAfterMs = 2000;
 
+constexpr const char* kNoSoundDevice = "kzview: no sound device found; digitised sound is off.\n";
+
+// While it lives, standard error goes nowhere. The audio libraries below SDL
+// (ALSA's above all) print their own complaints there when a machine has no
+// sound device; the player learns that once, in one line of ours.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, 2);
+    if (null_fd >= 0) close(null_fd);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // Holds the audio output open. The driver and the speaker each hold one;
 // the mixer counts the openings as long as they ask for the same format, so
 // a later opening asks for whatever the first obtained, and the device
 // closes with the last holder's Close.
 class AudioOutput {
  public:
-  AudioOutput() { subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+  AudioOutput() {
+    const QuietStandardError quiet;
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
   ~AudioOutput() {
     Close();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -52,6 +84,7 @@ class AudioOutput {
     int channels = kOutputChannels;
     Mix_QuerySpec(&rate, &format, &channels);
     if (format != AUDIO_S16SYS) return false;
+    const QuietStandardError quiet;
     if (Mix_OpenAudio(rate, format, channels, kChunkSamples) != 0) return false;
     open_ = true;
     return true;
@@ -264,7 +297,10 @@ class SdlSpeaker : public Speaker {
 
 std::unique_ptr<SoundDriver> MakeSdlSoundDriver() {
   auto driver = std::make_unique<SdlSoundDriver>();
-  if (!driver->available()) return nullptr;
+  if (!driver->available()) {
+    std::fputs(kNoSoundDevice, stderr);
+    return nullptr;
+  }
   return driver;
 }
 
