@@ -59,7 +59,9 @@ OutsideRun RunOutsideProgram(Program& program, const ChildSpec& spec) {
       run.exit_status = *status;
       return run;
     }
-    if (machine.host().close_requested()) {
+    // The window closed or a signal asked for the exit: the child is ended
+    // first, then the run leaves in order.
+    if (machine.exit_requested()) {
       child.Terminate();
       throw ScriptEnded{};
     }
@@ -115,7 +117,7 @@ std::optional<int> RunCollecting(Machine& machine, const ChildSpec& spec, std::s
       output += child.ReadAvailable();
       return status;
     }
-    if (ElapsedMs(started) > limit_ms || machine.host().close_requested()) {
+    if (ElapsedMs(started) > limit_ms || machine.exit_requested()) {
       child.Terminate();
       return std::nullopt;
     }
