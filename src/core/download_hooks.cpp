@@ -89,7 +89,8 @@ CaptureResult CloseDownloadCapture(Program& program, bool keep) {
 
 namespace {
 
-// The value of a word of digits, held at a bound far above any sector.
+// The value of a word of digits (only digits), held at a bound far above
+// any sector.
 int64_t WordValue(std::string_view word) {
   constexpr int64_t kBound = int64_t{1} << 40;
   int64_t value = 0;
@@ -129,7 +130,10 @@ void TallyReportLine(ReportTally& tally, ReportKind kind, std::string_view line)
       if (at == std::string_view::npos) break;
       end = line.find(' ', at);
       const std::string_view word = line.substr(at, end == std::string_view::npos ? end : end - at);
-      if (!AllDigits(word)) shaped = false;
+      if (!AllDigits(word)) {
+        shaped = false;
+        break;
+      }
       highest = std::max(highest, WordValue(word));
     }
   } else {

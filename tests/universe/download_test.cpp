@@ -20,6 +20,7 @@
 #include "context/settings.h"
 #include "context/watch_state.h"
 #include "core/display_mode.h"
+#include "core/download_hooks.h"
 #include "core/status_line_watch.h"
 #include "core/terminal.h"
 #include "macro/run_macro.h"
@@ -451,6 +452,44 @@ TEST_F(DownloadTest, TheHostedGamesPortReportIsFormattedUnlessTheAnswerIsNo) {
       EXPECT_EQ(File("GAME.PRT"), "R\r\n" + hosted);
     }
   }
+}
+
+// What each captured line counts as, for either report, whatever the
+// widths of its columns.
+TEST(ReportCheck, EachLineIsAReportLineAForeignLineOrNeither) {
+  struct Case {
+    const char* line;
+    ReportKind kind;
+    int report, foreign;
+    int64_t highest;
+  };
+  const Case cases[] = {
+      {"   1    2    3", ReportKind::kSectors, 1, 0, 3},
+      {"12000 29999   17", ReportKind::kSectors, 1, 0, 29999},  // five columns
+      {"  12", ReportKind::kSectors, 1, 0, 12},
+      {":I", ReportKind::kSectors, 0, 0, 0},
+      {"", ReportKind::kSectors, 0, 0, 0},
+      {"Computer command [TL=150]:[1] (?=Help)? ", ReportKind::kSectors, 0, 0, 0},
+      {"  12 x 7", ReportKind::kSectors, 0, 1, 0},
+      {"  12 -5x9 ~~", ReportKind::kSectors, 0, 1, 0},
+      {"   0    4", ReportKind::kSectors, 0, 1, 0},
+      {"   7 99999999999999999999999999", ReportKind::kSectors, 1, 0, int64_t{1} << 40},
+      {"  20   1200  80% - 1500  90% -  700 100% ", ReportKind::kPorts, 1, 0, 20},
+      {"  20 junk", ReportKind::kPorts, 0, 1, 0},
+      {"Commerce report", ReportKind::kPorts, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReportTally tally;
+    TallyReportLine(tally, c.kind, c.line);
+    EXPECT_EQ(tally.lines, 1);
+    EXPECT_EQ(tally.report_lines, c.report);
+    EXPECT_EQ(tally.foreign_lines, c.foreign);
+    EXPECT_EQ(tally.highest, c.highest);
+  }
+  // A report may not be longer than its universe allows.
+  EXPECT_EQ(ReportLineLimit(1000), 1500);
+  EXPECT_GT(ReportByteLimit(1000), 1500 * 41);
 }
 
 TEST(ModeSwitchSetting, SixByteValuesOrTheGamesOwn) {
