@@ -55,23 +55,8 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The files live in memory where the system offers it: the program's saves
-// wait for the disk.
-std::filesystem::path TempRoot() {
-  std::error_code ec;
-  if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
-  return std::filesystem::temp_directory_path();
-}
-
 const std::filesystem::path& WorkDirectory() {
-  static const std::filesystem::path directory = [] {
-    auto path = TempRoot() / ("kz_files_fuzz_" + std::to_string(KZ_FUZZ_FILE) + "_" +
-                              std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return directory;
+  return FuzzWorkDirectory("kz_files_fuzz_" + std::to_string(KZ_FUZZ_FILE));
 }
 
 // Every input starts from an empty directory.

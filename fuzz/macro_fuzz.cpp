@@ -1,12 +1,14 @@
 // Random macro scripts and variable contents through the interpreter, then
-// through the run loop against a line that echoes what is sent. The input is
-// split at its first two NUL bytes: the variables' contents (separated by
-// line feeds), the line the game is showing, and the script; a third NUL
-// splits off the start of the script as bytes the board sends while the
-// macro runs, a piece after each text the macro sends. Whatever the
+// through the run loop against a board. The input is split at its first two
+// NUL bytes: the variables' contents (separated by line feeds), the line the
+// game is showing, and the script; a third NUL splits off the start of the
+// script as bytes the board sends while the macro runs, and the first of
+// them picks the board (fuzz_board.h): it echoes every text sent with a
+// piece of those bytes after it, floods, stalls or hangs up. Whatever the
 // script says, nothing may crash, every step must leave a tail of the
-// script to run, and the run loop must end when Escape is pressed, even for
-// a script that only jumps or one that the board answers forever.
+// script to run, and the run loop must end when Escape is pressed or the
+// keys run out, even for a script that only jumps or one that the board
+// answers forever.
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include "context/program.h"
+#include "fuzz_board.h"
 #include "fuzz_machine.h"
 #include "macro/macro.h"
 #include "macro/macro_presets.h"
@@ -35,14 +38,7 @@ constexpr int kStepsBeforeEscape = 2000;
 // Escape comes in the run loop after this many other keys.
 constexpr size_t kKeysBeforeEscape = 40;
 
-const std::filesystem::path& WorkDirectory() {
-  static const std::filesystem::path directory = [] {
-    auto path = std::filesystem::temp_directory_path() / "kz_macro_fuzz";
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return directory;
-}
+const std::filesystem::path& WorkDirectory() { return FuzzWorkDirectory("kz_macro_fuzz"); }
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -52,27 +48,6 @@ bool IsTailOf(const std::string& tail, const std::string& text) {
   return tail.size() <= text.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
-
-// A line that answers every text sent with the same text and a line end,
-// so waits for sent text are met.
-// Between the echoes come pieces of the board's own bytes.
-class EchoLine : public kz::TestLine {
- public:
-  explicit EchoLine(std::string board) : board_(std::move(board)) {}
-  void Send(std::string_view bytes) override {
-    kz::TestLine::Send(bytes);
-    Receive(std::string(bytes) + "\r\n");
-    if (position_ < board_.size()) {
-      const size_t piece = std::min<size_t>(board_.size() - position_, 64);
-      Receive(board_.substr(position_, piece));
-      position_ += piece;
-    }
-  }
-
- private:
-  std::string board_;
-  size_t position_ = 0;
-};
 
 }  // namespace
 
@@ -116,9 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // The run loop, with Escape pressed after a moment.
-  auto line = std::make_unique<EchoLine>(board);
-  line->Receive(board.substr(0, 256));
+  // The run loop, with Escape pressed after a moment, against a board that
+  // echoes, floods, stalls or hangs up, as the board's first byte says.
+  const fuzz_support::BoardMode mode =
+      board.empty() ? fuzz_support::BoardMode::kEcho
+                    : fuzz_support::BoardModeOf(static_cast<uint8_t>(board[0]));
+  auto line = std::make_unique<fuzz_support::FuzzBoard>(mode, board);
+  if (mode == fuzz_support::BoardMode::kEcho || mode == fuzz_support::BoardMode::kHangUp)
+    line->Receive(board.substr(0, 256));
   kz::Machine& machine = FuzzMachine(WorkDirectory(), std::move(line));
   // The clock of a test machine moves only while the program waits, and a
   // macro against a board that always answers never waits: Escape comes

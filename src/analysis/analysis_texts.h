@@ -93,6 +93,9 @@ inline constexpr std::string_view kLevel1Engaged = "Level 1 Scanner, now engaged
 inline constexpr std::string_view kLevel2Engaged = "Level 2 Scanner, now engaged!";
 inline constexpr std::string_view kLevel3Engaged = "Level 3 Scanner, now engaged!";
 inline constexpr std::string_view kMappingAborted = "LD Mapping Aborted!";
+// A course plot that sent more than any route can be: the scan stops.
+inline constexpr std::string_view kPlotTooLarge =
+    "The plotter sent more than a route of this universe can be";
 inline constexpr std::string_view kLevelPrefix = "Level ";
 inline constexpr std::string_view kLevelAllDone = " - All Done!";
 // The first line of a level file: "Level 1", "Level 2" or "Level 3".

@@ -207,6 +207,8 @@ int RunAnalysisBatch(Program& program, const std::vector<std::string>& args) {
     // menu; the configuration as given stands instead.
     if (FileExists(program.machine.dos, program.GameName + ".cfg")) LoadConfiguration(program);
     LoadDatabase(program, false);
+    if (const std::string skipped = SkippedSectorsText(program); !skipped.empty())
+      std::cerr << "kzview: " << skipped << "\n";
     return RunCommand(program, *command, args);
   } catch (const DatabaseAbort& abort) {
     for (std::string_view line : abort.lines) std::cerr << line << "\n";

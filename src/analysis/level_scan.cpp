@@ -57,6 +57,12 @@ constexpr int kLevel3EngagedX = 202;
 constexpr std::string_view kLevelTune = "l16 b g";
 
 constexpr std::array<const char*, 3> kLevelExtensions = {".LV1", ".LV2", ".LV3"};
+// The level file's lines kept in memory before they go on to the file.
+constexpr size_t kLevelPendingBytes = 64 * 1024;
+// A plotted route element is at most "(12345) > "; the slack covers the
+// plotter's title and questions.
+constexpr int64_t kPlotBytesPerSector = 12;
+constexpr int64_t kPlotSlackBytes = 16 * 1024;
 
 int UniverseSizeOf(const Program& program) {
   return EffectiveUniverseSize(program.config.UniverseSize);
@@ -122,7 +128,19 @@ bool ScratchHasWarp(const UniverseTables& scratch, int sector, int warp) {
 struct LevelRun {
   explicit LevelRun(Program& program) : program(program), session(StepScriptCommand) {
     session.capture_hook = [this](Program& p) {
-      CaptureLevelLine(capture, p.terminal.CurrentLine, universe_size);
+      const std::string& line = p.terminal.CurrentLine;
+      capture.plot_bytes += static_cast<int64_t>(line.size()) + 2;
+      if (capture.plot_bytes > PlotByteLimit(universe_size)) {
+        // No route is this long: the board floods, and the scan stops.
+        capture.overflowed = true;
+        session.stop_run = true;
+        return;
+      }
+      CaptureLevelLine(capture, line, universe_size);
+      if (capture.file_text.size() >= kLevelPendingBytes) {
+        capture.file.Write(capture.file_text);
+        capture.file_text.clear();
+      }
     };
   }
   LevelRun(const LevelRun&) = delete;
@@ -134,6 +152,13 @@ struct LevelRun {
   LevelCapture capture;
   int universe_size = 0;
 };
+
+// Begins a level file: its lines go to a temporary that replaces the file
+// at the level's end.
+void BeginLevelFile(LevelRun& run, int level) {
+  run.capture.file = run.program.machine.dos.BeginReplace(LevelFileName(run.program, level));
+  run.capture.overflowed = false;
+}
 
 // Whatever ends the action (its end, Escape, a headless run ending in a
 // scan): the terminal displays and watches again.
@@ -161,6 +186,8 @@ bool EnterOnce(LevelRun& run) {
 
 // Runs one course plot with its level-file mark.
 void Plot(LevelRun& run) {
+  run.capture.plot_bytes = 0;
+  run.session.stop_run = false;
   run.capture.file_text += "]";
   // A course from %10 to %11; the plotter asks "FM >" and "TO >".
   RunInterrogationScript(run.program, run.session, PlotScript(run.program.flavour.texts));
@@ -188,7 +215,9 @@ bool FinishLevel(LevelRun& run, int level, LevelStatusTable& status) {
   Program& program = run.program;
   const std::string name = LevelFileName(program, level);
   if (run.session.escaped()) {
+    run.capture.file.Abandon();
     program.machine.dos.DeleteFile(name);
+    if (run.capture.overflowed) StatusAlert(program, text::kPlotTooLarge, 1);
     StatusAlert(program, text::kMappingAborted, program.config.SoundOn);
     return false;
   }
@@ -200,9 +229,11 @@ bool FinishLevel(LevelRun& run, int level, LevelStatusTable& status) {
   return true;
 }
 
-void WriteLevelFile(LevelRun& run, int level) {
+void WriteLevelFile(LevelRun& run, int) {
   if (run.session.escaped()) return;
-  run.program.machine.dos.ReplaceFile(LevelFileName(run.program, level), run.capture.file_text);
+  run.capture.file.Write(run.capture.file_text);
+  run.capture.file_text.clear();
+  run.capture.file.Commit();
 }
 
 void EndOfLevelSound(Program& program) {
@@ -225,6 +256,7 @@ bool RunLevel1(LevelRun& run, LevelStatusTable& status) {
     ShowStatus(program, text::kLevel1Engaged, kEngagedX);
     if (!EnterOnce(run)) return false;
     run.capture.file_text.clear();
+    BeginLevelFile(run, 1);
     run.capture.Reset(run.universe_size);
     program.vars[10] = "1";
     run.capture.file_text += std::string(text::kLevelHeaderPrefix) + "1\r\n";
@@ -258,6 +290,7 @@ bool RunLevel2(LevelRun& run, LevelStatusTable& status) {
     ShowStatus(program, text::kLevel2Engaged, kEngagedX);
     if (!EnterOnce(run)) return false;
     run.capture.file_text.clear();
+    BeginLevelFile(run, 2);
     run.capture.Reset(run.universe_size);
     run.capture.file_text += std::string(text::kLevelHeaderPrefix) + "2\r\n";
     LevelScan(run, origin_sector);
@@ -284,6 +317,7 @@ bool RunLevel3(LevelRun& run, LevelStatusTable& status) {
       return false;
     }
     run.capture.file_text = std::string(text::kLevelHeaderPrefix) + "3\r\n";
+    BeginLevelFile(run, 3);
     program.terminal.CurrentLine.clear();
     program.vars[11] = "1";
     for (int s = 1; s <= run.universe_size; ++s) {
@@ -341,6 +375,10 @@ void LevelCapture::MarkReached(int sector) {
 bool LevelCapture::Reached(int sector) const {
   return sector >= 1 && sector < static_cast<int>(reached.size()) &&
          reached[static_cast<size_t>(sector)] != 0;
+}
+
+int64_t PlotByteLimit(int universe_size) {
+  return static_cast<int64_t>(std::max(universe_size, 0)) * kPlotBytesPerSector + kPlotSlackBytes;
 }
 
 int RouteSector(std::string_view element, int universe_size) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos.h"
+
 namespace kz {
 
 struct Program;
@@ -18,7 +20,13 @@ struct UniverseTables;
 
 // The level file being written and the sectors reached by the current level.
 struct LevelCapture {
-  std::string file_text;         // the level file, CR LF lines
+  // The level file's latest CR LF lines; they go on to `file` (the
+  // temporary that replaces the level file) whenever they pile up, so a
+  // long scan keeps only a little in memory.
+  std::string file_text;
+  FileReplacement file;
+  int64_t plot_bytes = 0;        // received during the course plot running
+  bool overflowed = false;       // a plot sent more than a route can be
   std::vector<int16_t> reached;  // index = sector; 1 = a target or passed on a route
 
   void Reset(int universe_size) { reached.assign(static_cast<size_t>(universe_size) + 1, 0); }
@@ -30,6 +38,10 @@ struct LevelCapture {
 // sector never visited, blanks around it allowed; 0 for anything that is not
 // a sector of 1..universe_size.
 int RouteSector(std::string_view element, int universe_size);
+
+// The most bytes one course plot of a universe of this size can send: a
+// route through every sector, and room to spare.
+int64_t PlotByteLimit(int universe_size);
 
 // What the scanners keep of a line received while a course is plotted
 // (QuietMode 6): the "FM" and "TO" prompt lines are dropped, a route line is

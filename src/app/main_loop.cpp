@@ -329,7 +329,10 @@ bool MainLoopPass(Program& program) {
     TerminalFeed(program, line.text);
   }
 
-  const DrainResult drained = DrainLine(program);
+  // Once no key can come, the drain stops after a share, so that the end
+  // of a headless run is not put off by a board that floods.
+  const bool input_ended = machine.host().headless() && machine.InputEnded();
+  const DrainResult drained = DrainLine(program, {}, input_ended ? kDrainShareBytes : 0);
 
   // The call of start-up is over, and the modem's answer has been shown:
   // with a connection the game is asked to repeat its prompt.
@@ -338,6 +341,9 @@ bool MainLoopPass(Program& program) {
     if (!machine.serial().CarrierLost()) machine.serial().Send("\r");
   }
 
+  // The key script ran out while the board floods: the run ends now, as it
+  // does when the line falls quiet.
+  if (drained.cut_short && input_ended && !playing_back) return false;
   if (!had_key && !playing_back && drained.received == 0) {
     if (HeadlessRunFinished(program)) return false;
     FlushCaptureFiles(program);

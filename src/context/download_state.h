@@ -3,8 +3,11 @@
 // captured.
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
+
+#include "platform/dos.h"
 
 namespace kz {
 
@@ -29,14 +32,32 @@ struct DownloadAnimationState {
   AnimationFigure current;  // where the next figure is drawn
 };
 
-// The capture file of the download: the report being received, kept in
-// memory until the download decides whether it replaces the file on disk
-// (through a temporary file and a rename), so an interrupted report never
-// leaves half a file in place of a good one.
+// What the lines of a report captured so far say about it.
+enum class ReportKind { kSectors, kPorts };
+struct ReportTally {
+  int64_t lines = 0;          // every line captured
+  int64_t bytes = 0;          // their bytes, line ends included
+  int64_t report_lines = 0;   // lines of the report's own shape
+  int64_t foreign_lines = 0;  // lines that start with a number but are no report lines
+  int64_t highest = 0;        // the highest sector any report line names
+};
+
+// The capture file of the download: the report being received, written
+// straight into a temporary file beside the file it is for, which replaces
+// that file only when the download keeps the report and the report passes
+// its check, so an interrupted or a hostile report never leaves half a
+// file or junk in place of a good one. Only the write buffer is kept in
+// memory.
 struct DownloadCapture {
   bool open = false;
   std::string file_name;  // GameName + ".SCT" or ".PRT"
-  std::string text;       // every line received so far, CR LF ended
+  FileReplacement file;   // the temporary the report goes to
+  ReportKind kind = ReportKind::kSectors;
+  int universe_size = 0;
+  ReportTally tally;
+  // Set once the report outgrew what a universe of that size can send;
+  // nothing more is written then.
+  bool overflowed = false;
 };
 
 }  // namespace kz

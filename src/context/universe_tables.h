@@ -86,6 +86,10 @@ struct UniverseTables {
   // false before the first load, during a load, and after the table was
   // shrunk or made a scratch table. Only then may a save write the .SCT.
   bool holds_database = false;
+  // Lines of the .SCT file the last load skipped, as they name sectors
+  // above the universe size. The save keeps them in the file, so nothing is
+  // lost until the size is set right.
+  int sectors_beyond = 0;
 };
 
 }  // namespace kz

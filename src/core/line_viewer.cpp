@@ -52,6 +52,7 @@ void ViewBuffer::Add(const std::string& text) { records.push_back(Padded(text));
 
 std::string ViewBuffer::Record(int i) const {
   if (i < 1 || i > Count()) return std::string(kViewLineWidth, ' ');
+  if (paged) return Padded(paged(i));
   return records[static_cast<size_t>(i - 1)];
 }
 

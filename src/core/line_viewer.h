@@ -2,6 +2,7 @@
 // The paged viewer of line lists: the scroll-back and the data files are
 // shown through it, 22 lines at a time.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,15 @@ inline constexpr int kViewPageLines = 22;
 // cut). Record 1 is records[0].
 struct ViewBuffer {
   std::vector<std::string> records;
+  // Or, for a long file, records read on demand: the text of record i
+  // (1 <= i <= paged_count), so that only what the pages show is kept.
+  std::function<std::string(int)> paged;
+  int paged_count = 0;
 
   void Add(const std::string& text);
   // The text as a record: padded with blanks or cut to 76 characters.
   static std::string Padded(std::string_view text);
-  int Count() const { return static_cast<int>(records.size()); }
+  int Count() const { return paged ? paged_count : static_cast<int>(records.size()); }
   // Record i, 1 <= i; records past the end are blank.
   std::string Record(int i) const;
 };

@@ -13,7 +13,7 @@ namespace kz {
 namespace {
 
 // While a long stream arrives the window is still kept alive.
-constexpr int kBytesPerPump = 4096;
+constexpr int kBytesPerPump = kDrainShareBytes;
 // A waiting loop with nothing to do sleeps this long: one step of the
 // console lights.
 constexpr int kIdleStepMs = 55;
@@ -46,7 +46,7 @@ void CheckCarrier(Program& program) {
   if (program.machine.serial().CarrierLost()) NoCarrierNotice(program);
 }
 
-DrainResult DrainLine(Program& program, const ByteHook& on_byte) {
+DrainResult DrainLine(Program& program, const ByteHook& on_byte, int max_bytes) {
   Machine& machine = program.machine;
   TerminalState& terminal = program.terminal;
   DrainResult result;
@@ -70,12 +70,16 @@ DrainResult DrainLine(Program& program, const ByteHook& on_byte) {
     if (on_byte && on_byte(byte)) result.matched = true;
     if (++result.received % kBytesPerPump == 0) {
       machine.Pump();
-      // A key is waiting: the loop answers it before it drains on, so that
-      // a board that never stops sending cannot keep the player waiting.
-      // The rest stays on the line for the loop's next pass.
-      if (!machine.keyboard.empty()) break;
+      // A key is waiting, a signal came, or the caller's share is taken:
+      // the loop looks at its keys and flags before it drains on, so that a
+      // board that never stops sending cannot keep the player waiting. The
+      // rest stays on the line for the loop's next pass.
+      if (!machine.keyboard.empty() || machine.exit_requested() ||
+          (max_bytes > 0 && result.received >= max_bytes))
+        break;
     }
   }
+  result.cut_short = machine.serial().BytesWaiting() != 0;
   if (result.received > 0) {
     machine.NoteLineActivity();
     // Nothing more is waiting (or a key goes first): the lines so far go to
@@ -86,9 +90,21 @@ DrainResult DrainLine(Program& program, const ByteHook& on_byte) {
 }
 
 DrainResult ReceivePump(Program& program, const PassHook& per_pass, const ByteHook& on_byte) {
+  // A signal to end stops every wait on the game, a flood or not.
+  if (program.machine.exit_requested()) throw ScriptEnded{};
   CheckCarrier(program);
   if (per_pass && !per_pass()) return {};
-  return DrainLine(program, on_byte);
+  // One share per pass: the loop reads its key (Escape) between the shares,
+  // so one key is heard while the board floods.
+  const DrainResult result = DrainLine(program, on_byte, kDrainShareBytes);
+  // The key script is used up while the board floods: the run ends now, as
+  // it does when the line falls quiet.
+  if (result.cut_short && FloodOutlastsInput(program)) throw ScriptEnded{};
+  return result;
+}
+
+bool FloodOutlastsInput(Program& program) {
+  return program.machine.InputEnded() || program.machine.exit_requested();
 }
 
 bool HeadlessInputEnded(Program& program) {

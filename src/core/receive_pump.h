@@ -29,8 +29,9 @@ using ByteHook = std::function<bool(uint8_t byte)>;
 using PassHook = std::function<bool()>;
 
 struct DrainResult {
-  int received = 0;      // bytes taken from the line
-  bool matched = false;  // the byte hook returned true for one of them
+  int received = 0;        // bytes taken from the line
+  bool matched = false;    // the byte hook returned true for one of them
+  bool cut_short = false;  // bytes were still waiting when it returned
 };
 
 // True while the line has its carrier (or no port is open).
@@ -40,21 +41,33 @@ bool CarrierPresent(Program& program);
 // carrier never stops a loop; only Escape does.
 void CheckCarrier(Program& program);
 
+// What a waiting loop drains at most between two looks at its keys.
+inline constexpr int kDrainShareBytes = 4096;
+
 // Takes every byte waiting on the line, one at a time: records it when the
 // flight recorder records, hands it to TerminalFeed, then calls on_byte.
 // Draining goes on after a match, as the bytes already waiting belong to the
 // terminal either way. Keeps the window alive during a long stream and notes
 // line activity for the key script's {IDLE}. During a long stream it also
-// looks at the keyboard every few thousand bytes and returns when a key is
-// waiting, leaving the rest on the line, so that the loop answers the key
-// even while a board never stops sending. Numbers the bursts of received
+// looks every kDrainShareBytes at the keyboard and the signals to end, and
+// returns when either is there, leaving the rest on the line, so that the
+// loop answers even while a board never stops sending; with max_bytes above
+// 0 it returns at the first look after that many bytes as well. Numbers the bursts of received
 // bytes (TerminalState::receive_burst).
-DrainResult DrainLine(Program& program, const ByteHook& on_byte = {});
+DrainResult DrainLine(Program& program, const ByteHook& on_byte = {}, int max_bytes = 0);
 
-// One pass of a loop waiting on the game: CheckCarrier, then per_pass, then
-// DrainLine. The main loop calls the two parts itself, as its key dispatch
-// lies between them.
+// One pass of a loop waiting on the game: a signal to end throws
+// ScriptEnded; CheckCarrier, then per_pass, then DrainLine of a few thousand
+// bytes at most, so that the pass's key read comes round while the board
+// floods. A pass cut short by the end of the input (FloodOutlastsInput)
+// throws ScriptEnded. The main loop calls the parts itself, as its key
+// dispatch lies between them.
 DrainResult ReceivePump(Program& program, const PassHook& per_pass, const ByteHook& on_byte);
+
+// True when a loop whose drain was cut short by a board that goes on
+// sending is to end: no key can come any more (a headless run whose key
+// script is used up, the window closed) or a signal asked for the exit.
+bool FloodOutlastsInput(Program& program);
 
 // True when a waiting loop with nothing to do can never be given anything
 // more: no key can come (Machine::InputEnded) and no byte is waiting on the

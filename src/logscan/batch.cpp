@@ -45,6 +45,8 @@ bool LoadGame(Program& program) {
   try {
     if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
     LoadDatabase(program, false);
+    if (const std::string skipped = SkippedSectorsText(program); !skipped.empty())
+      std::cerr << "kzview: " << skipped << "\n";
   } catch (const DatabaseAbort& abort) {
     for (std::string_view line : abort.lines) std::cerr << line << "\n";
     return false;

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "platform/run_error.h"
@@ -333,6 +334,99 @@ void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool own
     fsync(dir_fd);
     close(dir_fd);
   }
+}
+
+FileReplacement Dos::BeginReplace(std::string_view name) const {
+  fs::path target = Resolve(name);
+  if (!NamesAFile(name)) ThrowWriteError(target, EISDIR);
+  std::error_code ec;
+  // Through a link, the file it points to is replaced and the link kept.
+  if (fs::is_symlink(target, ec)) {
+    fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  if (target.filename().empty()) ThrowWriteError(target, EISDIR);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  FileReplacement replacement;
+  replacement.target_ = target;
+  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; replacement.fd_ < 0; ++attempt) {
+    replacement.temp_ = dir / (std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+                               std::to_string(stamp) + "-r" + std::to_string(attempt) +
+                               std::string(kTemporarySuffix));
+    replacement.fd_ =
+        ::open(replacement.temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (replacement.fd_ < 0 && (errno != EEXIST || attempt >= 100)) ThrowWriteError(target, errno);
+  }
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    fchmod(replacement.fd_, old.st_mode & 07777);
+  return replacement;
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept { *this = std::move(other); }
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    fd_ = std::exchange(other.fd_, -1);
+    target_ = std::move(other.target_);
+    temp_ = std::move(other.temp_);
+    buffer_ = std::move(other.buffer_);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+void FileReplacement::Write(std::string_view bytes) {
+  if (fd_ < 0) return;
+  size_ += bytes.size();
+  buffer_ += bytes;
+  if (buffer_.size() >= kBufferBytes) Flush();
+}
+
+void FileReplacement::Flush() {
+  if (fd_ < 0 || buffer_.empty()) return;
+  if (!WriteAll(fd_, buffer_)) {
+    const int err = errno;
+    const fs::path target = target_;
+    Abandon();
+    ThrowWriteError(target, err);
+  }
+  buffer_.clear();
+}
+
+void FileReplacement::Commit() {
+  if (fd_ < 0) return;
+  Flush();
+  int err = 0;
+  if (fsync(fd_) != 0) err = errno;
+  if (close(fd_) != 0 && err == 0) err = errno;
+  fd_ = -1;
+  if (err == 0 && rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp_.c_str());
+    ThrowWriteError(target_, err);
+  }
+  fs::path dir = target_.parent_path();
+  if (dir.empty()) dir = ".";
+  int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    fsync(dir_fd);
+    close(dir_fd);
+  }
+}
+
+void FileReplacement::Abandon() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  unlink(temp_.c_str());
+  buffer_.clear();
+  buffer_.shrink_to_fit();
 }
 
 int Dos::RemoveStaleTemporaryFiles() const {

@@ -77,6 +77,10 @@ class Dos {
   bool DeleteFile(std::string_view name) const;
   bool RenameFile(std::string_view from, std::string_view to) const;
 
+  // A file written piece by piece into a temporary file beside it, which
+  // replaces it only at Commit (see FileReplacement).
+  class FileReplacement BeginReplace(std::string_view name) const;
+
   // DOS wildcard match of one name, case-insensitively: "*" any run, "?" any
   // one character; a name without a dot also matches "X.*" and "X." when it
   // matches "X", so "*.*" matches every name.
@@ -84,6 +88,41 @@ class Dos {
 
  private:
   std::filesystem::path directory_;
+};
+
+// A replacement being written: what Write gives goes to the temporary file
+// through a small buffer, so a large text never sits in memory; Commit
+// renames the temporary over the file, as ReplaceFile does; Abandon (or the
+// destructor, without a Commit) removes the temporary and leaves the file as
+// it was. Write and Commit throw RunError as ReplaceFile does.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  bool open() const { return fd_ >= 0; }
+  void Write(std::string_view bytes);
+  // Bytes given to Write so far.
+  uint64_t size() const { return size_; }
+  // The temporary file, for a look at what was written before the Commit
+  // (flush first).
+  const std::filesystem::path& temporary() const { return temp_; }
+  void Flush();
+  void Commit();
+  void Abandon();
+
+ private:
+  friend class Dos;
+  static constexpr size_t kBufferBytes = 64 * 1024;
+  int fd_ = -1;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::string buffer_;
+  uint64_t size_ = 0;
 };
 
 }  // namespace kz

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "base/text.h"
@@ -199,29 +203,74 @@ std::string MissingFileMessage(char key, const std::string& name) {
   }
 }
 
+// The lines of a file as the viewer pages through them: where every
+// kStep-th line starts, and the kStep lines around the record last shown,
+// so a file of any size costs little memory.
+class FilePages {
+ public:
+  static constexpr int kStep = 256;
+
+  // Counts the lines and notes where the steps start; false when the file
+  // cannot be read.
+  bool Index(const std::filesystem::path& path) {
+    path_ = path;
+    LineReader reader;
+    if (!reader.Open(path)) return false;
+    for (;;) {
+      const LineReader::Position at = reader.Tell();
+      if (!reader.Next()) break;
+      if (count_ % kStep == 0) starts_.push_back(at);
+      ++count_;
+    }
+    return true;
+  }
+  int count() const { return count_; }
+
+  // Line i (from 1), as much of it as a record shows; empty past the end
+  // (a file that shrank since it was counted).
+  std::string Line(int i) {
+    const int step = (i - 1) / kStep;
+    if (step != cached_step_) Load(step);
+    const size_t at = static_cast<size_t>((i - 1) % kStep);
+    return at < cached_.size() ? cached_[at] : std::string();
+  }
+
+ private:
+  void Load(int step) {
+    cached_step_ = step;
+    cached_.clear();
+    LineReader reader;
+    if (step < 0 || step >= static_cast<int>(starts_.size()) || !reader.Open(path_) ||
+        !reader.Seek(starts_[static_cast<size_t>(step)]))
+      return;
+    while (static_cast<int>(cached_.size()) < kStep) {
+      const std::optional<std::string_view> line = reader.Next();
+      if (!line) break;
+      cached_.emplace_back(line->substr(0, kViewLineWidth));
+    }
+  }
+
+  std::filesystem::path path_;
+  std::vector<LineReader::Position> starts_;
+  int count_ = 0;
+  int cached_step_ = -1;
+  std::vector<std::string> cached_;
+};
+
 // T O B D G N E A W V Z: a whole file, as far as memory allows.
 void ShowFile(LibraryVisit& visit, char key) {
   Program& program = visit.program;
   const LibraryFile file = FindLibraryFile(program, key);
-  LineReader reader;
-  if (!file.path || !reader.Open(*file.path)) {
+  auto pages = std::make_shared<FilePages>();
+  if (!file.path || !pages->Index(*file.path)) {
     StatusAlert(program, MissingFileMessage(key, file.name), 1);
     return;
   }
-  int n = 0;
-  while (reader.Next()) ++n;
+  int n = pages->count();
   if (n >= kViewPageLines) n = ApplyMemoryRule(visit, n);
   ViewBuffer buffer;
-  if (reader.Open(*file.path)) {
-    while (buffer.Count() < n) {
-      const std::optional<std::string_view> line = reader.Next();
-      if (!line) break;
-      buffer.Add(std::string(*line));
-    }
-    reader.Close();
-  }
-  // A file that shrank between the two readings shows blank records.
-  while (buffer.Count() < n) buffer.Add("");
+  buffer.paged = [pages](int i) { return pages->Line(i); };
+  buffer.paged_count = n;
   program.machine.display.FilledBox(kWorkLeft, kWorkTop + 1, kFileRight, kWorkBottom, kLightGrey);
   ShowFromTop(program, buffer, n);
 }

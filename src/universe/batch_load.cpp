@@ -68,6 +68,8 @@ int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
     // one the configuration as given stands (start-up would open the menu).
     if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
     LoadDatabase(program, false);
+    if (const std::string skipped = SkippedSectorsText(program); !skipped.empty())
+      std::cerr << "kzview: " << skipped << "\n";
   } catch (const DatabaseAbort &abort) {
     for (std::string_view line : abort.lines) std::cerr << line << "\n";
     return 1;

@@ -2,10 +2,13 @@
 
 #include "universe/data_merge.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/text.h"
 #include "context/program.h"
+#include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
@@ -53,19 +56,40 @@ std::string ExtensionOf(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The lines of a vector as a NextLine.
+NextLine VectorLines(const std::vector<std::string>& lines) {
+  return [&lines, at = size_t{0}]() mutable -> std::optional<std::string_view> {
+    if (at == lines.size()) return std::nullopt;
+    return std::string_view(lines[at++]);
+  };
+}
+
+// The lines of a file through the line reader.
+NextLine ReaderLines(LineReader& reader) {
+  return [&reader]() { return reader.Next(); };
+}
+
+}  // namespace
+
 void MergeWarpLines(UniverseTables& tables, const std::vector<std::string>& lines,
                     int universe_size) {
-  for (const std::string& line : lines) {
-    const int sector = SectorAtLineStart(line);
+  MergeWarpLines(tables, VectorLines(lines), universe_size);
+}
+
+void MergeWarpLines(UniverseTables& tables, const NextLine& next, int universe_size) {
+  while (std::optional<std::string_view> line = next()) {
+    const int sector = SectorAtLineStart(*line);
     // Headers, empty lines and a raw capture's prompts name no sector of
     // this universe.
     if (sector < 1 || sector > universe_size) continue;
     // A line of the other sector width has its warps laid out again in the
     // table's.
     const int width = tables.sector_width;
-    const std::string relaid = LineSectorWidth(line) == width ? "" : RecordFromLine(line, width);
+    const std::string relaid = LineSectorWidth(*line) == width ? "" : RecordFromLine(*line, width);
     const std::string_view rest =
-        LineSectorWidth(line) == width ? Mid(line, static_cast<size_t>(width) + 2) : relaid;
+        LineSectorWidth(*line) == width ? Mid(*line, static_cast<size_t>(width) + 2) : relaid;
     if (HasData(tables, sector))
       SetRecord(tables, sector, MergedRecord(RecordText(tables, sector), rest, width));
     else
@@ -75,33 +99,61 @@ void MergeWarpLines(UniverseTables& tables, const std::vector<std::string>& line
 
 std::optional<std::string> MergePortLines(const std::vector<std::string>& game_lines,
                                           const std::vector<std::string>& merge_lines) {
-  auto first_port_line = [](const std::vector<std::string>& lines) {
-    size_t at = 0;
-    while (at < lines.size() && SectorAtLineStart(lines[at]) <= 0) ++at;
-    return at;
-  };
-  size_t g = first_port_line(game_lines);
-  size_t m = first_port_line(merge_lines);
-  if (g == game_lines.size() || m == merge_lines.size()) return std::nullopt;
-
   std::string out;
-  auto write = [&](const std::string& line) {
-    out += line;
-    out += kLineEnd;
+  const bool merged = MergePortLines(VectorLines(game_lines), VectorLines(merge_lines),
+                                     [&out](std::string_view line) {
+                                       out += line;
+                                       out += kLineEnd;
+                                     });
+  if (!merged) return std::nullopt;
+  return out;
+}
+
+bool MergePortLines(const NextLine& game, const NextLine& merge, const WriteLine& write) {
+  // One line of each file is held: the next to be written from it.
+  struct Side {
+    const NextLine& next;
+    std::string line;
+    bool done = false;
+    void Advance() {
+      const std::optional<std::string_view> got = next();
+      done = !got;
+      line = got ? std::string(*got) : std::string();
+    }
+    // Passes over the lines before the first port line.
+    void FirstPortLine() {
+      do Advance();
+      while (!done && SectorAtLineStart(line) <= 0);
+    }
   };
-  while (g < game_lines.size() && m < merge_lines.size()) {
-    const int p_number = SectorAtLineStart(game_lines[g]);
-    const int m_number = SectorAtLineStart(merge_lines[m]);
+  Side g{game, {}};
+  Side m{merge, {}};
+  g.FirstPortLine();
+  m.FirstPortLine();
+  if (g.done || m.done) return false;
+
+  int last_sector = 0;
+  const auto put = [&](Side& side) {
+    const int sector = SectorAtLineStart(side.line);
+    // The reports run up by sector: a line for a sector already written
+    // (the report over again) adds nothing.
+    if (sector <= 0 || sector > last_sector) write(side.line);
+    last_sector = std::max(last_sector, sector);
+    side.Advance();
+  };
+  while (!g.done && !m.done) {
+    const int p_number = SectorAtLineStart(g.line);
+    const int m_number = SectorAtLineStart(m.line);
     if (m_number < p_number) {
-      write(merge_lines[m++]);
+      put(m);
     } else {
-      write(game_lines[g++]);
-      if (m_number == p_number) ++m;  // the game's own line wins
+      put(g);
+      if (m_number == p_number) m.Advance();  // the game's own line wins
     }
   }
-  for (; g < game_lines.size(); ++g) write(game_lines[g]);
-  for (; m < merge_lines.size(); ++m) write(merge_lines[m]);
-  return out;
+  while (!g.done) put(g);
+  while (!m.done) put(m);
+  return true;
 }
 
 std::vector<std::string> ReadFileLines(Program& program, std::string_view name) {
@@ -122,26 +174,38 @@ void MergeDataFile(Program& program, std::string_view file_name) {
   if (kind == "SCT" || kind == "WRP") {
     ClearStatusLine(display);
     GraphicsPrint(display, 0, text::kMerging, kMergingX, kStatusTextY, kYellow, kLightBlue, 8);
-    MergeWarpLines(program.universe, ReadFileLines(program, file_name),
-                   EffectiveUniverseSize(program.config.UniverseSize));
+    LineReader reader;
+    if (reader.Open(program.machine.dos, file_name))
+      MergeWarpLines(program.universe, ReaderLines(reader),
+                     EffectiveUniverseSize(program.config.UniverseSize));
     SaveDatabase(program, 0);
     ClearStatusLine(display);
   } else if (kind == "PRT") {
     const Dos& dos = program.machine.dos;
     const std::string prt = program.GameName + ".PRT";
-    const std::vector<std::string> merge_lines = ReadFileLines(program, file_name);
+    LineReader merge_reader;
+    const bool merge_there = merge_reader.Open(dos, file_name);
+    const NextLine merge_lines = [&]() -> std::optional<std::string_view> {
+      if (!merge_there) return std::nullopt;
+      return merge_reader.Next();
+    };
+    FileReplacement out = dos.BeginReplace(prt);
+    const WriteLine write = [&out](std::string_view line) {
+      out.Write(line);
+      out.Write(kLineEnd);
+    };
     if (!dos.FileExists(prt)) {
-      std::string copy;
-      for (const std::string& line : merge_lines) copy += line + std::string(kLineEnd);
-      dos.ReplaceFile(prt, copy);
+      while (std::optional<std::string_view> line = merge_lines()) write(*line);
+      out.Commit();
       return;
     }
-    std::optional<std::string> merged = MergePortLines(ReadFileLines(program, prt), merge_lines);
-    if (!merged) {
+    LineReader game_reader;
+    if (!game_reader.Open(dos, prt) ||
+        !MergePortLines(ReaderLines(game_reader), merge_lines, write)) {
       StatusAlert(program, text::kCorruptedFiles, 1);
       return;
     }
-    dos.ReplaceFile(prt, *merged);
+    out.Commit();
   }
 }
 

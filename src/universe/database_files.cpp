@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "platform/run_error.h"
+#include "ui/alerts.h"
 #include "ui/graphics.h"
 #include "ui/status_fields.h"
 #include "universe/line_reader.h"
@@ -95,7 +96,13 @@ int ReadSectorFile(Program &program, bool show_progress) {
   while (auto line = reader.Next()) {
     int sector = SectorAtLineStart(*line);
     if (sector > 0) {
-      if (sector > size) throw DatabaseAbort();
+      // A sector beyond the universe never makes the game unstartable: it
+      // is skipped, counted and kept in the file by the save.
+      if (sector > size) {
+        ++tables.sectors_beyond;
+        progress.AfterLine(line->size());
+        continue;
+      }
       ++count;
       SetRecord(tables, sector, RecordFromLine(*line, tables.sector_width));
     }
@@ -196,6 +203,21 @@ std::string SectorFileText(const UniverseTables &tables) {
   return out;
 }
 
+// The lines of the .SCT file on disk that name sectors above the table's
+// size, as they stand.
+std::string LinesBeyond(Program &program) {
+  const int size = SectorTableSize(program.universe);
+  std::string out;
+  LineReader reader;
+  if (!reader.Open(program.machine.dos, FileName(program, ".SCT"))) return out;
+  while (auto line = reader.Next()) {
+    if (SectorAtLineStart(*line) <= size) continue;
+    out += *line;
+    out += kLineEnd;
+  }
+  return out;
+}
+
 // The progress bar and the percentage belong to the status panel of the main
 // screen, which the full-height terminal covers.
 bool StatusPanelShown(const Program &program) { return program.terminal.ConsoleShown(); }
@@ -271,7 +293,18 @@ void RecountExplored(Program &program) {
   if (StatusPanelShown(program)) DrawExploredField(program, true);
 }
 
-void LoadDatabase(Program &program) { LoadDatabase(program, StatusPanelShown(program)); }
+void LoadDatabase(Program &program) {
+  LoadDatabase(program, StatusPanelShown(program));
+  const std::string skipped = SkippedSectorsText(program);
+  if (!skipped.empty()) StatusAlert(program, skipped, 1);
+}
+
+std::string SkippedSectorsText(const Program &program) {
+  const int skipped = program.universe.sectors_beyond;
+  if (skipped == 0) return {};
+  return FileName(program, ".SCT") + ": " + std::to_string(skipped) +
+         std::string(skipped == 1 ? text::kSkippedSector : text::kSkippedSectors);
+}
 
 void LoadDatabase(Program &program, bool show_progress) {
   UniverseTables &tables = program.universe;
@@ -282,6 +315,7 @@ void LoadDatabase(Program &program, bool show_progress) {
   // may write it over the files.
   CreateSectorTable(tables, size);
   tables.holds_database = false;
+  tables.sectors_beyond = 0;
   int count = 0;
   if (dos.FileExists(FileName(program, ".SCT"))) {
     ShowStatus(program, text::kLoading, kLoadingX);
@@ -314,7 +348,9 @@ void SaveDatabase(Program &program, int mode) {
   // A shrunk or scratch table, or one never loaded, is not the database: it
   // must not replace the file.
   if (tables.holds_database) {
-    program.machine.dos.ReplaceFile(FileName(program, ".SCT"), SectorFileText(tables));
+    std::string out = SectorFileText(tables);
+    if (tables.sectors_beyond > 0) out += LinesBeyond(program);
+    program.machine.dos.ReplaceFile(FileName(program, ".SCT"), out);
   }
   if (mode == 1) {
     ShrinkSectorTable(tables);

@@ -100,9 +100,36 @@ class QuietModeGuard {
 
 // Runs one report into the capture file of that name.
 void CaptureReport(Program& program, InterrogationSession& session, std::string_view script,
-                   const std::string& file_name) {
-  OpenDownloadCapture(program, file_name);
+                   const std::string& file_name, ReportKind kind) {
+  OpenDownloadCapture(program, file_name, kind, EffectiveUniverseSize(program.config.UniverseSize));
+  session.stop_run = false;
   RunInterrogationScript(program, session, script);
+}
+
+// Ends a report's capture; a report kept but refused by its check leaves
+// the old file and tells the player why.
+void EndReport(Program& program, bool keep) {
+  const std::string file_name = program.download_capture.file_name;
+  const CaptureResult result = CloseDownloadCapture(program, keep);
+  std::string message;
+  switch (result.outcome) {
+    case CaptureOutcome::kAboveSize:
+      message = std::string(text::kReportAboveSizeStart) + std::to_string(result.tally.highest) +
+                std::string(text::kReportAboveSizeEnd);
+      break;
+    case CaptureOutcome::kTooLarge:
+      message = file_name + std::string(text::kReportTooLarge);
+      break;
+    case CaptureOutcome::kForeignLines:
+      message = file_name + std::string(text::kReportForeignLines);
+      break;
+    case CaptureOutcome::kNoReport:
+      message = file_name + std::string(text::kReportEmpty);
+      break;
+    default:
+      return;
+  }
+  StatusAlert(program, message, 1);
 }
 
 }  // namespace
@@ -156,8 +183,9 @@ void RunInterrogationScript(Program& program, InterrogationSession& session,
       return true;
     return TrimLeft(p.terminal.CurrentLine) == run.wait_text;
   };
-  rules.after_byte = [&session](Program& p, ScriptRun&, uint8_t byte) {
+  rules.after_byte = [&session](Program& p, ScriptRun& run, uint8_t byte) {
     if (byte == '\r' && session.capture_hook) session.capture_hook(p);
+    if (session.stop_run) run.Abort();
   };
   ScriptRun run(script, session.escape_flag);
   try {
@@ -221,7 +249,11 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
   session.escape_flag.clear();
   Progress progress;
   progress.lines_per_step = LinesPerProgressStep(program.config.UniverseSize);
-  session.capture_hook = [&progress](Program& p) { progress.CountLine(p.machine.display); };
+  session.capture_hook = [&progress, &session](Program& p) {
+    progress.CountLine(p.machine.display);
+    // A report larger than the universe can give is stopped.
+    if (p.download_capture.overflowed) session.stop_run = true;
+  };
 
   GraphicsPrint(display, 0, text::kDownloadChoice, kChoiceX, kStatusTextY, kYellow, kLightBlue, 8);
   GraphicsPrint(display, 0, "S", 312, kStatusTextY, kBlack, kLightBlue, 8);
@@ -255,10 +287,10 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
   if (choice == 'S' || choice == 'B') {
     progress.Reset();
     CaptureReport(program, session, ReportScript(program.flavour.texts, 'I'),
-                  program.GameName + ".SCT");
+                  program.GameName + ".SCT", ReportKind::kSectors);
     // A sector report cut short replaces the file only where it is loaded
     // at once (S); for B the database and its file stay as they were.
-    CloseDownloadCapture(program, choice == 'S' || !session.escaped());
+    EndReport(program, choice == 'S' || !session.escaped());
     if (choice == 'S') {
       FillBar(display);
       WriteBustedList(program);
@@ -272,9 +304,9 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
     }
     terminal.CurrentLine.clear();
     CaptureReport(program, session, ReportScript(program.flavour.texts, 'R'),
-                  program.GameName + ".PRT");
+                  program.GameName + ".PRT", ReportKind::kPorts);
     // Complete or cut short, the port report is loaded.
-    CloseDownloadCapture(program, true);
+    EndReport(program, true);
     if (program.MajorBbsMode == 1) {
       std::string answer;
       StatusPrompt(program, text::kFormatQuestion, answer, 1, kYellow, kBlack, kLightBlue,

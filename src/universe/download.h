@@ -49,6 +49,10 @@ struct InterrogationSession {
   std::string escape_flag;
   // Runs at each carriage return received while a script runs.
   std::function<void(Program&)> capture_hook;
+  // Set by the capture hook when what the game sends cannot be a real
+  // answer (a report larger than the universe): the running script ends as
+  // at Escape, and the escape flag is set.
+  bool stop_run = false;
 
   bool escaped() const { return escape_flag == kEscapeKey; }
 };

@@ -38,8 +38,23 @@ bool LineReader::Open(const std::filesystem::path &path) {
   block_ = std::clamp<size_t>(static_cast<size_t>(info.st_size) + 1, kMinBlockSize, kBlockSize);
   if (buffer_.size() < 2 * block_) buffer_.resize(2 * block_);
   begin_ = end_ = 0;
+  read_bytes_ = 0;
   at_eof_ = false;
   skip_line_feed_ = false;
+  last_ended_with_cr_ = false;
+  return true;
+}
+
+LineReader::Position LineReader::Tell() const {
+  return {read_bytes_ - static_cast<int64_t>(end_) + static_cast<int64_t>(begin_), skip_line_feed_};
+}
+
+bool LineReader::Seek(Position position) {
+  if (fd_ < 0 || ::lseek(fd_, position.offset, SEEK_SET) != position.offset) return false;
+  begin_ = end_ = 0;
+  read_bytes_ = position.offset;
+  at_eof_ = false;
+  skip_line_feed_ = position.skip_line_feed;
   last_ended_with_cr_ = false;
   return true;
 }
@@ -66,6 +81,7 @@ bool LineReader::Fill() {
     ssize_t got = ::read(fd_, buffer_.data() + end_, block_);
     if (got > 0) {
       end_ += static_cast<size_t>(got);
+      read_bytes_ += got;
       return true;
     }
     if (got == 0) {

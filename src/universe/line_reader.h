@@ -68,6 +68,16 @@ class LineReader {
 
   void Close();
   bool is_open() const { return fd_ >= 0; }
+
+  // Where the next line starts, to come back to with Seek after a new Open
+  // of the same file.
+  struct Position {
+    int64_t offset = 0;
+    bool skip_line_feed = false;  // a CR ended the line before; an LF here belongs to it
+  };
+  Position Tell() const;
+  // Goes on from a position Tell gave (the file open); false when it fails.
+  bool Seek(Position position);
   // Size of the open file in bytes (0 when closed).
   int64_t file_length() const { return file_length_; }
 
@@ -85,6 +95,7 @@ class LineReader {
 
   int fd_ = -1;
   int64_t file_length_ = 0;
+  int64_t read_bytes_ = 0;  // file offset just past what is in buffer_
   std::vector<char> buffer_;
   size_t begin_ = 0;           // start of the next line in buffer_
   size_t end_ = 0;             // end of the bytes read into buffer_

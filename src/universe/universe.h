@@ -96,9 +96,10 @@ void ClearAllBusted(UniverseTables &tables);
 
 // --- Data files ---
 
-// A sector number in the .SCT file above the universe size: the program ends
-// at once, writes nothing, and shows these lines on the text screen. Start-up
-// catches it, prints `lines` in 80 x 25 text mode and exits.
+// A load that must end the program at once, writing nothing: start-up
+// catches it, prints `lines` in 80 x 25 text mode and exits. (A .SCT sector
+// above the universe size is skipped by the load instead, see
+// LoadDatabase.)
 struct DatabaseAbort : std::runtime_error {
   DatabaseAbort();
   std::array<std::string_view, 3> lines;
@@ -113,19 +114,26 @@ int ExploredPercentOf(int known_sectors, int universe_size);
 void RecountExplored(Program &program);
 
 // Rebuilds SectorTable, BustedTable, ClassZeroPorts, %16 (Stardock) and
-// ExploredPercent from GameName + ".SCT", ".DAT" and ".PRT". Throws
-// DatabaseAbort (see above).
+// ExploredPercent from GameName + ".SCT", ".DAT" and ".PRT". Lines of the
+// .SCT that name sectors above the universe size are skipped and counted
+// (UniverseTables::sectors_beyond); this form tells the player so with a
+// status alert.
 void LoadDatabase(Program &program);
 // The same with the progress bar and percentage display of the status panel
-// on or off.
+// on or off, and without the alert (a batch command prints
+// SkippedSectorsText itself).
 void LoadDatabase(Program &program, bool show_progress);
+// What the last load skipped, for the player: empty when it skipped
+// nothing.
+std::string SkippedSectorsText(const Program &program);
 // Re-creates BustedTable and ClassZeroPorts and fills them, and %16 when a
 // Stardock line is there, from the special-ports and busted sections of
 // GameName + ".DAT" (nothing when the file is missing). Part of the load;
 // the configuration load calls it on its own after re-creating the tables.
 void ReadDatSections(Program &program);
 // Writes GameName + ".SCT" from the sector table (explored sectors in
-// ascending order). Mode 1 shows a message and shrinks the table afterwards.
+// ascending order), followed by the old file's lines the load skipped as
+// above the universe size. Mode 1 shows a message and shrinks the table afterwards.
 // A failed write throws RunError (61 for a full disk); the old file stays.
 void SaveDatabase(Program &program, int mode = 0);
 // Rewrites the busted section at the end of GameName + ".DAT" from the

@@ -9,6 +9,12 @@ namespace kz::universe_text {
 inline constexpr std::string_view kLoading = "Data Now Being Loaded - Please wait...";
 inline constexpr std::string_view kSaving = "Now saving all data in memory to disk.";
 
+// After "GAME.SCT: " and the count of lines a load skipped.
+inline constexpr std::string_view kSkippedSectors =
+    " sectors above the universe size skipped; set the size with F8";
+inline constexpr std::string_view kSkippedSector =
+    " sector above the universe size skipped; set the size with F8";
+
 inline constexpr std::string_view kAbortLine1 =
     "Program aborted! You have specified an incorrect number";
 inline constexpr std::string_view kAbortLine2 =
@@ -43,6 +49,15 @@ inline constexpr std::string_view kDownloadChoice = "Download   .SCT  .PRT  BOTH
 inline constexpr std::string_view kPleaseWaitScanning =
     "Please wait while your universe is being scanned.";
 inline constexpr std::string_view kFormatQuestion = "Would you like to format the .PRT file? Y/n";
+// A report refused by its check: the old file stays.
+inline constexpr std::string_view kReportAboveSizeStart = "the game reports sector ";
+inline constexpr std::string_view kReportAboveSizeEnd =
+    ", above the universe size; set the size with F8";
+inline constexpr std::string_view kReportTooLarge =
+    " kept: the report outgrew the universe and was stopped";
+inline constexpr std::string_view kReportForeignLines =
+    " kept: the game sent lines that are no report lines";
+inline constexpr std::string_view kReportEmpty = " kept: the game sent no report lines";
 
 // The game's answers the download gives for the player: a question ending
 // "ds? " gets a carriage return, a line beginning "Mined S" an "N".

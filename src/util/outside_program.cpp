@@ -59,7 +59,9 @@ OutsideRun RunOutsideProgram(Program& program, const ChildSpec& spec) {
       run.exit_status = *status;
       return run;
     }
-    if (machine.host().close_requested()) {
+    // The window closed or a signal asked for the exit: the child is ended
+    // first, then the run leaves in order.
+    if (machine.exit_requested()) {
       child.Terminate();
       throw ScriptEnded{};
     }
@@ -99,27 +101,48 @@ OutsideRun RunOutsideProgram(Program& program, const ChildSpec& spec) {
 
 std::optional<int> RunCollecting(Machine& machine, const ChildSpec& spec, std::string_view input,
                                  std::string& output, int limit_ms) {
+  bool given = false;
+  return RunCollecting(
+      machine, spec,
+      [&]() {
+        if (given) return std::string();
+        given = true;
+        return std::string(input);
+      },
+      output, limit_ms);
+}
+
+std::optional<int> RunCollecting(Machine& machine, const ChildSpec& spec,
+                                 const std::function<std::string()>& input, std::string& output,
+                                 int limit_ms) {
   ChildProcess child;
   if (!child.Start(spec)) return std::nullopt;
   const SteadyClock::time_point started = SteadyClock::now();
-  std::string_view pending = input;
+  std::string piece;
+  size_t sent = 0;  // of piece
   bool input_closed = false;
   for (;;) {
-    if (!pending.empty()) pending.remove_prefix(child.Write(pending));
-    if (pending.empty() && !input_closed) {
-      child.CloseInput();
-      input_closed = true;
+    // The next piece is taken only once the child has the one before.
+    while (!input_closed && sent == piece.size()) {
+      piece = input();
+      sent = 0;
+      if (piece.empty()) {
+        child.CloseInput();
+        input_closed = true;
+      }
     }
+    if (!input_closed) sent += child.Write(std::string_view(piece).substr(sent));
     output += child.ReadAvailable();
     if (std::optional<int> status = child.ExitStatus()) {
       output += child.ReadAvailable();
       return status;
     }
-    if (ElapsedMs(started) > limit_ms || machine.host().close_requested()) {
+    if (ElapsedMs(started) > limit_ms || machine.exit_requested()) {
       child.Terminate();
       return std::nullopt;
     }
-    machine.Idle(kPollMs);
+    // A child that took the whole piece may take more at once.
+    if (input_closed || sent < piece.size()) machine.Idle(kPollMs);
   }
 }
 

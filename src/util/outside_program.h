@@ -5,6 +5,7 @@
 // Escape ends the outside program; closing the window ends it and then the
 // run (ScriptEnded), so the caller can put its data back first.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,10 @@ OutsideRun RunOutsideProgram(Program& program, const ChildSpec& spec);
 // Returns the exit status, or nothing when it could not start or was ended.
 std::optional<int> RunCollecting(Machine& machine, const ChildSpec& spec, std::string_view input,
                                  std::string& output, int limit_ms);
+// The same with the input given piece by piece (an empty piece ends it), so
+// a large input is never held whole.
+std::optional<int> RunCollecting(Machine& machine, const ChildSpec& spec,
+                                 const std::function<std::string()>& input, std::string& output,
+                                 int limit_ms);
 
 }  // namespace kz

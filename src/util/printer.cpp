@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "base/text.h"
@@ -86,19 +87,25 @@ bool FileWritable(const fs::path& path) {
 }
 
 // The path is the player's own, taken as written (not matched in any case).
-bool AppendBytes(const fs::path& path, std::string_view bytes) {
+bool AppendPieces(const fs::path& path, const PrintPieces& pieces) {
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = true;
-  while (ok && !bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
-    if (put > 0)
-      bytes.remove_prefix(static_cast<size_t>(put));
-    else if (!(put < 0 && errno == EINTR))
-      ok = false;
+  for (std::string piece; ok && !(piece = pieces()).empty();) {
+    std::string_view bytes = piece;
+    while (ok && !bytes.empty()) {
+      const ssize_t put = write(fd, bytes.data(), bytes.size());
+      if (put > 0)
+        bytes.remove_prefix(static_cast<size_t>(put));
+      else if (!(put < 0 && errno == EINTR))
+        ok = false;
+    }
   }
   return close(fd) == 0 && ok;
 }
+
+// Bytes of the file read at a time, and so about the size of a piece.
+constexpr size_t kPrintBlockBytes = 64 * 1024;
 
 }  // namespace
 
@@ -145,13 +152,22 @@ bool PrinterReady(Program& program) {
 }
 
 bool SendToPrinter(Program& program, std::string_view bytes) {
+  bool given = false;
+  return SendToPrinter(program, [&]() {
+    if (given) return std::string();
+    given = true;
+    return std::string(bytes);
+  });
+}
+
+bool SendToPrinter(Program& program, const PrintPieces& pieces) {
   const PrinterDestination destination = ConfiguredPrinter(program);
   switch (destination.kind) {
     case PrinterDestination::Kind::kInvalid:
       return false;
     case PrinterDestination::Kind::kFile:
       // A printer adds each job after the ones before.
-      return AppendBytes(FilePath(program, destination.name), bytes);
+      return AppendPieces(FilePath(program, destination.name), pieces);
     default: {
       std::vector<std::string> argv = {"lp", "-s"};
       if (destination.kind == PrinterDestination::Kind::kQueue) {
@@ -160,11 +176,58 @@ bool SendToPrinter(Program& program, std::string_view bytes) {
       }
       std::string output;
       const std::optional<int> status =
-          RunCollecting(program.machine, PrintService(program, std::move(argv)), bytes, output,
+          RunCollecting(program.machine, PrintService(program, std::move(argv)), pieces, output,
                         kPrintServiceLimitMs);
       return status && *status == 0;
     }
   }
+}
+
+std::optional<PrintPieces> PrintedFileText(const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // The lines as PrintedText cuts them: at each LF, a CR before it dropped,
+  // the piece after the last LF a line when it is not empty.
+  struct Reading {
+    explicit Reading(int file) : fd(file) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    ~Reading() { close(fd); }
+    int fd;
+    std::string carry;  // the line not ended yet
+    bool done = false;
+  };
+  auto reading = std::make_shared<Reading>(fd);
+  return PrintPieces([reading]() {
+    Reading& r = *reading;
+    std::string out;
+    const auto put_line = [&out](std::string_view line) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      out += line;
+      out += "\r\n";
+    };
+    while (!r.done && out.size() < kPrintBlockBytes) {
+      char block[kPrintBlockBytes];
+      const ssize_t got = read(r.fd, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (!r.carry.empty()) put_line(r.carry);
+        r.carry.clear();
+        out += "\r\n";
+        r.done = true;
+        break;
+      }
+      std::string_view bytes(block, static_cast<size_t>(got));
+      for (size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+        r.carry += bytes.substr(0, end);
+        put_line(r.carry);
+        r.carry.clear();
+        bytes.remove_prefix(end + 1);
+      }
+      r.carry += bytes;
+    }
+    return out;
+  });
 }
 
 std::string PrintedText(std::string_view file_contents) {

@@ -4,6 +4,9 @@
 // default queue, another name for that queue, printed with `lp -d NAME`), or
 // "file:PATH", a file the printed text is added to.
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +36,16 @@ bool PrinterReady(Program& program);
 
 // Sends the bytes as one job; false when the destination did not take them.
 bool SendToPrinter(Program& program, std::string_view bytes);
+// The same with the job's bytes given piece by piece (an empty piece ends
+// them), so a large file is never held whole.
+using PrintPieces = std::function<std::string()>;
+bool SendToPrinter(Program& program, const PrintPieces& pieces);
 
 // The text a file is printed as: every line followed by CR LF, and one empty
 // line after the last.
 std::string PrintedText(std::string_view file_contents);
+// The same text of the file at path, read and handed out in pieces of some
+// 64 KB; nothing when the file cannot be read.
+std::optional<PrintPieces> PrintedFileText(const std::filesystem::path& path);
 
 }  // namespace kz

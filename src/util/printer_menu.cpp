@@ -40,11 +40,13 @@ void PrinterMenu(Program& program) {
     StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName, kYellow, kBlack,
                  kLightBlue, 0);
     if (name.empty()) break;
-    const std::optional<std::string> contents =
-        FileExists(program.machine.dos, name) ? program.machine.dos.ReadFile(name) : std::nullopt;
-    if (!contents) {
+    // The file is read piece by piece while it is sent.
+    const std::optional<PrintPieces> pieces =
+        FileExists(program.machine.dos, name) ? PrintedFileText(program.machine.dos.Resolve(name))
+                                              : std::nullopt;
+    if (!pieces) {
       StatusAlert(program, util_text::kFileNotFound, 1);
-    } else if (!PrinterReady(program) || !SendToPrinter(program, PrintedText(*contents))) {
+    } else if (!PrinterReady(program) || !SendToPrinter(program, *pieces)) {
       // Nothing is sent unless the destination can take it now.
       StatusAlert(program, util_text::kPrinterNotReady, 1);
     }

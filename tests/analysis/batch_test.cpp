@@ -169,12 +169,15 @@ TEST_F(AnalysisBatchTest, BadArgumentsFailWithAMessage) {
   EXPECT_EQ(Files(), (std::set<std::string>{"GAME.SCT", "GAME.PRT"}));
 }
 
-TEST_F(AnalysisBatchTest, ADatabaseAbortIsAFileError) {
+// A sector above the universe size no longer stops the command: it is
+// skipped with a warning.
+TEST_F(AnalysisBatchTest, ASectorAboveTheSizeIsSkippedWithAWarning) {
   dir_.Write("GAME.SCT", " 200    1\r\n");
   Run run = Batch({"deadends", "GAME"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Program aborted!"), std::string::npos);
-  EXPECT_FALSE(dir_.Exists("GAME.END"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("GAME.SCT: 1 sector above the universe size skipped"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(dir_.Read("GAME.SCT"), " 200    1\r\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -224,8 +225,9 @@ constexpr int kSeed = 7;
 
 std::vector<test::AnsweringHost::Watched> WatchedTexts() {
   std::vector<test::AnsweringHost::Watched> watched;
-  for (std::string_view alert : {text::kMappingAborted, text::kRunLevelsFirst,
-                                 text::kRunLevel1Or2First, universe_text::kNeedOnLine}) {
+  for (std::string_view alert :
+       {text::kMappingAborted, text::kRunLevelsFirst, text::kRunLevel1Or2First,
+        universe_text::kNeedOnLine, text::kPlotTooLarge}) {
     watched.push_back({std::string(alert), test::AlertX(std::string(alert))});
   }
   for (int level = 1; level <= 3; ++level) {
@@ -308,6 +310,50 @@ TEST_F(LevelDiagramTest, EscapeInAPlotAbortsTheLevelAndBringsThePlotterBack) {
   EXPECT_EQ(line->sent[line->sent.size() - 1], "Q");
   EXPECT_EQ(line->sent[line->sent.size() - 2], "\r");
   EXPECT_NE(program->terminal.CurrentLine.find("Computer command"), std::string::npos);
+}
+
+// The practice game, but from the fifth course plot on the board floods
+// with a route that never ends, up to kMost bytes.
+class FloodingPracticeLine : public test::PracticeLine {
+ public:
+  static constexpr uint64_t kMost = 16u << 20;
+  using PracticeLine::PracticeLine;
+  int BytesWaiting() override {
+    return flooding && flooded < kMost ? 1 : PracticeLine::BytesWaiting();
+  }
+  uint8_t ReadByte() override {
+    if (!flooding || flooded >= kMost) return PracticeLine::ReadByte();
+    static constexpr std::string_view kPiece = " 12 > 13 > 14 > (15) >\r\n";
+    return static_cast<uint8_t>(kPiece[flooded++ % kPiece.size()]);
+  }
+  bool flooding = false;
+  uint64_t flooded = 0;
+};
+
+// A board that floods in the middle of a level scan: the scan is stopped
+// once the plot has sent more than any route of the universe can be, the
+// level file is not written, and what was kept stays small.
+TEST_F(LevelDiagramTest, AFloodInAPlotStopsTheScan) {
+  WriteGameFiles(true);
+  auto flooding_owner = std::make_unique<FloodingPracticeLine>(universe, 30);
+  FloodingPracticeLine& flooding = *flooding_owner;
+  machine->SetSerial(std::move(flooding_owner));
+  line = &flooding;
+  int plots = 0;
+  flooding.on_send = [&](const std::string& sent) {
+    if (sent == "F" && ++plots == 5) flooding.flooding = true;
+  };
+  // A key script still running: more keys may come, so the flood does not
+  // end the run.
+  machine->SetKeyScript(ParseKeyScript("{WAIT 65536}"));
+  Type("1Y\r");
+  LevelDiagramAction(*program);
+  EXPECT_LT(flooding.flooded, static_cast<uint64_t>(PlotByteLimit(kSectors)) + (64u << 10));
+  EXPECT_FALSE(dir.Exists("GAME.LV1"));
+  EXPECT_EQ(host->seen, (std::vector<std::string>{std::string(text::kPlotTooLarge),
+                                                  std::string(text::kMappingAborted)}));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 TEST_F(LevelDiagramTest, ChoicesNeedTheLineOrTheLevelsBefore) {

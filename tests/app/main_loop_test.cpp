@@ -446,17 +446,16 @@ TEST_F(MainLoopTest, ErrorBeforeTheDatabaseIsLoadedLeavesTheFilesAlone) {
   EXPECT_EQ(TextRow(text_screen(), 7), "DISK IS FULL");
 }
 
-TEST_F(MainLoopTest, DatabaseAbortEndsWithoutWritingAnything) {
+// A .SCT naming a sector above the universe size: the game starts all the
+// same, and the exit keeps that line in the file.
+TEST_F(MainLoopTest, ASectorAboveTheSizeNeitherStopsTheStartNorLeavesTheFile) {
   const std::string sct = "2000    1    2                    \r\n";
   dir.Write("TEST.SCT", sct);
-  testing::internal::CaptureStderr();
   const int status = Run();
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(program->universe.sectors_beyond, 1);
   EXPECT_EQ(dir.Read("TEST.SCT"), sct);
-  EXPECT_FALSE(dir.Exists("TEST.DAT"));
-  EXPECT_EQ(TextRow(text_screen(), 1).substr(0, 16), "Program aborted!");
-  EXPECT_NE(err.find("Program aborted!"), std::string::npos);
+  EXPECT_NE(TextRow(text_screen(), 1).substr(0, 16), "Program aborted!");
   EXPECT_TRUE(line.closed);
 }
 

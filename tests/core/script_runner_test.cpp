@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "context/program.h"
 #include "core/terminal.h"
+#include "platform/exit_signals.h"
 #include "platform/key_script.h"
 #include "support/status_line_watch.h"
 #include "support/temp_dir.h"
@@ -265,6 +268,83 @@ TEST_F(ScriptRunnerTest, AGameThatAnswersIsNeverCutShort) {
   EXPECT_FALSE(run.escaped());
   EXPECT_EQ(SentTexts(), (std::vector<std::string>{"a", "b"}));
   EXPECT_LT(machine->clock().MonotonicMs(), kWaitNoticeAfterMs);
+}
+
+// A board that floods while the script waits: a game line over and over,
+// up to kMost bytes in all. After `event_after` bytes the test's event
+// happens (a key is pressed, a signal arrives).
+class FloodingGame : public SerialLine {
+ public:
+  static constexpr uint64_t kMost = 8u << 20;
+  uint64_t event_after = 0;
+  std::function<void()> event;
+  uint64_t read = 0;
+  uint64_t event_at = 0;  // bytes read when the event happened
+
+  void Open(const SerialSettings&) override {}
+  bool CarrierLost() override { return false; }
+  int BytesWaiting() override { return read < kMost ? 1 : 0; }
+  uint8_t ReadByte() override {
+    static constexpr std::string_view kPiece = "Warps to Sector(s) :  12 - 455\r\n";
+    if (read == event_after && event) {
+      event();
+      event_at = read;
+    }
+    return static_cast<uint8_t>(kPiece[read++ % kPiece.size()]);
+  }
+  void Send(std::string_view) override {}
+  void Close() override {}
+};
+
+// One Escape, a signal to end, or the end of the key script, while the
+// board never stops sending: the run hears it within a few thousand bytes,
+// not when the board falls silent.
+TEST(ScriptRunnerFloodTest, OneEscapeASignalOrTheScriptsEndIsHeardDuringAFlood) {
+  enum class Event { kEscape, kSignal, kScriptEnd };
+  struct Case {
+    const char* name;
+    bool download_rules;
+    Event event;
+  };
+  const Case cases[] = {
+      {"macro, Escape", false, Event::kEscape},
+      {"download, Escape", true, Event::kEscape},
+      {"macro, SIGTERM", false, Event::kSignal},
+      {"download, SIGTERM", true, Event::kSignal},
+      {"macro, key script used up", false, Event::kScriptEnd},
+      {"download, key script used up", true, Event::kScriptEnd},
+  };
+  constexpr uint64_t kEventAfter = 256u << 10;
+  // What the run may still take after the event.
+  constexpr uint64_t kHeardWithin = 16u << 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    auto machine = MakeTestMachine(dir.path());
+    auto owned = std::make_unique<FloodingGame>();
+    FloodingGame& game = *owned;
+    machine->SetSerial(std::move(owned));
+    Program program(*machine, Options{});
+    program.terminal.QuietMode = kQuietBuiltInMacro;
+    ClearExitSignal();
+    const ExitSignals signals;
+    // A key script that lasts until the event, but for the case of its end.
+    machine->SetKeyScript(ParseKeyScript(c.event == Event::kScriptEnd ? "" : "{WAIT 65536}x"));
+    game.event_after = c.event == Event::kScriptEnd ? 0 : kEventAfter;
+    if (c.event == Event::kEscape)
+      game.event = [&] { machine->keyboard.Push(std::string(kEscapeKey)); };
+    if (c.event == Event::kSignal) game.event = [] { std::raise(SIGTERM); };
+    ScriptRun run("a>never\nb>\n");
+    const ScriptRules rules = c.download_rules ? DownloadRunRules() : MacroRunRules();
+    if (c.event == Event::kEscape) {
+      RunScript(program, run, FakeStep, rules);
+      EXPECT_TRUE(run.escaped());
+    } else {
+      EXPECT_THROW(RunScript(program, run, FakeStep, rules), ScriptEnded);
+    }
+    EXPECT_LT(game.read, game.event_at + kHeardWithin);
+  }
+  ClearExitSignal();
 }
 
 TEST(LineEndsWithTest, ExactTailOnly) {

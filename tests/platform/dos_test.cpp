@@ -190,6 +190,33 @@ TEST_F(DosTest, AScreenshotCutShortIsRemovedAtTheNextStart) {
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{running.filename().string()});
 }
 
+// A replacement written piece by piece: the old file stays whole until the
+// Commit; Abandon or the end without a Commit leaves it as it was; no
+// temporary stays either way, and the old file's mode carries over.
+TEST_F(DosTest, AReplacementWrittenInPiecesReplacesOnlyAtItsCommit) {
+  const fs::path file = dir.Write("game.sct", "OLD");
+  fs::permissions(file, fs::perms(0640));
+  {
+    FileReplacement replacement = dos.BeginReplace("GAME.SCT");
+    for (int k = 0; k < 5000; ++k) replacement.Write("a line of the report\r\n");
+    replacement.Flush();
+    EXPECT_EQ(fs::file_size(replacement.temporary()), replacement.size());
+    EXPECT_EQ(dir.Read("game.sct"), "OLD");
+  }
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"game.sct"});
+  FileReplacement abandoned = dos.BeginReplace("GAME.SCT");
+  abandoned.Write("junk");
+  abandoned.Abandon();
+  EXPECT_EQ(dir.Read("game.sct"), "OLD");
+  FileReplacement replacement = dos.BeginReplace("GAME.SCT");
+  replacement.Write("NEW ");
+  replacement.Write("TEXT");
+  replacement.Commit();
+  EXPECT_EQ(dir.Read("game.sct"), "NEW TEXT");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"game.sct"});
+}
+
 TEST_F(DosTest, FailedReplaceLeavesOldFileAndNoTemporary) {
   dir.Write("keep.dat", "OLD");
   fs::create_directories(dir.path() / "folder");

@@ -91,14 +91,14 @@ constexpr const char* kSavedSectors = "   1    2\r\n   2    1\r\n";
 
 // Starts the program dialed to a board and waits until start-up is over:
 // the carriage return it sends once the database is loaded.
-Child StartedProgram(const TempDir& dir, TelnetPeer& board) {
+Child StartedProgram(const TempDir& dir, TelnetPeer& board,
+                     const std::string& keys = "{WAIT 65536}{WAIT 65536}x") {
   dir.Write("kzview.conf", "line.raw = yes\n");
   dir.Write("TEST.cfg", ConfigFileText(Configuration{}, MacroVariables{}));
   dir.Write("TEST.SCT", kLineFeedSectors);
   // The key script keeps the run going for a long while.
-  Child child =
-      Start(dir, {"--headless", "--settings", (dir.path() / "kzview.conf").string(), "--port", "1",
-                  "--dial", board.address(), "--keys", "{WAIT 65536}{WAIT 65536}x", "TEST"});
+  Child child = Start(dir, {"--headless", "--settings", (dir.path() / "kzview.conf").string(),
+                            "--port", "1", "--dial", board.address(), "--keys", keys, "TEST"});
   EXPECT_TRUE(board.WaitForReceived("\r", 30000));
   return child;
 }
@@ -116,6 +116,38 @@ TEST(ExitSignalTest, TheSignalsToEndSaveTheDatabase) {
     EXPECT_EQ(WEXITSTATUS(child.status), 0) << child.err;
     EXPECT_EQ(dir.Read("TEST.SCT"), kSavedSectors);
     EXPECT_EQ(board.Received().find('x'), std::string::npos);
+  }
+}
+
+// A signal while an F9 shell or an F10 utility command runs a program that
+// would go on for a long time: the child is ended, and the program leaves
+// through the orderly exit at once.
+TEST(ExitSignalTest, ASignalEndsAShellOrAUtilityCommandFirst) {
+  // The child writes its process number, then becomes the long sleep.
+  const std::string command = "echo $$ > child.pid; exec sleep 1000{ENTER}";
+  for (const std::string& keys : {"{WAIT 2}{F9}" + command + "{WAIT 65536}x",
+                                  "{WAIT 2}{F10}AE" + command + "AR{WAIT 65536}x"}) {
+    SCOPED_TRACE(keys);
+    TempDir dir;
+    TelnetPeer board;
+    Child child = StartedProgram(dir, board, keys);
+    ASSERT_GT(child.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t sleeper = 0;
+    while (sleeper == 0 && std::chrono::steady_clock::now() < deadline) {
+      const std::string text = dir.Read("child.pid");
+      if (!text.empty() && text.back() == '\n') sleeper = std::stoi(text);
+      poll(nullptr, 0, 10);
+    }
+    ASSERT_GT(sleeper, 0) << "the command did not start";
+    kill(child.pid, SIGTERM);
+    // Far less than the command's sleep, and less than the 30 s a headless
+    // run gives a child whose input has ended.
+    ASSERT_TRUE(child.Finish(20)) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(child.status)) << child.err;
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << child.err;
+    EXPECT_EQ(dir.Read("TEST.SCT"), kSavedSectors);
+    EXPECT_EQ(kill(sleeper, 0), -1) << "the command still runs";
   }
 }
 

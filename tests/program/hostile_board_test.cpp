@@ -299,6 +299,25 @@ TEST(HostileBoard, AFloodOfSectorsBeyondTheUniverseAlertsOnceAndTheKeyIsAnswered
   EXPECT_EQ(alerts(), 2);
 }
 
+// Headless, the key script used up while the board floods: the main loop
+// ends within a few thousand bytes, as it does when the line falls quiet.
+TEST(HostileBoard, TheEndOfTheKeyScriptIsHeardDuringAFlood) {
+  constexpr uint64_t kFlood = 64u << 20;
+  test::TempDir dir;
+  auto machine = MakeTestMachine(dir.path());
+  auto owned_line =
+      std::make_unique<FloodLine>(kBeyondTheUniverse, kFlood, kFlood * 2, machine->keyboard);
+  FloodLine& line = *owned_line;
+  machine->SetSerial(std::move(owned_line));
+  Program program(*machine, Options{});
+  program.GameName = "GAME";
+  CreateSectorTable(program.universe, kUniverse);
+  CreateBustedTable(program.universe, kUniverse);
+  while (MainLoopPass(program) && line.ReceivedCount() < kFlood) {
+  }
+  EXPECT_LT(line.ReceivedCount(), 64u << 10);
+}
+
 // The real program against a board on the loopback interface. The game has
 // been set up before (COM1 is the built-in modem) and ALT-B holds a macro
 // that sends "m" and then waits for a text the board never sends.

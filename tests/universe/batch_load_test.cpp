@@ -75,19 +75,25 @@ TEST(BatchLoad, TheFlavourIsWrittenToStandardError) {
   }
 }
 
-TEST(BatchLoad, AbortAndBadArgumentsFail) {
+// A sector above the universe size is skipped with a warning; bad
+// arguments fail.
+TEST(BatchLoad, SectorsAboveTheSizeAreSkippedAndBadArgumentsFail) {
   test::TempDir dir;
-  dir.Write("BIG.SCT", "   9    1\r\n");
+  dir.Write("BIG.SCT", "   2    1\r\n   9    1\r\n");
   auto machine = MakeTestMachine(dir.path());
   Program program(*machine, Options{});
   program.config.UniverseSize = 5;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunBatchLoad(program, {"big"}), 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunBatchLoad(program, {"big"}), 0);
   EXPECT_EQ(RunBatchLoad(program, {}), 2);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Program aborted!"), std::string::npos);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("BIG.SCT: 1 sector above the universe size skipped"), std::string::npos)
+      << err;
+  EXPECT_NE(out.find("record 2 ["), std::string::npos) << out;
   EXPECT_FALSE(dir.Exists("BIG.DAT"));
-  EXPECT_EQ(dir.Read("BIG.SCT"), "   9    1\r\n");
+  EXPECT_EQ(dir.Read("BIG.SCT"), "   2    1\r\n   9    1\r\n");
 }
 
 }  // namespace

@@ -87,6 +87,19 @@ TEST(MergePortLinesTest, MergesBySectorAndKeepsTheGamesOwnLine) {
                          " 300 z\r\n 400 w\r\n 500 v\r\n");
 }
 
+// A file that repeats its lines (a capture of a board that sent one report
+// over and over) merges to one line a sector.
+TEST(MergePortLinesTest, RepeatedLinesOfASectorAreWrittenOnce) {
+  const std::vector<std::string> game = {"   5 a", "   5 a2", "   7 b"};
+  std::vector<std::string> merge = {"header"};
+  for (int round = 0; round < 10000; ++round)
+    for (const char* line : {"   3 x", "   5 y", "   9 z"}) merge.emplace_back(line);
+  std::optional<std::string> merged = MergePortLines(game, merge);
+  ASSERT_TRUE(merged.has_value());
+  ASSERT_LT(merged->size(), 100u);
+  EXPECT_EQ(*merged, "   3 x\r\n   5 a\r\n   7 b\r\n   9 z\r\n");
+}
+
 TEST(MergePortLinesTest, AFileWithoutPortLinesIsCorrupted) {
   EXPECT_FALSE(MergePortLines({"header", "prompt"}, {"   3 x"}).has_value());
   EXPECT_FALSE(MergePortLines({"   3 x"}, {"header", ""}).has_value());

@@ -93,21 +93,29 @@ TEST_F(Database, ExploredPercentRoundsHalvesToEven) {
   }
 }
 
-TEST_F(Database, SectorAboveTheUniverseSizeAbortsWithoutWriting) {
-  const std::string sct = "   1    2\r\n1001    3\r\n";
+// A .SCT that names sectors above the universe size never makes the game
+// unstartable: what fits is loaded, the rest is counted and told, and the
+// save keeps those lines in the file until the size is set right.
+TEST_F(Database, SectorsAboveTheUniverseSizeAreSkippedToldAndKept) {
+  const std::string sct = "   1    2\r\n1001    3\r\n   2    1\r\n1500    7    8\r\n";
   dir_.Write("GAME.SCT", sct);
   program_.config.UniverseSize = 1000;
-  try {
-    LoadDatabase(program_);
-    FAIL() << "no abort";
-  } catch (const DatabaseAbort &abort) {
-    EXPECT_EQ(abort.lines[0], "Program aborted! You have specified an incorrect number");
-    EXPECT_EQ(abort.lines[1], "of sectors for this universe. Use Configuration Menu to");
-    EXPECT_EQ(abort.lines[2], "specify the correct amount.");
-  }
-  // Whatever runs after the abort, the half-loaded table is not saved.
+  LoadDatabase(program_);
+  EXPECT_EQ(program_.universe.sectors_beyond, 2);
+  EXPECT_EQ(SkippedSectorsText(program_),
+            "GAME.SCT: 2 sectors above the universe size skipped; set the size with F8");
+  EXPECT_EQ(WarpsOf(program_.universe, 2).size(), 1u);
+  // A sector learned meanwhile is saved with the skipped lines after it.
+  SetRecord(program_.universe, 3, "   4");
   SaveDatabase(program_);
-  EXPECT_EQ(dir_.Read("GAME.SCT"), sct);
+  EXPECT_EQ(dir_.Read("GAME.SCT"),
+            "   1    2\r\n   2    1\r\n   3    4\r\n1001    3\r\n1500    7    8\r\n");
+  // With the size set right, every line loads.
+  program_.config.UniverseSize = 2000;
+  LoadDatabase(program_);
+  EXPECT_EQ(program_.universe.sectors_beyond, 0);
+  EXPECT_EQ(SkippedSectorsText(program_), "");
+  EXPECT_EQ(WarpsOf(program_.universe, 1500).size(), 2u);
 }
 
 TEST_F(Database, DatSpecialPortsAndBustedSections) {
@@ -521,7 +529,7 @@ TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
     }
     return out;
   };
-  int aborted = 0;
+  int skipping = 0;  // rounds whose .SCT names sectors above the size
   for (int round = 0; round < 300; ++round) {
     dir_.Write("GAME.SCT", random_file());
     dir_.Write("GAME.PRT", random_file());
@@ -534,12 +542,8 @@ TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
     dat_before += random_file() + "\r\n";
     if (round % 3 != 0) dat_before += "** You Have Been Busted At These Ports:\r\n" + random_file();
     dir_.Write("GAME.DAT", dat_before);
-    try {
-      LoadDatabase(program_);
-    } catch (const DatabaseAbort &) {
-      ++aborted;
-      continue;
-    }
+    LoadDatabase(program_);
+    if (program_.universe.sectors_beyond > 0) ++skipping;
     ASSERT_EQ(SectorTableSize(program_.universe), 1000);
     ASSERT_EQ(program_.universe.BustedTable.size(), 1001u);
     for (int s = 1; s <= 1000; ++s) {
@@ -556,8 +560,8 @@ TEST_F(Database, RandomFilesLoadAndSaveToAFixedPoint) {
     ASSERT_EQ(dir_.Read("GAME.DAT"), dat)
         << "round " << round << " from " << testing::PrintToString(dat_before);
   }
-  EXPECT_GT(aborted, 0);
-  EXPECT_LT(aborted, 300);
+  EXPECT_GT(skipping, 0);
+  EXPECT_LT(skipping, 300);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "context/settings.h"
 #include "context/watch_state.h"
 #include "core/display_mode.h"
+
+#include "core/download_hooks.h"
 #include "core/terminal.h"
 #include "macro/run_macro.h"
 #include "platform/key_script.h"
@@ -112,6 +114,15 @@ std::vector<int> Warps(const UniverseTables& tables, int sector) {
   return std::vector<int>(list.begin(), list.end());
 }
 
+// What the player is told when a report is refused.
+const std::string kAboveSize1500 =
+    "the game reports sector 1500, above the universe size; set the size with F8";
+const std::string kPrtAboveSize =
+    "the game reports sector 1001, above the universe size; set the size with F8";
+const std::string kSctNotAReport = "GAME.SCT kept: the game sent lines that are no report lines";
+const std::string kSctNoReport = "GAME.SCT kept: the game sent no report lines";
+const std::string kSctTooLarge = "GAME.SCT kept: the report outgrew the universe and was stopped";
+
 class DownloadTest : public ::testing::Test {
  protected:
   DownloadTest()
@@ -119,9 +130,12 @@ class DownloadTest : public ::testing::Test {
             dir.path(), host,
             {std::string(universe_text::kNeedOnLine),
              std::string(universe_text::kNeedComputerOrMain),
-             std::string(universe_text::kPleaseWaitScanning)},
+             std::string(universe_text::kPleaseWaitScanning), kAboveSize1500, kSctNotAReport,
+             kSctNoReport, kSctTooLarge, kPrtAboveSize},
             {test::AlertX(std::string(universe_text::kNeedOnLine)),
-             test::AlertX(std::string(universe_text::kNeedComputerOrMain)), 110})),
+             test::AlertX(std::string(universe_text::kNeedComputerOrMain)), 110,
+             test::AlertX(kAboveSize1500), test::AlertX(kSctNotAReport), test::AlertX(kSctNoReport),
+             test::AlertX(kSctTooLarge), test::AlertX(kPrtAboveSize)})),
         program(*machine, Options{}) {
     auto line = std::make_unique<FakeGame>();
     game = line.get();
@@ -385,6 +399,61 @@ TEST_F(DownloadEscapeTest, AHeadlessRunEndingInAReportLeavesTheFilesAlone) {
   EXPECT_FALSE(program.download_capture.open);
 }
 
+// A report that names sectors beyond the universe, that is junk, that is
+// empty or that never ends: the old files stay, the database stays as it
+// was, and the player is told why.
+TEST_F(DownloadEscapeTest, AReportThatFailsItsCheckKeepsTheOldFile) {
+  std::string junk;
+  for (int k = 0; k < 2048; ++k) junk += static_cast<char>((k * 7919 + 13) % 251 + 1);
+  // Printable junk in lines, the first of them starting with a number.
+  std::string numbered = "12 ";
+  for (int k = 0; k < 2048; ++k) {
+    numbered += static_cast<char>(33 + (k * 7919 + 13) % 94);
+    if (k % 60 == 59) numbered += "\r\n";
+  }
+  std::string endless;
+  for (int round = 0; round < 3; ++round) endless += SectorLines(1, 999);
+  struct Case {
+    const char* name;
+    const char* choice;
+    std::string report;  // what comes after the echo of the command
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a sector above the size", "S", SectorLines(1, 4) + "1500    3\r\n:", kAboveSize1500},
+      {"a warp above the size", "S", SectorLines(1, 4) + "   5 1500\r\n:", kAboveSize1500},
+      {"a port above the size", "P", PortLines(2, 3) + PortLines(1001, 1) + ":", kPrtAboveSize},
+      {"lines that are no report lines", "S",
+       SectorLines(1, 4) + "  12 x\x01\x02 zz\r\n:", kSctNotAReport},
+      {"random bytes", "S", junk + "\r\n:", kSctNoReport},
+      {"junk lines with a number", "S", numbered + "\r\n:", kSctNotAReport},
+      {"no report line at all", "S", "Nothing here.\r\n:", kSctNoReport},
+      {"a report longer than the universe", "B", endless + ":", kSctTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host->seen.clear();
+    game->sent.clear();
+    game->replies["I"] = {"I\r\n", c.report};
+    game->replies["R"] = {"R\r\n", c.report};
+    Keys(std::string("{WAIT 5}") + c.choice + "{WAIT 100}");
+    Download();
+    EXPECT_EQ(File("GAME.SCT"), SectorLines(1, 10));
+    EXPECT_EQ(File("GAME.PRT"), PortLines(2, 5));
+    EXPECT_TRUE(HasData(program.universe, 8));
+    EXPECT_FALSE(HasData(program.universe, 11));
+    EXPECT_EQ(host->seen,
+              (std::vector<std::string>{std::string(universe_text::kPleaseWaitScanning), c.told}));
+    EXPECT_EQ(program.terminal.QuietMode, 0);
+    // No temporary is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+  // The report that never ends is stopped before the port report.
+  EXPECT_EQ(std::count(game->sent.begin(), game->sent.end(), "R"), 0);
+  EXPECT_EQ(game->sent.back(), "Q");
+}
+
 TEST_F(DownloadTest, FortyRowsAreSwitchedToTheConsoleForTheDownloadAndBack) {
   ToggleDisplayMode(program);
   ASSERT_EQ(program.terminal.TerminalRows, 40);
@@ -447,6 +516,44 @@ TEST_F(DownloadTest, TodaysServersAreEnteredWithTheCaretAndLeftWithQ) {
 }
 
 // One to sixteen byte values; anything else leaves the game's own six.
+// What each captured line counts as, for either report, whatever the
+// widths of its columns.
+TEST(ReportCheck, EachLineIsAReportLineAForeignLineOrNeither) {
+  struct Case {
+    const char* line;
+    ReportKind kind;
+    int report, foreign;
+    int64_t highest;
+  };
+  const Case cases[] = {
+      {"   1    2    3", ReportKind::kSectors, 1, 0, 3},
+      {"12000 29999   17", ReportKind::kSectors, 1, 0, 29999},  // five columns
+      {"  12", ReportKind::kSectors, 1, 0, 12},
+      {":I", ReportKind::kSectors, 0, 0, 0},
+      {"", ReportKind::kSectors, 0, 0, 0},
+      {"Computer command [TL=150]:[1] (?=Help)? ", ReportKind::kSectors, 0, 0, 0},
+      {"  12 x 7", ReportKind::kSectors, 0, 1, 0},
+      {"  12 -5x9 ~~", ReportKind::kSectors, 0, 1, 0},
+      {"   0    4", ReportKind::kSectors, 0, 1, 0},
+      {"   7 99999999999999999999999999", ReportKind::kSectors, 1, 0, int64_t{1} << 40},
+      {"  20   1200  80% - 1500  90% -  700 100% ", ReportKind::kPorts, 1, 0, 20},
+      {"  20 junk", ReportKind::kPorts, 0, 1, 0},
+      {"Commerce report", ReportKind::kPorts, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReportTally tally;
+    TallyReportLine(tally, c.kind, c.line);
+    EXPECT_EQ(tally.lines, 1);
+    EXPECT_EQ(tally.report_lines, c.report);
+    EXPECT_EQ(tally.foreign_lines, c.foreign);
+    EXPECT_EQ(tally.highest, c.highest);
+  }
+  // A report may not be longer than its universe allows.
+  EXPECT_EQ(ReportLineLimit(1000), 1500);
+  EXPECT_GT(ReportByteLimit(1000), 1500 * 41);
+}
+
 TEST(ModeSwitchSetting, OneToSixteenByteValuesOrTheGamesOwn) {
   struct Case {
     const char* value;

@@ -108,6 +108,41 @@ TEST(LineReader, AgreesWithTheLineRulesOnRandomFiles) {
   }
 }
 
+// A position from Tell, taken before any line, gives that line and every
+// one after it again after a new Open and a Seek; CR LF split over two
+// blocks included.
+TEST(LineReader, ASeekToAToldPositionGoesOnFromThatLine) {
+  test::TempDir dir;
+  std::mt19937 random(4321);
+  const std::string alphabet = "ab \r\n";
+  for (int round = 0; round < 20; ++round) {
+    std::string contents;
+    const size_t length = LineReader::kBlockSize * 2 + 5000 * static_cast<size_t>(round);
+    for (size_t i = 0; i < length; ++i)
+      contents += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+    dir.Write("f.txt", contents);
+    const std::vector<std::string> expected = ModelLines(contents);
+    LineReader reader;
+    ASSERT_TRUE(reader.Open(dir.path() / "f.txt"));
+    std::vector<LineReader::Position> positions;
+    for (;;) {
+      positions.push_back(reader.Tell());
+      if (!reader.Next()) break;
+    }
+    ASSERT_EQ(positions.size(), expected.size() + 1);
+    for (size_t k = 0; k < expected.size(); k += 97) {
+      LineReader again;
+      ASSERT_TRUE(again.Open(dir.path() / "f.txt"));
+      ASSERT_TRUE(again.Seek(positions[k]));
+      for (size_t j = k; j < std::min(expected.size(), k + 3); ++j) {
+        const std::optional<std::string_view> line = again.Next();
+        ASSERT_TRUE(line.has_value()) << "round " << round << " line " << j;
+        ASSERT_EQ(*line, expected[j]) << "round " << round << " line " << j;
+      }
+    }
+  }
+}
+
 TEST(LineReader, MissingFileDoesNotOpen) {
   test::TempDir dir;
   LineReader reader;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <random>
 
 #include <filesystem>
 #include <string>
@@ -47,6 +51,31 @@ TEST(ParsePrinterDestination, SettingValues) {
     EXPECT_EQ(destination.kind, c.kind) << c.value;
     EXPECT_EQ(destination.name, c.name) << c.value;
   }
+}
+
+// A file read in pieces prints as the same text as the file read whole,
+// lines across the pieces' edges included, in pieces of bounded size.
+TEST(PrintedText, AFileReadInPiecesPrintsTheSameText) {
+  test::TempDir dir;
+  std::mt19937 random(77);
+  const std::string alphabet = "ab\r\n";
+  for (size_t length : {size_t{0}, size_t{1}, size_t{5000}, size_t{200000}, size_t{700001}}) {
+    std::string contents;
+    for (size_t i = 0; i < length; ++i)
+      contents += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+    dir.Write("f.txt", contents);
+    const std::optional<PrintPieces> pieces = PrintedFileText(dir.path() / "f.txt");
+    ASSERT_TRUE(pieces.has_value());
+    std::string printed;
+    size_t largest = 0;
+    for (std::string piece; !(piece = (*pieces)()).empty();) {
+      largest = std::max(largest, piece.size());
+      printed += piece;
+    }
+    EXPECT_EQ(printed, PrintedText(contents)) << length;
+    EXPECT_LT(largest, 256u << 10) << length;
+  }
+  EXPECT_FALSE(PrintedFileText(dir.path() / "missing.txt").has_value());
 }
 
 TEST(PrintedText, EveryLineEndsInCrLfAndAnEmptyLineFollows) {
