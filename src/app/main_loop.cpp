@@ -361,6 +361,9 @@ int ShutDown(Program& program, int error_code) {
   if (life.config_loaded) ExitStep(program, error_code, [&] { WriteConfigFile(program); });
   if (life.database_loaded) ExitStep(program, error_code, [&] { SaveDatabase(program, 1); });
   ExitStep(program, error_code, [&] { CloseCaptureFiles(program); });
+  // The exit sound was queued at the prompt; the files are safe, now it
+  // may finish.
+  ExitStep(program, error_code, [&] { FinishSounds(program); });
 
   Display& display = machine.display;
   display.SetTextMode(true);
