@@ -51,6 +51,11 @@ SoundCue::~SoundCue() { --program_.sound.cue_depth; }
 
 bool SoundCue::dropped() const { return program_.sound.cue_dropped; }
 
+void StopTones(Program& program) {
+  program.machine.speaker().Tone(0, 0);
+  program.sound.queue_carry_ms = 0;
+}
+
 void FinishSounds(Program& program) {
   Machine& machine = program.machine;
   Clock& clock = machine.clock();

@@ -78,6 +78,10 @@ void PlayTone(Program& program, double frequency_hz, double duration_ticks);
 // settings over to the next one.
 void PlayTune(Program& program, std::string_view tune);
 
+// Ends the tone playing and drops what the speaker has queued, so that the
+// next cue is heard at once.
+void StopTones(Program& program);
+
 // Lets what the speaker still has queued play out (at most a few seconds),
 // keeping the window alive; the exit calls it so its sound is heard.
 void FinishSounds(Program& program);
