@@ -677,7 +677,8 @@ void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, in
 }
 
 void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe, int universe_size,
-                 unsigned threads, size_t chunk_bytes) {
+                 unsigned threads, size_t chunk_bytes,
+                 const std::function<void(size_t)>& read_past) {
   // The screens are found piece by piece on helper threads (a line start is
   // told by the bytes around it, so a piece may begin anywhere), and sector
   // displays read ahead there; this thread then takes the pieces in file
@@ -782,6 +783,9 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
       give(findings);
       taken = piece + 1;
       taken.notify_all();
+      // The screens still to come start in later pieces, and none reads
+      // back before the line it has reached.
+      if (read_past) read_past(std::min(lines.position(), (piece + 1) * chunk_bytes));
     }
   }
   // The last display's lines are left in the block, as the handler leaves them.
