@@ -70,22 +70,32 @@ void PlanetScan(LineSource& log, std::string w, ScanList& list, StatsScan& scan)
   list.Store(w.starts_with(text::kNoPlanets) ? std::string_view(w) : Tail(w, 2), kPlanetListSize);
 }
 
+// The width of a sector key.
+constexpr size_t kSectorKeyWidth = 4;
+
 // The sector of a sector display's first line ("Sector  : 297 in ..."): the
 // text from 2 characters after the first ":" to the first " in ". Empty when
 // the line lacks either part or the text does not fit the 4-character key.
 std::string SectorKeyOfDisplay(std::string_view line) {
-  size_t colon = line.find(':');
+  // A display's first line opens with "Sector  :", so its first ":" is known.
+  size_t colon =
+      line.starts_with(text::kSectorDisplay) ? text::kSectorDisplay.size() - 1 : line.find(':');
   if (colon == std::string_view::npos || colon + 2 > line.size()) return {};
   size_t start = colon + 2;
-  size_t in = line.find(text::kSectorIn, start);
+  // A " in " further on than this leaves a number too long for the key.
+  constexpr size_t kReach = kSectorKeyWidth + text::kSectorIn.size();
+  size_t in = line.substr(start, kReach).find(text::kSectorIn);
   if (in == std::string_view::npos) return {};
+  in += start;
   std::string_view number = line.substr(start, in - start);
-  if (number.empty() || number.size() > 4) return {};
+  if (number.empty() || number.size() > kSectorKeyWidth) return {};
   if (number.find_first_not_of(' ') == std::string_view::npos) return {};
-  return RightAlign(number, 4);
+  return RightAlign(number, kSectorKeyWidth);
 }
 
 bool IsPlanetLine(std::string_view line) {
+  // Every mark opens with "<" or "(": most lines are told by that byte.
+  if (line.size() < 11 || (line[10] != '<' && line[10] != '(')) return false;
   std::string_view mark = Mid(line, 11, 3);
   return std::find(std::begin(text::kPlanetMarks), std::end(text::kPlanetMarks), mark) !=
          std::end(text::kPlanetMarks);
@@ -820,7 +830,7 @@ void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out
     if (!w) return start + 1;
     const Screen screen = ScreenOf(*w);
     if (screen == Screen::kNone) return start + 1;
-    ScreenLine line{start, screen, kNotRead};
+    uint32_t display = kNotRead;
     // The lines of a display read ahead are not searched: should the scan
     // not use the display (a screen before has read into it), it searches
     // the rest of it itself.
@@ -828,14 +838,14 @@ void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out
       SectorRead& read = out.displays.emplace_back();
       if (ReadSectorDisplay(lines, *w, block, read, out.entries, kReadAheadLines)) {
         read.end = read_to = lines.position();
-        line.display = static_cast<uint32_t>(out.displays.size() - 1);
+        display = static_cast<uint32_t>(out.displays.size() - 1);
       } else {
         out.entries.resize(read.entries_begin);
         out.displays.pop_back();
       }
     }
-    out.lines.push_back(line);
-    return line.display != kNotRead ? read_to : start + 1;
+    out.lines.push_back({start, screen, display});
+    return display != kNotRead ? read_to : start + 1;
   });
 }
 
