@@ -90,7 +90,10 @@ std::string SectorKeyOfDisplay(std::string_view line) {
   std::string_view number = line.substr(start, in - start);
   if (number.empty() || number.size() > kSectorKeyWidth) return {};
   if (number.find_first_not_of(' ') == std::string_view::npos) return {};
-  return RightAlign(number, kSectorKeyWidth);
+  // Right-aligned in the key's width, as RightAlign would give it.
+  std::string key(kSectorKeyWidth, ' ');
+  std::copy(number.begin(), number.end(), key.end() - static_cast<std::ptrdiff_t>(number.size()));
+  return key;
 }
 
 bool IsPlanetLine(std::string_view line) {
@@ -102,7 +105,8 @@ bool IsPlanetLine(std::string_view line) {
 }
 
 bool IsSpecialPortLine(std::string_view line) {
-  return line.starts_with(text::kPortLine) &&
+  // Most lines of a display are told by their first byte.
+  return !line.empty() && line[0] == text::kPortLine[0] && line.starts_with(text::kPortLine) &&
          (line.ends_with(text::kSpecialPort) || line.ends_with(text::kStarDockPort));
 }
 
