@@ -674,7 +674,7 @@ void ForEachScreenLine(std::string_view log, size_t from, size_t to, std::vector
       hits.clear();
       const size_t span_end = std::min(stop, q + kSpan);
       size_t reached = wide ? MarkScreenLinesAvx512(base, q, span_end, hits) : q;
-      reached = MarkScreenLinesAvx2(base, reached, span_end, hits);
+      if (span_end - reached >= 32) reached = MarkScreenLinesAvx2(base, reached, span_end, hits);
       for (size_t start : hits)
         if (start >= next && MayOpenScreen(base + start, end)) next = on(start);
       if (reached == q) break;  // less than a block is left: the loops below finish
