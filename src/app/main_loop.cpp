@@ -159,7 +159,12 @@ void KeepConsolePanel(Display& display) {
 // answered, to be handled as if typed.
 bool ExitPrompt(Program& program, std::string& key) {
   Display& display = program.machine.display;
-  if (program.config.SoundOn == 1) PlayEffect(program, kExitEffect);
+  if (program.config.SoundOn == 1) {
+    // The tones still queued from the lines before are stale: the exit's
+    // own sound is heard now, and the exit waits only for it.
+    StopTones(program);
+    PlayEffect(program, kExitEffect);
+  }
   GraphicsPrint(display, 0, kExitPrompt, 164, kStatusTextY, kYellow, kLightBlue, 8);
   key = program.machine.WaitKey();
   // Only an ordinary key is upper-cased: the second byte of an extended key
@@ -368,6 +373,9 @@ int ShutDown(Program& program, int error_code) {
   if (life.config_loaded) ExitStep(program, error_code, [&] { WriteConfigFile(program); });
   if (life.database_loaded) ExitStep(program, error_code, [&] { SaveDatabase(program, 1); });
   ExitStep(program, error_code, [&] { CloseCaptureFiles(program); });
+  // The exit sound was queued at the prompt; the files are safe, now it
+  // may finish.
+  ExitStep(program, error_code, [&] { FinishSounds(program); });
 
   Display& display = machine.display;
   display.SetTextMode(true);

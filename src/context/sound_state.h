@@ -25,10 +25,16 @@ struct SoundState {
   bool driver_found = false;
   // The tune player's settings, carried from one tune to the next.
   TuneState tune;
-  // When the last blocking tone or pause is due to end, on the clock's
-  // millisecond scale. Consecutive short tones are timed from here rather
-  // than from "now", so their fractions of a millisecond add up.
-  double sound_due_ms = -1;
+  // Tones are queued in whole milliseconds; the fraction left over from
+  // the last one is carried into the next, so a run of 1.4 ms tones lasts
+  // as long as their sum.
+  double queue_carry_ms = 0;
+  // A cue (a tone, a tune, an effect) is queued whole or dropped whole:
+  // nested calls inside one follow the outermost one's decision.
+  int cue_depth = 0;
+  bool cue_dropped = false;
+  // Cues dropped because the speaker was too far behind.
+  uint64_t dropped_cues = 0;
 };
 
 }  // namespace kz

@@ -70,29 +70,43 @@ void PlanetScan(LineSource& log, std::string w, ScanList& list, StatsScan& scan)
   list.Store(w.starts_with(text::kNoPlanets) ? std::string_view(w) : Tail(w, 2), kPlanetListSize);
 }
 
+// The width of a sector key.
+constexpr size_t kSectorKeyWidth = 4;
+
 // The sector of a sector display's first line ("Sector  : 297 in ..."): the
 // text from 2 characters after the first ":" to the first " in ". Empty when
 // the line lacks either part or the text does not fit the 4-character key.
 std::string SectorKeyOfDisplay(std::string_view line) {
-  size_t colon = line.find(':');
+  // A display's first line opens with "Sector  :", so its first ":" is known.
+  size_t colon =
+      line.starts_with(text::kSectorDisplay) ? text::kSectorDisplay.size() - 1 : line.find(':');
   if (colon == std::string_view::npos || colon + 2 > line.size()) return {};
   size_t start = colon + 2;
-  size_t in = line.find(text::kSectorIn, start);
+  // A " in " further on than this leaves a number too long for the key.
+  constexpr size_t kReach = kSectorKeyWidth + text::kSectorIn.size();
+  size_t in = line.substr(start, kReach).find(text::kSectorIn);
   if (in == std::string_view::npos) return {};
+  in += start;
   std::string_view number = line.substr(start, in - start);
-  if (number.empty() || number.size() > 4) return {};
+  if (number.empty() || number.size() > kSectorKeyWidth) return {};
   if (number.find_first_not_of(' ') == std::string_view::npos) return {};
-  return RightAlign(number, 4);
+  // Right-aligned in the key's width, as RightAlign would give it.
+  std::string key(kSectorKeyWidth, ' ');
+  std::copy(number.begin(), number.end(), key.end() - static_cast<std::ptrdiff_t>(number.size()));
+  return key;
 }
 
 bool IsPlanetLine(std::string_view line) {
+  // Every mark opens with "<" or "(": most lines are told by that byte.
+  if (line.size() < 11 || (line[10] != '<' && line[10] != '(')) return false;
   std::string_view mark = Mid(line, 11, 3);
   return std::find(std::begin(text::kPlanetMarks), std::end(text::kPlanetMarks), mark) !=
          std::end(text::kPlanetMarks);
 }
 
 bool IsSpecialPortLine(std::string_view line) {
-  return line.starts_with(text::kPortLine) &&
+  // Most lines of a display are told by their first byte.
+  return !line.empty() && line[0] == text::kPortLine[0] && line.starts_with(text::kPortLine) &&
          (line.ends_with(text::kSpecialPort) || line.ends_with(text::kStarDockPort));
 }
 
@@ -498,13 +512,24 @@ bool TextAfter(const char* line, const char* end, size_t offset, std::string_vie
          std::memcmp(line + offset, text.data(), text.size()) == 0;
 }
 
+// True when a line whose first two bytes are these may be one of the
+// screens told by their start: "Sector  :", "The port G", "<Info>",
+// "<Transport to Ship>", "<Active Ship Scan>".
+constexpr bool OpensByItsStart(char first, char second) {
+  return (first == text::kSectorDisplay[0] && second == text::kSectorDisplay[1]) ||
+         (first == text::kBustedAtPort[0] && second == text::kBustedAtPort[1]) ||
+         (first == '<' && (second == text::kInventory[1] || second == text::kTransportToShip[1] ||
+                           second == text::kActiveShipScan[1]));
+}
+static_assert(text::kInventory[0] == '<' && text::kTransportToShip[0] == '<' &&
+              text::kActiveShipScan[0] == '<');
+
 // False when the line starting at `line` opens none of the screens of
 // ScreenOf; true for every line that does (and for a few more). The texts
 // hold no line end, so a text found past the line's end only lets through a
 // line that ScreenOf then turns down.
 bool MayOpenScreen(const char* line, const char* end) {
-  const char first = *line;
-  if (first == 'S' || first == 'T' || first == '<') return true;
+  if (end - line >= 2 && OpensByItsStart(line[0], line[1])) return true;
   return TextAfter(line, end, 36, text::kPlanetScan) ||
          TextAfter(line, end, 37, text::kPlanetScan) ||
          TextAfter(line, end, 9, text::kFightersTitle) ||
@@ -524,9 +549,14 @@ __attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, siz
                                                            std::vector<size_t>& hits) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i s = _mm256_set1_epi8('S');
-  const __m256i t = _mm256_set1_epi8('T');
+  const __m256i s = _mm256_set1_epi8(text::kSectorDisplay[0]);
+  const __m256i e = _mm256_set1_epi8(text::kSectorDisplay[1]);
+  const __m256i t = _mm256_set1_epi8(text::kBustedAtPort[0]);
+  const __m256i h = _mm256_set1_epi8(text::kBustedAtPort[1]);
   const __m256i lt = _mm256_set1_epi8('<');
+  const __m256i info = _mm256_set1_epi8(text::kInventory[1]);
+  const __m256i transport = _mm256_set1_epi8(text::kTransportToShip[1]);
+  const __m256i active = _mm256_set1_epi8(text::kActiveShipScan[1]);
   const __m256i stats = _mm256_set1_epi8(text::kCurrentStats[0]);
   const __m256i fighters = _mm256_set1_epi8(text::kFightersTitle[2]);
   const __m256i limpet = _mm256_set1_epi8(text::kLimpetScan[0]);
@@ -539,9 +569,16 @@ __attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, siz
     const __m256i starts = _mm256_or_si256(
         _mm256_cmpeq_epi8(before, lf),
         _mm256_andnot_si256(_mm256_cmpeq_epi8(here, lf), _mm256_cmpeq_epi8(before, cr)));
-    __m256i marks =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(here, s), _mm256_cmpeq_epi8(here, t)),
-                        _mm256_cmpeq_epi8(here, lt));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i bracketed = _mm256_and_si256(
+        _mm256_cmpeq_epi8(here, lt),
+        _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(next, info), _mm256_cmpeq_epi8(next, transport)),
+            _mm256_cmpeq_epi8(next, active)));
+    __m256i marks = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, s), _mm256_cmpeq_epi8(next, e)),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(here, t), _mm256_cmpeq_epi8(next, h))),
+        bracketed);
 #define KZ_MARK(offset, wanted) \
   marks = _mm256_or_si256(      \
       marks,                    \
@@ -560,34 +597,96 @@ __attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, siz
   }
   return q;
 }
+
+// The same test sixty-four positions at a time, on processors with
+// AVX-512BW.
+__attribute__((target("avx512f,avx512bw"))) size_t MarkScreenLinesAvx512(
+    const char* base, size_t q, size_t stop, std::vector<size_t>& hits) {
+  const __m512i lf = _mm512_set1_epi8('\n');
+  const __m512i cr = _mm512_set1_epi8('\r');
+  const __m512i s = _mm512_set1_epi8(text::kSectorDisplay[0]);
+  const __m512i e = _mm512_set1_epi8(text::kSectorDisplay[1]);
+  const __m512i t = _mm512_set1_epi8(text::kBustedAtPort[0]);
+  const __m512i h = _mm512_set1_epi8(text::kBustedAtPort[1]);
+  const __m512i lt = _mm512_set1_epi8('<');
+  const __m512i info = _mm512_set1_epi8(text::kInventory[1]);
+  const __m512i transport = _mm512_set1_epi8(text::kTransportToShip[1]);
+  const __m512i active = _mm512_set1_epi8(text::kActiveShipScan[1]);
+  const __m512i stats = _mm512_set1_epi8(text::kCurrentStats[0]);
+  const __m512i fighters = _mm512_set1_epi8(text::kFightersTitle[2]);
+  const __m512i limpet = _mm512_set1_epi8(text::kLimpetScan[0]);
+  const __m512i armid = _mm512_set1_epi8(text::kArmidScan[0]);
+  const __m512i planet = _mm512_set1_epi8(text::kPlanetScan[0]);
+#define KZ_LOAD(at) _mm512_loadu_si512(reinterpret_cast<const void*>(at))
+  for (; q + 64 <= stop; q += 64) {
+    const char* p = base + q;
+    const __m512i before = KZ_LOAD(p - 1);
+    const __m512i here = KZ_LOAD(p);
+    const __mmask64 starts =
+        _mm512_cmpeq_epi8_mask(before, lf) |
+        (_mm512_cmpeq_epi8_mask(before, cr) & ~_mm512_cmpeq_epi8_mask(here, lf));
+    if (starts == 0) continue;
+    const __m512i next = KZ_LOAD(p + 1);
+    const __mmask64 marks =
+        (_mm512_cmpeq_epi8_mask(here, s) & _mm512_cmpeq_epi8_mask(next, e)) |
+        (_mm512_cmpeq_epi8_mask(here, t) & _mm512_cmpeq_epi8_mask(next, h)) |
+        (_mm512_cmpeq_epi8_mask(here, lt) &
+         (_mm512_cmpeq_epi8_mask(next, info) | _mm512_cmpeq_epi8_mask(next, transport) |
+          _mm512_cmpeq_epi8_mask(next, active))) |
+        _mm512_cmpeq_epi8_mask(KZ_LOAD(p + 9), stats) |
+        _mm512_cmpeq_epi8_mask(KZ_LOAD(p + 11), fighters) |
+        _mm512_cmpeq_epi8_mask(KZ_LOAD(p + 16), limpet) |
+        _mm512_cmpeq_epi8_mask(KZ_LOAD(p + 17), armid) |
+        _mm512_cmpeq_epi8_mask(KZ_LOAD(p + 36), planet) |
+        _mm512_cmpeq_epi8_mask(KZ_LOAD(p + 37), planet);
+    for (uint64_t bits = starts & marks; bits != 0; bits &= bits - 1)
+      hits.push_back(q + static_cast<size_t>(__builtin_ctzll(bits)));
+  }
+#undef KZ_LOAD
+  return q;
+}
 #endif
 
 // Calls on(start) for the start of every line beginning in [from, to) that
-// may open a screen, in order; `hits` is room for the search to work in.
+// may open a screen, in order; on returns where the search goes on (start + 1,
+// or past the lines a screen read ahead has read). `hits` is room for the
+// search to work in.
 template <class On>
 void ForEachScreenLine(std::string_view log, size_t from, size_t to, std::vector<size_t>& hits,
                        On on) {
   const char* base = log.data();
   const char* end = base + log.size();
   to = std::min(to, log.size());
+  size_t next = from;  // the search goes on from here
   auto test = [&](size_t q) {
-    if ((q == 0 || IsLineStart(log, q)) && MayOpenScreen(base + q, end)) on(q);
+    if (q >= next && (q == 0 || IsLineStart(log, q)) && MayOpenScreen(base + q, end)) next = on(q);
   };
   size_t q = from;
   if (q == 0 && q < to) test(q++);
+  q = std::max(q, next);
 #if defined(__x86_64__) && defined(__GNUC__)
   if (__builtin_cpu_supports("avx2") && log.size() >= 32 + kScreenTestReach) {
-    hits.clear();
+    // A few blocks at a time, so that the lines a display read ahead has
+    // read are not searched at all.
+    constexpr size_t kSpan = 128;
+    const bool wide = __builtin_cpu_supports("avx512bw") && log.size() >= 64 + kScreenTestReach;
     const size_t stop = std::min(to, log.size() - kScreenTestReach);
-    q = MarkScreenLinesAvx2(base, q, stop, hits);
-    for (size_t start : hits)
-      if (MayOpenScreen(base + start, end)) on(start);
+    while (q < stop) {
+      hits.clear();
+      const size_t span_end = std::min(stop, q + kSpan);
+      size_t reached = wide ? MarkScreenLinesAvx512(base, q, span_end, hits) : q;
+      if (span_end - reached >= 32) reached = MarkScreenLinesAvx2(base, reached, span_end, hits);
+      for (size_t start : hits)
+        if (start >= next && MayOpenScreen(base + start, end)) next = on(start);
+      if (reached == q) break;  // less than a block is left: the loops below finish
+      q = std::max(reached, next);
+    }
   }
 #endif
 #ifdef __SSE2__
   // Sixteen positions at a time: a line starts there (a LF before, or a CR
-  // before and no LF at it), and one of the bytes MayOpenScreen tests first
-  // is right. Most blocks of sixteen have neither, and cost no branch.
+  // before and no LF at it), and the bytes MayOpenScreen tests first are
+  // right. Most blocks of sixteen have neither, and cost no branch.
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   auto at = [&](size_t offset) {
@@ -595,12 +694,25 @@ void ForEachScreenLine(std::string_view log, size_t from, size_t to, std::vector
   };
   auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   while (q + 16 <= to && q + 16 + kScreenTestReach <= log.size()) {
+    if (q < next) {
+      q = next;
+      continue;
+    }
     const __m128i before = at(q - 1);
     const __m128i here = at(q);
     const __m128i starts =
         _mm_or_si128(_mm_cmpeq_epi8(before, lf),
                      _mm_andnot_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(before, cr)));
-    __m128i marks = _mm_or_si128(_mm_or_si128(is(here, 'S'), is(here, 'T')), is(here, '<'));
+    const __m128i second = at(q + 1);
+    const __m128i bracketed = _mm_and_si128(
+        is(here, '<'), _mm_or_si128(_mm_or_si128(is(second, text::kInventory[1]),
+                                                 is(second, text::kTransportToShip[1])),
+                                    is(second, text::kActiveShipScan[1])));
+    __m128i marks = _mm_or_si128(
+        _mm_or_si128(
+            _mm_and_si128(is(here, text::kSectorDisplay[0]), is(second, text::kSectorDisplay[1])),
+            _mm_and_si128(is(here, text::kBustedAtPort[0]), is(second, text::kBustedAtPort[1]))),
+        bracketed);
     marks = _mm_or_si128(marks, is(at(q + 9), text::kCurrentStats[0]));
     marks = _mm_or_si128(marks, is(at(q + 11), text::kFightersTitle[2]));
     marks = _mm_or_si128(marks, is(at(q + 16), text::kLimpetScan[0]));
@@ -610,13 +722,90 @@ void ForEachScreenLine(std::string_view log, size_t from, size_t to, std::vector
     for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(starts, marks)));
          hits != 0; hits &= hits - 1) {
       const size_t start = q + static_cast<size_t>(__builtin_ctz(hits));
-      if (MayOpenScreen(base + start, end)) on(start);
+      if (start >= next && MayOpenScreen(base + start, end)) next = on(start);
     }
     q += 16;
   }
 #endif
   for (; q < to; ++q) test(q);
 }
+
+// Lines of a text in memory cut as TextLines cuts them, for reading many
+// short lines in a row (the read-ahead of sector displays): the line ends of
+// 64 bytes at a time are kept as a mask, so that finding the next one costs
+// a bit search instead of a search with an unforeseeable branch per line.
+class MaskedLines {
+ public:
+  explicit MaskedLines(std::string_view text) : text_(text), rest_(text) {}
+  void Seek(size_t position) { position_ = position; }
+  size_t position() const { return position_; }
+
+  std::optional<std::string_view> Next() {
+    const size_t size = text_.size();
+    if (position_ >= size) return std::nullopt;
+    const size_t end = FindEnd(position_);
+    if (end == kNone) {
+      // The end of the text: TextLines knows how the last piece is cut.
+      rest_.Seek(position_);
+      auto line = rest_.Next();
+      position_ = rest_.position();
+      return line;
+    }
+    const std::string_view line = text_.substr(position_, end - position_);
+    position_ = end + 1;
+    if (text_[end] == '\r' && position_ < size && text_[position_] == '\n') ++position_;
+    return line;
+  }
+
+ private:
+  static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+  static constexpr size_t kWindow = 64;
+
+  // The first CR or LF at or after `from`, or kNone.
+  size_t FindEnd(size_t from) {
+    for (;;) {
+      if (window_ != kNone && from >= window_ && from < window_ + kWindow) {
+        const uint64_t bits = ends_ >> (from - window_);
+        if (bits != 0) return from + static_cast<size_t>(__builtin_ctzll(bits));
+        from = window_ + kWindow;
+      }
+      if (from + kWindow > text_.size()) {
+        const char* base = text_.data();
+        const char* found = FindLineEnd(base + std::min(from, text_.size()), base + text_.size());
+        return found == nullptr ? kNone : static_cast<size_t>(found - base);
+      }
+      window_ = from;
+      ends_ = LineEnds(text_.data() + from);
+    }
+  }
+
+  // Bit i set when byte i of the 64 at `at` is a CR or a LF.
+  static uint64_t LineEnds(const char* at) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+      const auto hits = static_cast<uint32_t>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+      bits |= static_cast<uint64_t>(hits) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (size_t i = 0; i < kWindow; ++i)
+      if (at[i] == '\r' || at[i] == '\n') bits |= uint64_t{1} << i;
+    return bits;
+#endif
+  }
+
+  std::string_view text_;
+  TextLines rest_;
+  size_t position_ = 0;
+  size_t window_ = kNone;  // where the 64 bytes of `ends_` begin
+  uint64_t ends_ = 0;
+};
 
 // The screens of one piece of the log, found ahead of the scan: where each
 // starts, and for sector displays what they give.
@@ -638,28 +827,30 @@ struct PieceScreens {
 
 void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out) {
   ViewList block;
-  TextLines lines(log);
+  MaskedLines lines(log);
   size_t read_to = 0;  // the end of the last display read ahead
   ForEachScreenLine(log, from, to, out.hits, [&](size_t start) {
     lines.Seek(start);
     auto w = lines.Next();
-    if (!w) return;
+    if (!w) return start + 1;
     const Screen screen = ScreenOf(*w);
-    if (screen == Screen::kNone) return;
-    ScreenLine line{start, screen, kNotRead};
-    // A display inside the one before is most likely read by it: left to the
-    // scan, so that no line is read ahead twice.
+    if (screen == Screen::kNone) return start + 1;
+    uint32_t display = kNotRead;
+    // The lines of a display read ahead are not searched: should the scan
+    // not use the display (a screen before has read into it), it searches
+    // the rest of it itself.
     if (screen == Screen::kSectorDisplay && start >= read_to) {
       SectorRead& read = out.displays.emplace_back();
       if (ReadSectorDisplay(lines, *w, block, read, out.entries, kReadAheadLines)) {
         read.end = read_to = lines.position();
-        line.display = static_cast<uint32_t>(out.displays.size() - 1);
+        display = static_cast<uint32_t>(out.displays.size() - 1);
       } else {
         out.entries.resize(read.entries_begin);
         out.displays.pop_back();
       }
     }
-    out.lines.push_back(line);
+    out.lines.push_back({start, screen, display});
+    return display != kNotRead ? read_to : start + 1;
   });
 }
 
@@ -678,7 +869,8 @@ void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, in
 }
 
 void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe, int universe_size,
-                 unsigned threads, size_t chunk_bytes) {
+                 unsigned threads, size_t chunk_bytes,
+                 const std::function<void(size_t)>& read_past) {
   // The screens are found piece by piece on helper threads (a line start is
   // told by the bytes around it, so a piece may begin anywhere), and sector
   // displays read ahead there; this thread then takes the pieces in file
@@ -743,21 +935,39 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
 
   TextLines lines(log);
   size_t block_display = std::string_view::npos;  // a display read ahead, not into scan.block
+  // Runs the screen starting at `start` with its handler, unless the screen
+  // before has read past it.
+  auto run_screen = [&](size_t start, Screen screen) {
+    if (start < lines.position()) return;
+    lines.Seek(start);
+    auto w = lines.Next();
+    if (!w) return;
+    ReadScreen(screen, *w, lines, scan, universe, universe_size);
+    if (screen == Screen::kSectorDisplay) block_display = std::string_view::npos;
+  };
+  std::vector<size_t> region_hits;
   auto run = [&](const PieceScreens& piece) {
     for (const ScreenLine& line : piece.lines) {
-      if (line.start < lines.position()) continue;  // read by the screen before
       if (line.display != kNotRead) {
         const SectorRead& read = piece.displays[line.display];
-        ApplySectorDisplay(read, piece.entries, scan);
-        lines.Seek(read.end);
-        block_display = line.start;
+        if (line.start >= lines.position()) {
+          ApplySectorDisplay(read, piece.entries, scan);
+          lines.Seek(read.end);
+          block_display = line.start;
+        } else if (lines.position() < read.end) {
+          // The screen before ended inside this display, whose lines were
+          // not searched ahead: the rest of them is searched here.
+          ForEachScreenLine(log, lines.position(), read.end, region_hits, [&](size_t start) {
+            TextLines probe(log);
+            probe.Seek(start);
+            auto w = probe.Next();
+            if (w) run_screen(start, ScreenOf(*w));
+            return start + 1;
+          });
+        }
         continue;
       }
-      lines.Seek(line.start);
-      auto w = lines.Next();
-      if (!w) return;
-      ReadScreen(line.screen, *w, lines, scan, universe, universe_size);
-      if (line.screen == Screen::kSectorDisplay) block_display = std::string_view::npos;
+      run_screen(line.start, line.screen);
     }
   };
   {
@@ -783,6 +993,9 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
       give(findings);
       taken = piece + 1;
       taken.notify_all();
+      // The screens still to come start in later pieces, and none reads
+      // back before the line it has reached.
+      if (read_past) read_past(std::min(lines.position(), (piece + 1) * chunk_bytes));
     }
   }
   // The last display's lines are left in the block, as the handler leaves them.

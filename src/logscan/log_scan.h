@@ -80,10 +80,14 @@ void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, in
 // The same scan over a whole log in memory, cut into lines as TextLines
 // cuts them, with the same tables as the result. The lines that may open a
 // screen are found in pieces of `chunk_bytes` on up to `threads` threads (0:
-// one per processor).
+// one per processor). `read_past`, when given, is called now and then with
+// a position of the log before which the scan reads nothing more (the caller
+// may let go of that part of the text); a scan that does read there again
+// must still find the same bytes.
 inline constexpr size_t kLogChunkBytes = size_t{1} << 20;
 void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe, int universe_size,
-                 unsigned threads = 0, size_t chunk_bytes = kLogChunkBytes);
+                 unsigned threads = 0, size_t chunk_bytes = kLogChunkBytes,
+                 const std::function<void(size_t)>& read_past = {});
 
 // Merges the found section of the previous .DAT file into the found list and
 // marks the sectors of its busted section in universe.BustedTable.

@@ -5,15 +5,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace kz {
 
 MappedFile::~MappedFile() { Close(); }
+
+namespace {
+// Pages are let go of this many bytes at a time (a multiple of any page size).
+constexpr size_t kReleaseStep = size_t{8} << 20;
+}  // namespace
 
 void MappedFile::Close() {
   if (mapped_) ::munmap(const_cast<char*>(data_), size_);
   data_ = nullptr;
   size_ = 0;
   mapped_ = false;
+  released_ = 0;
+}
+
+void MappedFile::ReleaseBefore(size_t position) {
+  if (!mapped_) return;
+  position = std::min(position, size_) / kReleaseStep * kReleaseStep;
+  if (position <= released_) return;
+  // The mapping is private and never written: dropped pages are read from
+  // the file again if they are touched.
+  ::madvise(const_cast<char*>(data_) + released_, position - released_, MADV_DONTNEED);
+  released_ = position;
 }
 
 bool MappedFile::Open(const std::filesystem::path& path) {

@@ -25,10 +25,17 @@ class MappedFile {
 
   std::string_view text() const { return {data_, size_}; }
 
+  // Lets go of the pages of the text before `position` that are read
+  // already: a scan of a log larger than memory then holds only the part it
+  // is reading. The text stays readable; a page read again comes back from
+  // the file. Pages are let go in steps of some megabytes.
+  void ReleaseBefore(size_t position);
+
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
   bool mapped_ = false;
+  size_t released_ = 0;  // the text before this is let go of
 };
 
 }  // namespace kz

@@ -49,7 +49,8 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
     const std::string log_name = program.GameName + ".LOG";
     MappedFile mapped;
     if (mapped.Open(dos.Resolve(log_name))) {
-      ScanLogText(mapped.text(), scan, universe, size, IdleProcessors());
+      ScanLogText(mapped.text(), scan, universe, size, IdleProcessors(), kLogChunkBytes,
+                  [&mapped](size_t position) { mapped.ReleaseBefore(position); });
     } else {
       // Not a file that can be mapped: read it line by line.
       LineReader reader;

@@ -58,7 +58,17 @@ bool Machine::script_exhausted() const {
   return script_ && script_->next >= script_->steps.size() && keyboard.empty();
 }
 
+void Machine::Animate(Animation step) {
+  const int64_t now = clock().MonotonicMs();
+  if (step(0)) animations_.push_back({now, std::move(step)});
+}
+
 void Machine::Pump() {
+  if (!animations_.empty()) {
+    const int64_t now = clock().MonotonicMs();
+    std::erase_if(animations_,
+                  [now](Running& running) { return !running.step(now - running.start_ms); });
+  }
   host().Pump(display, keyboard);
   if (host().TakeScreenshotRequest()) SaveNumberedScreenshot();
   // Whoever reads the line, arrivals count as activity for {IDLE}.

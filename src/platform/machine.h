@@ -65,6 +65,14 @@ class Machine {
 
   // Keeps the front end alive: pumps window events and feeds due script keys.
   void Pump();
+  // Screen effects that run on the clock while the program goes on (the
+  // flashes and rings of combat): the step is called at once and then at
+  // every pump with the milliseconds since it started; once it returns
+  // false it is over and dropped. Several may run at once.
+  using Animation = std::function<bool(int64_t elapsed_ms)>;
+  void Animate(Animation step);
+  bool animating() const { return !animations_.empty(); }
+
   // Sleeps up to max_ms (or, on the virtual clock, moves time on by max_ms),
   // waking early for a key, a byte on the line or the window's closing.
   void Idle(int max_ms);
@@ -150,6 +158,11 @@ class Machine {
     bool wait_for_seen = false;      // a line shown since held its text
   };
   std::optional<Script> script_;
+  struct Running {
+    int64_t start_ms;
+    Animation step;
+  };
+  std::vector<Running> animations_;
   int64_t last_line_activity_ms_ = 0;
   uint64_t last_received_count_ = 0;  // the line's count at the last look
   std::function<bool(std::string_view)> script_text_probe_;

@@ -19,12 +19,15 @@ class Speaker {
   // The bell.
   virtual void Beep() = 0;
   // Adds a tone (frequency 0: a rest) to play after the current one and
-  // those queued before it; returns at once. Background tunes use it; Tone
-  // drops whatever is queued.
+  // those queued before it; returns at once. Every tone and tune of the
+  // program goes here; Tone drops whatever is queued.
   virtual void Queue(int frequency_hz, int duration_ms) {
     (void)frequency_hz;
     (void)duration_ms;
   }
+  // How many milliseconds of what was queued are still to play, on the
+  // device's own time; the program drops new tones while this is large.
+  virtual int64_t QueuedMs() { return 0; }
   // Told the text of each tune before its notes; only the recording speaker
   // does anything with it.
   virtual void StartTune(std::string_view tune) { (void)tune; }

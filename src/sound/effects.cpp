@@ -69,6 +69,9 @@ void TripleTone(Program& program) {
 }  // namespace
 
 void PlayEffect(Program& program, int effect) {
+  // A dropped effect still draws its random numbers, so what comes after
+  // does not depend on how far behind the speaker was.
+  const SoundCue cue(program);
   const bool driver = program.sound.driver_found;
   switch (effect) {
     case effect::kSweep:

@@ -3,7 +3,6 @@
 #include "sound/sound.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/text.h"
 #include "context/program.h"
@@ -15,9 +14,10 @@ namespace {
 constexpr size_t kDriverNameLimit = 79;
 constexpr int kLowestTone = 37;
 constexpr int kHighestTone = 32767;
-// A blocking sound that starts later than this after the previous one ended
-// is timed from now; closer ones continue the previous one's timeline.
-constexpr double kTimelineSlackMs = 20;
+// At the exit the queue is given this long beyond the backlog limit to play
+// out, looked at in steps of kFinishStepMs.
+constexpr int64_t kFinishSlackMs = 4000;
+constexpr int kFinishStepMs = 20;
 
 int ToneFrequency(double frequency_hz) {
   return static_cast<int>(std::clamp<int64_t>(RoundEven(frequency_hz), kLowestTone, kHighestTone));
@@ -25,32 +25,51 @@ int ToneFrequency(double frequency_hz) {
 
 int WholeMs(double ms) { return static_cast<int>(RoundEven(ms)); }
 
-// Blocks for ms on the machine's clock. The due time runs on from the
-// previous blocking sound, so a run of 1.4 ms tones lasts as long as their
-// sum. A virtual clock is simply moved on; a real one is slept on in short
-// naps that keep the window alive.
-void BlockFor(Program& program, double ms) {
-  Machine& machine = program.machine;
-  Clock& clock = machine.clock();
-  double& due = program.sound.sound_due_ms;
-  const auto now = static_cast<double>(clock.MonotonicMs());
-  if (due < 0 || now - due > kTimelineSlackMs || due - now > kTimelineSlackMs) due = now;
-  due += ms;
-  for (;;) {
-    const int64_t current = clock.MonotonicMs();
-    const double left = due - static_cast<double>(current);
-    if (left <= 0) break;
-    const int step = static_cast<int>(std::ceil(left));
-    if (clock.is_virtual()) {
-      clock.Advance(step);
-      machine.Pump();
-    } else {
-      machine.Idle(step);
-    }
-  }
+// Queues ms of the frequency (0: a rest), carrying the fraction of a
+// millisecond into the next tone.
+void QueueFor(Program& program, int frequency_hz, double ms) {
+  double& carry = program.sound.queue_carry_ms;
+  const double exact = ms + carry;
+  const int whole = std::max(WholeMs(exact), 0);
+  carry = exact - whole;
+  if (whole > 0) program.machine.speaker().Queue(frequency_hz, whole);
 }
 
 }  // namespace
+
+SoundCue::SoundCue(Program& program) : program_(program) {
+  SoundState& sound = program.sound;
+  if (sound.cue_depth++ > 0) return;
+  const int64_t backlog = program.machine.speaker().QueuedMs();
+  // After silence there is no run of tones for the fraction to continue.
+  if (backlog == 0) sound.queue_carry_ms = 0;
+  sound.cue_dropped = backlog > kMaxSoundBacklogMs;
+  if (sound.cue_dropped) ++sound.dropped_cues;
+}
+
+SoundCue::~SoundCue() { --program_.sound.cue_depth; }
+
+bool SoundCue::dropped() const { return program_.sound.cue_dropped; }
+
+void StopTones(Program& program) {
+  program.machine.speaker().Tone(0, 0);
+  program.sound.queue_carry_ms = 0;
+}
+
+void FinishSounds(Program& program) {
+  Machine& machine = program.machine;
+  Clock& clock = machine.clock();
+  const int64_t until = clock.MonotonicMs() + kMaxSoundBacklogMs + kFinishSlackMs;
+  while (machine.speaker().QueuedMs() > 0 && clock.MonotonicMs() < until &&
+         !machine.exit_requested()) {
+    if (clock.is_virtual()) {
+      clock.Advance(kFinishStepMs);
+      machine.Pump();
+    } else {
+      machine.Idle(kFinishStepMs);
+    }
+  }
+}
 
 void DetectSoundDriver(Program& program) {
   program.sound.driver_found = program.machine.sound().available();
@@ -76,34 +95,25 @@ void PlaySoundFile(Program& program, std::string_view name) {
 }
 
 void PlayTone(Program& program, double frequency_hz, double duration_ticks) {
-  Speaker& speaker = program.machine.speaker();
-  if (duration_ticks <= 0) {
-    speaker.Tone(ToneFrequency(frequency_hz), 0);
-    return;
-  }
-  const double ms = TicksToMs(duration_ticks);
-  speaker.Tone(ToneFrequency(frequency_hz), WholeMs(ms));
-  BlockFor(program, ms);
+  if (duration_ticks <= 0) return;  // the queue ends in silence by itself
+  const SoundCue cue(program);
+  if (cue.dropped()) return;
+  QueueFor(program, ToneFrequency(frequency_hz), TicksToMs(duration_ticks));
 }
 
 void PlayTune(Program& program, std::string_view tune) {
-  Speaker& speaker = program.machine.speaker();
-  speaker.StartTune(tune);
+  const SoundCue cue(program);
+  // The settings still carry over, so that the next tune sounds as it
+  // would have.
   ParsedTune parsed = ParseTune(tune, program.sound.tune);
   program.sound.tune = parsed.end;
+  if (cue.dropped()) return;
+  program.machine.speaker().StartTune(tune);
   for (const TuneNote& note : parsed.notes) {
     const int frequency =
         note.frequency_hz > 0 ? static_cast<int>(RoundEven(note.frequency_hz)) : 0;
-    if (note.background) {
-      if (frequency > 0 && note.sound_ms > 0) speaker.Queue(frequency, WholeMs(note.sound_ms));
-      if (note.silence_ms > 0) speaker.Queue(0, WholeMs(note.silence_ms));
-      continue;
-    }
-    if (frequency > 0 && note.sound_ms > 0) {
-      speaker.Tone(frequency, WholeMs(note.sound_ms));
-      BlockFor(program, note.sound_ms);
-    }
-    if (note.silence_ms > 0) BlockFor(program, note.silence_ms);
+    if (frequency > 0 && note.sound_ms > 0) QueueFor(program, frequency, note.sound_ms);
+    if (note.silence_ms > 0) QueueFor(program, 0, note.silence_ms);
   }
 }
 

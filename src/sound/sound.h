@@ -4,10 +4,12 @@
 // alert, the console-button press and the screen flashes that go with them
 // draw, so they live with the drawing layer (ui/alerts.h).
 //
-// Speaker tones and foreground tunes block the caller
-// for their length (on the machine's clock, so a virtual clock just moves
-// on); file sounds and "MB" tunes play while the program goes on.
+// Nothing here waits: speaker tones and tunes are queued on the speaker and
+// play on the audio device's own time, file sounds play in the background.
+// A cue that comes while the speaker is far behind is dropped, so received
+// bytes and keys are never held by a sound.
 
+#include <cstdint>
 #include <string_view>
 
 #include "context/sound_state.h"
@@ -46,14 +48,43 @@ inline constexpr int kTripleTone = 6;  // the attention sound of questions and p
 // sound switch is the caller's business.
 void PlayEffect(Program& program, int effect);
 
-// A speaker tone for duration_ticks timer ticks (fractions allowed), waiting
-// for its end; duration 0 stops the tone without waiting. Frequencies are
-// rounded and kept within 37..32767 Hz.
+// A cue starts only while the speaker has at most this much still to play;
+// later ones are dropped whole.
+inline constexpr int64_t kMaxSoundBacklogMs = 1000;
+
+// One cue: a tone, a tune or an effect, queued whole or dropped whole. The
+// outermost one decides, from the speaker's backlog, and counts a drop in
+// SoundState::dropped_cues; those opened inside it follow it.
+class SoundCue {
+ public:
+  explicit SoundCue(Program& program);
+  ~SoundCue();
+  SoundCue(const SoundCue&) = delete;
+  SoundCue& operator=(const SoundCue&) = delete;
+  bool dropped() const;
+
+ private:
+  Program& program_;
+};
+
+// Queues a speaker tone of duration_ticks timer ticks (fractions allowed;
+// the fractions of a millisecond carry into the next tone) and returns;
+// duration 0 does nothing, as the queue ends in silence by itself.
+// Frequencies are rounded and kept within 37..32767 Hz.
 void PlayTone(Program& program, double frequency_hz, double duration_ticks);
 
-// Plays a tune in the music macro notation (see tune.h) on the speaker: in
-// the foreground it returns when the tune is over, after "MB" at once.
+// Queues a tune in the music macro notation (see tune.h) on the speaker and
+// returns; "MF" and "MB" tunes alike. A dropped tune still carries its
+// settings over to the next one.
 void PlayTune(Program& program, std::string_view tune);
+
+// Ends the tone playing and drops what the speaker has queued, so that the
+// next cue is heard at once.
+void StopTones(Program& program);
+
+// Lets what the speaker still has queued play out (at most a few seconds),
+// keeping the window alive; the exit calls it so its sound is heard.
+void FinishSounds(Program& program);
 
 // The PC bell.
 void Beep(Program& program);

@@ -1,8 +1,8 @@
 #pragma once
 // What goes with a sound on the screen: the status-line alert, the
-// console-button press and the screen flashes of combat. Each blocks the
-// caller for its length (on the machine's clock, so a virtual clock just
-// moves on).
+// console-button press and the screen flashes of combat. The alert and the
+// button block the caller for their length (on the machine's clock, so a
+// virtual clock just moves on); the flashes run on while the caller goes on.
 
 #include <string_view>
 
@@ -32,7 +32,8 @@ void PressButtonDown(Program& program, int index);
 void ReleaseButton(Program& program, int index);
 
 // The screen effects of combat: palette flashes and expanding rings over the
-// terminal area.
+// terminal area. These return at once; the effect goes on at each pump on
+// the machine's clock (Machine::Animate).
 void FlashRed(Program& program);
 void FlashWhite(Program& program);
 void ExplosionRings(Program& program);

@@ -134,6 +134,7 @@ void PortAlert(const WatchedLine& w) {
   DrawIconBox(w, 616, kIconWidth, kLightCyan, kDarkGrey, kLightGreen);
   w.display().Place(617, w.icon_y - 1, w.program.ui.sprites.IconStatus3, PlaceMode::kReplace);
   if (w.sound_on()) {
+    const SoundCue cue(w.program);
     PlayTune(w.program, t::kPortAlertTune1);
     PlayTune(w.program, t::kPortAlertTune2);
   }
@@ -202,6 +203,7 @@ void Traders(const WatchedLine& w) {
   DrawIconBox(w, 570, kIconWidth, kLightGreen, kDarkGrey, kGreen);
   w.display().Place(572, w.icon_y, w.program.ui.sprites.IconStatus4, PlaceMode::kReplace);
   if (w.sound_on()) {
+    const SoundCue cue(w.program);
     PlayTune(w.program, t::kTraderTune1);
     PlayTune(w.program, t::kTraderTune2);
   }
@@ -215,6 +217,7 @@ void Mines(const WatchedLine& w) {
 
 void PlanetTones(const WatchedLine& w) {
   if (!w.sound_on()) return;
+  const SoundCue cue(w.program);
   PlayTone(w.program, 6000, 4);
   PlayTone(w.program, 5000, 2);
 }
@@ -230,6 +233,7 @@ void Ships(const WatchedLine& w) {
   DrawIconBox(w, 514, kShipsIconWidth, kWhite, kDarkGrey, kLightBlue);
   w.display().Place(515, w.icon_y - 1, w.program.ui.sprites.IconShipControl, PlaceMode::kXor);
   if (!w.sound_on()) return;
+  const SoundCue cue(w.program);
   for (int hz = 500; hz <= 2000; hz += 250) PlayTone(w.program, hz, 1);
 }
 

@@ -168,6 +168,31 @@ TEST(LogTextScan, OverlappingAndUnfinishedScreensScanAlike) {
   ExpectSameScan(log.substr(0, log.size() - 2) + "\x1a", "mark after the last line");
 }
 
+// A screen that reads into a sector display: the display is read ahead, its
+// lines are not searched there, and the screens in the part of it that the
+// screen before left are found all the same.
+TEST(LogTextScan, AScreenEndingInsideADisplayReadAheadScansAlike) {
+  const std::string log = Crlf({
+      "Sector  : 12 in uncharted space.",
+      "",
+      Spaces(27) + "Personal Planet Scan",
+      "Sector  : 15 in the scan's display",
+      "   33  Vesta",
+      Spaces(40) + "2 planets    Total fighters:   0",
+      "The port Guards busted you!",
+      "Planets : (M) Pallas",
+      "<Info>",
+      "Trader Name    : Vex",
+      "",
+      "Sector  : 16 in the next display",
+      "Ports   : Sol, Class 0 (Special)",
+      "",
+  });
+  ASSERT_NE(ScanByLines(log).find("busted marks 1"), std::string::npos) << ScanByLines(log);
+  ExpectSameScan(log, "screen into a display");
+  ExpectSameScan(WithLineEnds(log, "\n"), "screen into a display, LF");
+}
+
 TEST(LogTextScan, AFullFoundListWarnsAlike) {
   const std::string log = LongPlay();
   EXPECT_EQ(ScanByLines(log).find("limits 0 "), std::string::npos) << "the list never filled";

@@ -76,6 +76,9 @@ TEST_F(BuiltInMacroFixture, ARequirementNotMetShowsItsMessageAndSendsNothing) {
   for (int i = 0; letters[i] != '\0'; ++i) {
     SCOPED_TRACE(std::string(1, letters[i]));
     const int position = i < 3 ? i + 1 : i + 2;  // ALT-D's entry is skipped
+    // A frame with the status line cleared between two alerts, so the host
+    // sees the next one appear (the alert's tune no longer pumps).
+    machine_->Pump();
     host_->seen.clear();
     for (int n = 10; n <= 13; ++n) var(n) = "left over";
     // At a citadel nothing may start.

@@ -66,15 +66,21 @@ TEST_F(SoundFiles, TheDriverGetsAtMost79Characters) {
 
 class Tunes : public SoundFixture {};
 
-TEST_F(Tunes, ForegroundTunesBlockForTheirLength) {
+TEST_F(Tunes, ForegroundTunesAreQueuedWithTheirRests) {
   PlayTune(program(), "l16 b g");
-  EXPECT_EQ(log_, (std::vector<SoundEvent>{
-                      {Kind::kTune, 0, 0, {}, "l16 b g"}, Tone(988, 109), Tone(784, 109)}));
-  EXPECT_EQ(ElapsedMs(), 250);
+  // Each 1/16 note sounds 7/8 of its 125 ms; the rest of it is a rest.
+  EXPECT_EQ(log_, (std::vector<SoundEvent>{{Kind::kTune, 0, 0, {}, "l16 b g"},
+                                           Tone(988, 109),
+                                           Tone(0, 16),
+                                           Tone(784, 109),
+                                           Tone(0, 16)}));
+  EXPECT_EQ(QueuedMs(), 250);
+  EXPECT_EQ(ElapsedMs(), 0);
   log_.clear();
   PlayTune(program(), "P4P4");
-  EXPECT_EQ(Events(Kind::kTone).size(), 0u);
-  EXPECT_EQ(ElapsedMs(), 1250);
+  EXPECT_EQ(log_,
+            (std::vector<SoundEvent>{{Kind::kTune, 0, 0, {}, "P4P4"}, Tone(0, 500), Tone(0, 500)}));
+  EXPECT_EQ(ElapsedMs(), 0);
 }
 
 TEST_F(Tunes, BackgroundTunesAreQueuedAndSettingsCarryOver) {
@@ -91,12 +97,13 @@ TEST_F(Tunes, BackgroundTunesAreQueuedAndSettingsCarryOver) {
   EXPECT_EQ(ElapsedMs(), 0);
 }
 
-TEST_F(Tunes, ToneOfNoDurationStopsWithoutWaiting) {
+TEST_F(Tunes, ToneOfNoDurationQueuesNothingAndFrequenciesAreKeptInRange) {
   PlayTone(program(), 40, 0);
   PlayTone(program(), 20, 1);     // below the speaker's range
   PlayTone(program(), 40000, 1);  // above it
-  EXPECT_EQ(log_, (std::vector<SoundEvent>{Tone(40, 0), Tone(37, 55), Tone(32767, 55)}));
-  EXPECT_NEAR(ElapsedMs(), TicksToMs(2), 1.0);
+  // One tick is 54.9 ms.
+  EXPECT_EQ(log_, (std::vector<SoundEvent>{Tone(37, 55), Tone(32767, 55)}));
+  EXPECT_EQ(ElapsedMs(), 0);
 }
 
 TEST_F(Tunes, BeepIsTheBell) {

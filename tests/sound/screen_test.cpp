@@ -39,10 +39,10 @@ TEST_P(StatusAlertSound, PlaysWhatModeAndSwitchAllow) {
   if (c.tune) {
     ASSERT_EQ(tunes.size(), 1u);
     EXPECT_EQ(tunes[0].tune, "l16 b g");
-    EXPECT_EQ(Events(Kind::kTone).size(), 2u);
+    EXPECT_EQ(Events(Kind::kQueue).size(), 4u);  // two notes, each with its rest
   } else {
     EXPECT_TRUE(tunes.empty());
-    EXPECT_TRUE(Events(Kind::kTone).empty());
+    EXPECT_TRUE(Events(Kind::kQueue).empty());
   }
 }
 
@@ -148,24 +148,56 @@ TEST_F(Buttons, UnknownButtonsAreLeftAlone) {
 
 class ScreenEffects : public SoundFixture {};
 
-TEST_F(ScreenEffects, FlashesEndOnTheDefaultPaletteAfterTheirTicks) {
+// Moves the virtual clock on by ms, pumping the way the program's waits do.
+void RunClock(Machine& machine, int ms) {
+  for (int i = 0; i < ms; ++i) {
+    machine.clock().Advance(1);
+    machine.Pump();
+  }
+}
+
+TEST_F(ScreenEffects, FlashesRunOnTheClockAndEndOnTheirPalette) {
+  // The red flash: grey at once, white by tick 3, red from tick 15, the
+  // default palette from tick 26; the caller goes on meanwhile.
   FlashRed(program());
-  const int64_t red_ms = ElapsedMs();
-  EXPECT_NEAR(red_ms, TicksToMs(26), TicksToMs(1));
+  EXPECT_EQ(ElapsedMs(), 0);
+  EXPECT_TRUE(machine_->animating());
+  EXPECT_EQ(display().PaletteRegister(0), 56);
+  RunClock(*machine_, static_cast<int>(TicksToMs(3)) + 1);
+  EXPECT_EQ(display().PaletteRegister(0), 63);
+  EXPECT_EQ(display().PaletteRegister(7), 63);
+  RunClock(*machine_, static_cast<int>(TicksToMs(12)));
+  EXPECT_EQ(display().PaletteRegister(0), 4);
+  EXPECT_EQ(display().PaletteRegister(15), 4);
+  RunClock(*machine_, static_cast<int>(TicksToMs(11)) + 1);
+  EXPECT_FALSE(machine_->animating());
   for (int reg = 0; reg < 16; ++reg)
     EXPECT_EQ(display().PaletteRegister(reg), kDefaultPalette[reg]);
 
+  // The white flash: pale blue from tick 1, black at tick 4; it leaves the
+  // background black and the rest alone.
+  const int64_t start = ElapsedMs();
   FlashWhite(program());
-  EXPECT_NEAR(ElapsedMs() - red_ms, TicksToMs(4), TicksToMs(1));
-  // The white flash leaves the background black and the rest alone.
+  EXPECT_EQ(ElapsedMs(), start);
+  RunClock(*machine_, static_cast<int>(TicksToMs(1)) + 1);
+  EXPECT_EQ(display().PaletteRegister(0), 15);
+  RunClock(*machine_, static_cast<int>(TicksToMs(3)) + 1);
+  EXPECT_FALSE(machine_->animating());
   EXPECT_EQ(display().PaletteRegister(0), 0);
   for (int reg = 1; reg < 16; ++reg)
     EXPECT_EQ(display().PaletteRegister(reg), kDefaultPalette[reg]);
 }
 
-TEST_F(ScreenEffects, RingsLeaveTheirAreaBlack) {
+TEST_F(ScreenEffects, RingsGrowOnTheClockAndLeaveTheirAreaBlack) {
   display().FilledBox(0, 0, 639, 200, 1);
   ExplosionRings(program());
+  EXPECT_EQ(ElapsedMs(), 0);
+  // 25 steps of 2 ms in: the first red ring has reached radius 26.
+  RunClock(*machine_, 50);
+  EXPECT_EQ(display().Pixel(0, 550 + 25, 110), 4);
+  EXPECT_EQ(display().Pixel(0, 550 + 40, 110), 1);
+  RunClock(*machine_, 800);
+  EXPECT_FALSE(machine_->animating());
   for (int r : {1, 25, 50}) {
     EXPECT_EQ(display().Pixel(0, 550 + r, 110), 0) << r;
     EXPECT_EQ(display().Pixel(0, 540 - r, 120), 0) << r;

@@ -49,6 +49,13 @@ class SoundFixture : public ::testing::Test {
     return out;
   }
   int64_t ElapsedMs() const { return machine_->clock().MonotonicMs(); }
+  // The length of everything queued on the speaker, rests included.
+  int64_t QueuedMs() const {
+    int64_t ms = 0;
+    for (const SoundEvent& e : log_)
+      if (e.kind == SoundEvent::Kind::kQueue) ms += e.duration_ms;
+    return ms;
+  }
 
   Program& program() { return *program_; }
   Display& display() { return machine_->display; }
@@ -60,8 +67,9 @@ class SoundFixture : public ::testing::Test {
   std::unique_ptr<Program> program_;
 };
 
+// A tone as the program queues it on the speaker.
 inline SoundEvent Tone(int frequency_hz, int duration_ms) {
-  return {SoundEvent::Kind::kTone, frequency_hz, duration_ms};
+  return {SoundEvent::Kind::kQueue, frequency_hz, duration_ms};
 }
 
 }  // namespace kz::test

@@ -123,7 +123,7 @@ TEST_F(StatusPromptTest, SoundFlagPlaysTheAttentionSound) {
   Type({kEnter});
   std::string answer;
   StatusPrompt(program(), "Name:", answer, 4, 14, 0, 9, 1);
-  EXPECT_EQ(log_, (std::vector<SoundEvent>{Tone(3500, 49), Tone(3000, 49), Tone(4000, 49)}));
+  EXPECT_EQ(log_, (std::vector<SoundEvent>{Tone(3500, 49), Tone(3000, 50), Tone(4000, 49)}));
 }
 
 TEST_F(StatusPromptTest, ConsolePanelFieldIsClearedInCyan) {

@@ -415,8 +415,8 @@ TEST_F(LineWatcherTest, TheftsAreRemembered) {
 }
 
 // The white flashes and the flicker are shown only without a carrier (the
-// replay of a recording); the rings always. Sound is off, so only the
-// flashes take time.
+// replay of a recording); the rings always. A flash runs on the clock while
+// the terminal goes on, and ends on a black background.
 TEST_F(LineWatcherTest, FlashesOnlyOffLine) {
   struct Case {
     const char* line;
@@ -445,7 +445,9 @@ TEST_F(LineWatcherTest, FlashesOnlyOffLine) {
     program().config.BaudRate = c.baud;
     const int64_t before = ElapsedMs();
     FeedLine(c.line);
-    EXPECT_EQ(ElapsedMs() > before, c.flashes);
+    EXPECT_EQ(ElapsedMs(), before);
+    EXPECT_EQ(machine_->animating(), c.flashes);
+    EXPECT_TRUE(RunScreenEffects());
     EXPECT_EQ(display().PaletteRegister(0), 0);
   }
 }
@@ -468,6 +470,7 @@ TEST_F(LineWatcherTest, DisruptorRingsAlways) {
   program().config.SoundOn = 0;
   display().FilledBox(480, 50, 620, 180, 2);
   FeedLine("Disruptor launched!");
+  ASSERT_TRUE(RunScreenEffects());
   EXPECT_EQ(Pixel(570, 110), 0);  // the rings leave black where they passed
   EXPECT_EQ(Pixel(620, 180), 2);
 }

@@ -14,6 +14,7 @@
 #include "core/capture.h"
 #include "game_transcript.h"
 #include "platform/test_line.h"
+#include "sound/sound.h"
 #include "universe/universe.h"
 #include "watch_fixture.h"
 
@@ -91,6 +92,74 @@ TEST_F(ReplayTest, AnAutopilotFlightFilesEachSectorUnderItself) {
   EXPECT_FALSE(HasData(tables, 2923));
   EXPECT_EQ(program().vars[18], " 924");
   ExpectTablesSound();
+}
+
+// A speaker whose device never gets to play: it holds every queued tone, so
+// its backlog only grows.
+class HoldingSpeaker : public Speaker {
+ public:
+  void Tone(int, int) override {}
+  void Beep() override {}
+  void Queue(int frequency_hz, int duration_ms) override {
+    if (frequency_hz > 0) ++tones;
+    queued_ms += duration_ms;
+  }
+  int64_t QueuedMs() override { return queued_ms; }
+  int tones = 0;
+  int64_t queued_ms = 0;
+};
+
+// A replay full of lines that each cue a sound: with sound on, the terminal
+// still takes every byte of it, the tones wait in the speaker's queue, and
+// what comes once the queue is far behind is dropped.
+TEST_F(ReplayTest, TonesOfAReplayQueueAndNeverHoldTheTerminal) {
+  constexpr int kSectors = 300;
+  std::string game;
+  for (int sector = 1; sector <= kSectors; ++sector) {
+    game += "Sector  : " + std::to_string(sector) + " in uncharted space.\r\n";
+    game += "Ports   : Fuelbury, Class " + std::to_string(sector % 8 + 1) + " (SBB)\r\n";
+    game += "Planets : (M) Nowhere\r\n";  // two cues of two tones each
+  }
+  program().GameName = "TEST";
+  program().config.SoundOn = 0;
+  LoadDatabase(program(), false);
+  ToggleFlightRecorder(program());
+  line_->Receive(game);
+  while (line_->BytesWaiting() != 0) MainLoopPass(program());
+  ToggleFlightRecorder(program());
+
+  auto machine = MakeTestMachine(dir_.path());
+  auto speaker = std::make_unique<HoldingSpeaker>();
+  HoldingSpeaker& held = *speaker;
+  machine->SetSpeaker(std::move(speaker));
+  auto line = std::make_unique<TestLine>();
+  line->SetCarrier(false);
+  machine->SetSerial(std::move(line));
+  Program replay(*machine, Options{});
+  replay.config.SpaceGraphics = 0;
+  replay.config.SoundOn = 1;
+  replay.GameName = "TEST";
+  LoadDatabase(replay, false);
+  ToggleFlightRecorder(replay);
+  ASSERT_EQ(replay.capture.FlightMode, kFlightPlayback);
+  for (int pass = 0; pass < 100000 && replay.capture.FlightMode == kFlightPlayback; ++pass)
+    MainLoopPass(replay);
+  ASSERT_EQ(replay.capture.FlightMode, kFlightNone);
+
+  // Every port line was read, the last one too.
+  for (int sector = 1; sector <= kSectors; ++sector)
+    ASSERT_EQ(ClassDigit(replay.universe, sector), '0' + sector % 8 + 1) << sector;
+  // Every cue was either queued whole or dropped whole.
+  const int cues = 2 * kSectors;
+  const auto dropped = static_cast<int>(replay.sound.dropped_cues);
+  EXPECT_GT(held.tones, 0);
+  EXPECT_GT(dropped, 0);
+  EXPECT_EQ(held.tones, 2 * (cues - dropped));
+  // A cue starts only while the backlog is within the limit; the planet's
+  // cue is 6 ticks long.
+  EXPECT_LE(held.queued_ms, kMaxSoundBacklogMs + static_cast<int64_t>(TicksToMs(6)) + 1);
+  // The playback did not wait for the tones it queued.
+  EXPECT_LT(machine->clock().MonotonicMs(), held.queued_ms);
 }
 
 }  // namespace

@@ -75,6 +75,16 @@ class WatchFixture : public ::testing::Test {
   std::string& var(int n) { return program_->vars[n]; }
   int Pixel(int x, int y) { return display().Pixel(0, x, y); }
   int64_t ElapsedMs() { return machine_->clock().MonotonicMs(); }
+  // Lets the screen effects under way (flashes, rings) run out on the
+  // virtual clock, pumping as the program's waits do; false if they do not
+  // end within ten seconds.
+  bool RunScreenEffects() {
+    for (int ms = 0; ms < 10000 && machine_->animating(); ++ms) {
+      machine_->clock().Advance(1);
+      machine_->Pump();
+    }
+    return !machine_->animating();
+  }
 
   // The sound files played, by name, in order.
   std::vector<std::string> Played() const {
@@ -93,7 +103,8 @@ class WatchFixture : public ::testing::Test {
   std::vector<int> Tones() const {
     std::vector<int> tones;
     for (const SoundEvent& e : log_)
-      if (e.kind == SoundEvent::Kind::kTone && e.duration_ms > 0) tones.push_back(e.frequency_hz);
+      if (e.kind == SoundEvent::Kind::kQueue && e.frequency_hz > 0 && e.duration_ms > 0)
+        tones.push_back(e.frequency_hz);
     return tones;
   }
   int Stops() const {

@@ -200,6 +200,13 @@ class SdlSpeaker : public Speaker {
 
   void Beep() override { Tone(kBellHz, kBellMs); }
 
+  int64_t QueuedMs() override {
+    std::lock_guard lock(mutex_);
+    long samples = std::max(current_.samples_left, 0L);
+    for (const Step& step : steps_) samples += step.samples_left;
+    return static_cast<int64_t>(samples) * 1000 / std::max(rate_, 1);
+  }
+
   void Settle(int64_t now_ms) override {
     if (!output_.open()) return;
     bool quiet;
