@@ -138,6 +138,14 @@ The settings file also names the printers: "lpt1 = lp" (the default print
 queue), "lpt2 = QUEUE" (that queue, printed with lp -d QUEUE) or
 "lpt1 = file:PATH" (added to the end of a file).
 PrintScreen or F12 saves the screen as kzview-NNN.png in the current directory.
+
+Keys (at the console):
+  Ctrl-X leave   Ctrl-C download the universe   Ctrl-Z 24/40 rows
+  Ctrl-B record/play back   Ctrl-Y reset menu   Ctrl-P printer menu
+  F1 library  F2 ship control  F3 capture on/off  F4 data menu  F5 sector map
+  F6 level diagram, ether probes  F7 macro menu  F8 configuration  F9 shell
+  F10 utility menu   ALT-0..9 macro files   ALT-B H I J N D V W, ALT-F1..F5
+  kzmacros.fil macros   other ALT keys the built-in macros (see README.md)
 )";
 }
 

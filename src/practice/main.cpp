@@ -1,6 +1,6 @@
 // kzpractice: the practice universe on 127.0.0.1, until SIGINT or SIGTERM.
 //   kzpractice [PORT] [--port PORT] [--sectors N] [--seed S] [--flavour major]
-//              [--explored PERCENT] [--exit-on-stdin-eof]
+//              [--explored PERCENT] [--state FILE] [--exit-on-stdin-eof]
 
 #include <unistd.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kzpractice [PORT] [--port PORT] [--sectors N] [--seed S] [--flavour major]\n"
-    "                  [--explored PERCENT] [--exit-on-stdin-eof]\n";
+    "                  [--explored PERCENT] [--state FILE] [--exit-on-stdin-eof]\n";
 
 }  // namespace
 
