@@ -60,7 +60,7 @@ bool Machine::script_exhausted() const {
 
 void Machine::Pump() {
   host().Pump(display, keyboard);
-  if (host().TakeScreenshotRequest()) SaveNumberedScreenshot();
+  if (host().TakeScreenshotRequest()) ScreenshotKey();
   // Whoever reads the line, arrivals count as activity for {IDLE}.
   if (uint64_t received = serial().ReceivedCount(); received != last_received_count_) {
     last_received_count_ = received;
@@ -80,6 +80,11 @@ std::string Machine::SaveNumberedScreenshot() {
     return WriteScreenshot(display, path.string()) ? path.string() : std::string();
   }
   return {};
+}
+
+void Machine::ScreenshotKey() {
+  const std::string path = SaveNumberedScreenshot();
+  key_screenshots_.push_back(path.empty() ? path : std::filesystem::path(path).filename().string());
 }
 
 // Script keys go into the keyboard one at a time, each when the one before
@@ -133,7 +138,7 @@ void Machine::FeedScript() {
       }
       case ScriptStep::Kind::kScreenshot:
         // The screenshot key is the window's own: the program never sees it.
-        SaveNumberedScreenshot();
+        ScreenshotKey();
         ++script.next;
         break;
     }
