@@ -34,11 +34,12 @@ class WatchingHost : public HeadlessHost {
   WatchingHost(std::vector<std::string> texts, std::vector<int> xs)
       : texts_(std::move(texts)), xs_(std::move(xs)) {}
   void Pump(Display& display, Keyboard&) override {
-    bool shown = false;
+    int shown = -1;
     for (size_t i = 0; i < texts_.size(); ++i) {
       if (!StatusLineShows(display, texts_[i], xs_[i])) continue;
-      if (!showing_) seen.push_back(texts_[i]);
-      shown = true;
+      // A text that replaced another between two looks appears too.
+      if (showing_ != static_cast<int>(i)) seen.push_back(texts_[i]);
+      shown = static_cast<int>(i);
       const uint8_t* page = display.PageData(0);
       screen.assign(page, page + kScreenWidth * kScreenHeight);
     }
@@ -51,7 +52,7 @@ class WatchingHost : public HeadlessHost {
  private:
   std::vector<std::string> texts_;
   std::vector<int> xs_;
-  bool showing_ = false;
+  int showing_ = -1;  // the text shown at the last look
 };
 
 // The x at which a status alert centres its text.
