@@ -10,8 +10,7 @@
 namespace kz {
 
 namespace {
-constexpr int kAlertTicks = 36;   // about two seconds
-constexpr int kNoticeTicks = 18;  // about one second
+constexpr int kAlertTicks = 36;  // about two seconds
 constexpr size_t kMaxAlertLength = 80;
 
 // The text centred on the status line for `ticks`, then the line cleared.
@@ -35,8 +34,8 @@ void StatusAlert(Program& program, std::string_view text, int mode) {
   ShowCentred(program, text, kAlertTicks);
 }
 
-void StatusNotice(Program& program, std::string_view text) {
-  ShowCentred(program, text, kNoticeTicks);
+void StatusNotice(Program& program, std::string_view text, int ticks) {
+  ShowCentred(program, text, ticks);
 }
 
 }  // namespace kz
