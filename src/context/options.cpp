@@ -144,8 +144,9 @@ Keys (at the console):
   Ctrl-B record/play back   Ctrl-Y reset menu   Ctrl-P printer menu
   F1 library  F2 ship control  F3 capture on/off  F4 data menu  F5 sector map
   F6 level diagram, ether probes  F7 macro menu  F8 configuration  F9 shell
-  F10 utility menu   ALT-0..9 macro files   ALT-B H I J N D V W, ALT-F1..F5
-  kzmacros.fil macros   other ALT keys the built-in macros (see README.md)
+  F10 utility menu   ALT-0..9 the *.mac macro files of the game's directory
+  ALT-B H I J N D V W, ALT-F1..F5 the kzmacros.fil macros; other ALT keys
+  the built-in trading, planet and Stardock macros (see README.md)
 )";
 }
 
