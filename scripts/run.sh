@@ -14,7 +14,9 @@ cd "$root/games"
 case " $* " in
   *" --dial "*) exec "$root/build/kzview" "$@" ;;
 esac
-"$root/build/kzpractice" --port 2002 --flavour "${KZ_PRACTICE_FLAVOUR:-today}" >/dev/null 2>&1 &
+# The practice game is kept in games/practice.state between runs.
+"$root/build/kzpractice" --port 2002 --flavour "${KZ_PRACTICE_FLAVOUR:-today}" \
+  --state "$root/games/practice.state" >/dev/null 2>&1 &
 practice=$!
 trap 'kill $practice 2>/dev/null || true' EXIT
 # Give the server a moment to listen before the modem dials it.

@@ -8,6 +8,7 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_texts.h"
 #include "base/text.h"
+#include "context/macro_variables.h"
 #include "context/program.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
@@ -62,13 +63,17 @@ void PrintAt(Display& display, int row, int column, std::string_view s, int colo
   display.PrintText(s, colour_value);
 }
 
-// Asks until the answer is a sector of the universe.
-int AskSector(Program& program, std::string_view prompt) {
+// Asks until the answer is a sector of the universe; only digits are taken.
+// With empty_takes_current an empty answer is the sector the player is in
+// (when the program knows one within the universe).
+int AskSector(Program& program, std::string_view prompt, bool empty_takes_current = false) {
   const int size = UniverseSizeOf(program);
   for (;;) {
     std::string answer;
-    StatusPrompt(program, prompt, answer, GameSectorWidth(program), kStatusFg, kBlack, kStatusBg,
-                 0);
+    StatusPrompt(program, prompt, answer, GameSectorWidth(program), kStatusFg, kBlack, kStatusBg, 0,
+                 false, true);
+    if (answer.empty() && empty_takes_current && !program.watch.current_sector_above_universe)
+      answer = program.vars[kCurrentSectorVar];
     int sector = ParseInt32(answer);
     if (sector >= 1 && sector <= size) return sector;
   }
@@ -120,7 +125,7 @@ void PathMenuAction(Program& program) {
   ShowStatus(program, text::kPathKindQuestion, 57);
   std::string key = program.machine.WaitKey();
   const bool transwarp = key == "T" || key == "t";
-  const int start = AskSector(program, text::kStartingSector);
+  const int start = AskSector(program, text::kStartingSector, true);
   const int end = AskSector(program, text::kEndingSector);
   ShowStatus(program, text::kPathWait, 150);
   DrawFramedBox(display, 0, 150, 639, 50, 15, 8, 7, 0);
@@ -165,7 +170,7 @@ void PathMenuAction(Program& program) {
 
 void NearbyPortsAction(Program& program) {
   Display& display = program.machine.display;
-  const int start = AskSector(program, text::kStartingSectorShort);
+  const int start = AskSector(program, text::kStartingSectorShort, true);
   ShowStatus(program, text::kDistanceQuestion, 157);
   int distance = 0;
   while (distance < 1 || distance > kMaxNearbyDistance)
@@ -319,7 +324,7 @@ void OneWayWarpsAction(Program& program) {
 
 void UnexploredNearbyAction(Program& program) {
   Display& display = program.machine.display;
-  const int start = AskSector(program, text::kEnterSector);
+  const int start = AskSector(program, text::kEnterSector, true);
   if (!HasData(program.universe, start)) {
     StatusAlert(program, text::kUnexploredSector, 1);
     return;

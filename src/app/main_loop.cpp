@@ -105,6 +105,7 @@ void OpenLine(Program& program) {
   settings.handshaking = config.Handshaking;
   program.machine.serial().Open(settings);
   program.lifecycle.line_opened = true;
+  program.lifecycle.line_port = port;
   // A device that is not there leaves the port without a carrier; the
   // player is told why, on the screen and where the program was started.
   const std::string error = program.machine.serial().OpenError();
@@ -216,6 +217,43 @@ void ExitStep(Program& program, int& error_code, Step step) {
 
 }  // namespace
 
+std::string WindowTitle(std::string_view game, bool dialing, std::string_view call_host,
+                        bool online) {
+  std::string title = "KZVIEW - ";
+  title += game;
+  title += " - ";
+  if (dialing) {
+    title += kTitleDialing;
+    title += call_host;
+  } else if (!call_host.empty()) {
+    title += kTitleConnected;
+    title += call_host;
+  } else {
+    title += online ? kTitleOnline : kTitleOffline;
+  }
+  return title;
+}
+
+void ReportToPlayer(Program& program) {
+  SerialLine& line = program.machine.serial();
+  const std::string failure = line.TakeDialFailure();
+  if (!failure.empty()) {
+    WriteLines(stderr, {"kzview: " + failure});
+    StatusAlert(program, failure, 0);
+  }
+  // A serial device is on-line while it has a carrier; the built-in modem
+  // names its call, and without one it is off-line whatever &C says.
+  const bool online =
+      program.lifecycle.line_port != 0 && !line.AcceptsCommandsOffline() && line.CarrierLost() == 0;
+  for (const std::string& name : program.machine.TakeKeyScreenshots())
+    StatusNotice(program, name.empty() ? std::string(kScreenshotFailed)
+                                       : std::string(kScreenshotSaved) + name);
+  std::string title = WindowTitle(program.GameName, line.Dialing(), line.CallHost(), online);
+  if (title == program.lifecycle.window_title) return;
+  program.machine.host().SetTitle(title);
+  program.lifecycle.window_title = std::move(title);
+}
+
 bool StartUp(Program& program) {
   Machine& machine = program.machine;
   Display& display = machine.display;
@@ -273,6 +311,7 @@ bool StartUp(Program& program) {
   program.lifecycle.config_loaded = true;
 
   OpenLine(program);
+  ReportToPlayer(program);
 
   LoadDatabase(program);
   program.lifecycle.database_loaded = true;
@@ -309,6 +348,7 @@ bool MainLoopPass(Program& program) {
   std::string key = machine.PollKey();
 
   CheckCarrier(program);
+  ReportToPlayer(program);
   if (program.terminal.ConsoleShown()) ConsoleLights(program);
 
   if (machine.exit_requested()) return false;
@@ -330,8 +370,10 @@ bool MainLoopPass(Program& program) {
   if (playing_back) {
     PlaybackLine line = NextPlaybackLine(program);
     // The last line is still shown after the playback has stopped.
-    if (line.end_of_file) ToggleFlightRecorder(program);
-    TerminalFeed(program, line.text);
+    if (line.end_of_file)
+      FinishPlayback(program, line.text);
+    else
+      TerminalFeed(program, line.text);
   }
 
   // Once no key can come, the drain stops after a share, so that the end

@@ -28,10 +28,29 @@ inline constexpr std::string_view kGameNameUnusable =
     "That game name cannot name a file in this directory.  Please choose another.";
 // Followed by the device and the system's reason.
 inline constexpr std::string_view kSerialOpenFailed = "Cannot open the serial port ";
+// The line's state in the window title, after the game's name.
+inline constexpr std::string_view kTitleOffline = "off-line";
+inline constexpr std::string_view kTitleOnline = "on-line";
+inline constexpr std::string_view kTitleDialing = "dialing ";
+inline constexpr std::string_view kTitleConnected = "connected to ";
+// The screenshot key's notices; the first is followed by the file name.
+inline constexpr std::string_view kScreenshotSaved = "Screenshot saved: ";
+inline constexpr std::string_view kScreenshotFailed = "The screenshot could not be saved";
 inline constexpr std::string_view kCrashWarning = "WARNING!";
 inline constexpr std::string_view kCrashNothingSaved =
     "KZVIEW has crashed and was stopped at once. No data file was written: they\n"
     "hold what the last save wrote, and the changes of this session are lost.";
+
+// The window title: the program, the game and the line's state. The game's
+// first clear screen wipes the modem's CONNECT line, so the title keeps it.
+std::string WindowTitle(std::string_view game, bool dialing, std::string_view call_host,
+                        bool online);
+
+// Once a pass: tells why a call failed (status line and standard error,
+// beside the modem's result code on the terminal), tells of the
+// screenshots the screenshot key saved, and keeps the window title up to
+// date.
+void ReportToPlayer(Program& program);
 
 // Brings everything up, from the tables to the opening animation, and
 // sends one carriage return when the line is up. Returns false when the

@@ -29,6 +29,10 @@ struct LifecycleState {
   bool database_loaded = false;
   // The call made as the line was opened (--dial) is still under way.
   bool opening_call = false;
+  // The port the line was opened on (0 = none), and the window title last
+  // set, which follows the line's state.
+  int line_port = 0;
+  std::string window_title;
 
   // Builds the line for a port in place of the configured devices (tests
   // put an in-process line here).

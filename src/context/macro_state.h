@@ -34,6 +34,9 @@ inline constexpr int kLastFileSlot = 10;
 inline constexpr int kFirstLineSlot = 11;
 inline constexpr int kLastLineSlot = 23;
 
+// Why the last macro run ended.
+enum class MacroEnd { kFinished, kEscape, kBusted, kNotInterested, kError };
+
 struct MacroState {
   // The interpreter's view of the run in progress; the run loop's own state
   // (sending, waiting) lives in the script runner's ScriptRun.
@@ -43,6 +46,8 @@ struct MacroState {
   // The last key read from the keyboard while a macro runs; Escape stops it.
   // A run does not reset it.
   std::string abort_key;
+  // How the last run ended (set by every run).
+  MacroEnd last_end = MacroEnd::kFinished;
 
   // The haggling fractions (%30, %31, %32 divided by 100), refreshed at
   // every macro start.

@@ -144,6 +144,15 @@ flavour's prompt endings and interrogation texts ("today.%0 = p)? :",
 "today.mode_switch = 94"; see README.md), and how long a wait on the game
 goes on with nothing received ("wait.silence_seconds = 15"; 0 = no limit).
 PrintScreen or F12 saves the screen as kzview-NNN.png in the current directory.
+
+Keys (at the console):
+  Ctrl-X leave   Ctrl-C download the universe   Ctrl-Z 24/40 rows
+  Ctrl-B record/play back   Ctrl-Y reset menu   Ctrl-P printer menu
+  F1 library  F2 ship control  F3 capture on/off  F4 data menu  F5 sector map
+  F6 level diagram, ether probes  F7 macro menu  F8 configuration  F9 shell
+  F10 utility menu   ALT-0..9 the *.mac macro files of the game's directory
+  ALT-B H I J N D V W, ALT-F1..F5 the kzmacros.fil macros; other ALT keys
+  the built-in trading, planet and Stardock macros (see README.md)
 )";
 }
 

@@ -244,16 +244,22 @@ void ToggleCapture(Program& program) {
   Display& display = program.machine.display;
   CaptureState& capture = program.capture;
   CursorGuard cursor(display);
+  std::string notice;
   if (capture.CaptureOn) {
     capture.CaptureOn = false;
     capture.capture_file.reset();
+    if (!capture.capture_name.empty()) notice = std::string(kCaptureStopped) + capture.capture_name;
     capture.capture_name.clear();
   } else {
     capture.CaptureOn = true;
     ShowButton(program, kCaptureButton, true);
-    if (!StartCapture(program)) capture.CaptureOn = false;
+    if (StartCapture(program))
+      notice = std::string(kCaptureStarted) + capture.capture_name;
+    else
+      capture.CaptureOn = false;
   }
   if (!capture.CaptureOn) ShowButton(program, kCaptureButton, false);
+  if (!notice.empty()) StatusNotice(program, notice);
   cursor.Restore();
 }
 
@@ -266,8 +272,12 @@ void WriteCaptureLine(Program& program, const std::string& line) {
 void ToggleFlightRecorder(Program& program) {
   CaptureState& capture = program.capture;
   if (capture.FlightMode != kFlightNone) {
+    const bool recording = capture.FlightMode == kFlightRecording;
     StopRecorder(program);
     ShowButton(program, kRecorderButton, false);
+    // A playback stopped with Ctrl-B shows its end itself; a recording
+    // stops unseen.
+    if (recording) StatusNotice(program, std::string(kRecordingStopped) + RecordingName(program));
     return;
   }
   ShowButton(program, kRecorderButton, true);
@@ -280,6 +290,7 @@ void ToggleFlightRecorder(Program& program) {
     capture.pending_written = false;
     capture.complete_length = 0;
     capture.FlightMode = kFlightRecording;
+    StatusNotice(program, std::string(kRecordingStarted) + name);
     return;
   }
   if (!dos.FileExists(name)) {
@@ -300,7 +311,15 @@ void ToggleFlightRecorder(Program& program) {
     StopRecorder(program);
     dos.DeleteFile(name);
     ShowButton(program, kRecorderButton, false);
+    StatusNotice(program, std::string(kPlaybackFinished) + name);
   }
+}
+
+void FinishPlayback(Program& program, std::string_view last_line) {
+  StopRecorder(program);
+  ShowButton(program, kRecorderButton, false);
+  TerminalFeed(program, last_line);
+  StatusNotice(program, std::string(kPlaybackFinished) + RecordingName(program));
 }
 
 void RecordByte(Program& program, uint8_t byte) {

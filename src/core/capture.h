@@ -28,6 +28,12 @@ inline constexpr std::string_view kCaptureCannotOpen = "Unable to open ";
 inline constexpr std::string_view kCaptureHeaderTail = "      *****************************";
 inline constexpr std::string_view kNoRecording = "No Flight Recording Found!";
 inline constexpr std::string_view kRecordingExtension = ".rec";
+// Short notices of what F3 and Ctrl-B did, each followed by the file name.
+inline constexpr std::string_view kCaptureStarted = "Capture started: ";
+inline constexpr std::string_view kCaptureStopped = "Capture stopped: ";
+inline constexpr std::string_view kRecordingStarted = "Recording started: ";
+inline constexpr std::string_view kRecordingStopped = "Recording stopped: ";
+inline constexpr std::string_view kPlaybackFinished = "Playback finished: ";
 
 // Starts or stops the capture file (F3); while off it asks for the file
 // name first.
@@ -53,6 +59,9 @@ std::shared_ptr<TerminalClient> MakeCaptureClient();
 // Starts or stops recording or playback (Ctrl-B, and the end of a playback):
 // with a carrier it records, without one it plays the recording back.
 void ToggleFlightRecorder(Program& program);
+// The playback has reached the end of the recording: it stops, its last
+// line is shown, and the player is told.
+void FinishPlayback(Program& program, std::string_view last_line);
 // Records one received byte while FlightMode is recording.
 void RecordByte(Program& program, uint8_t byte);
 

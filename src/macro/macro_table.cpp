@@ -26,6 +26,15 @@ constexpr uint8_t kSlotScanCodes[kUserMacroSlots] = {
 
 }  // namespace
 
+std::string UserMacroKeyName(int slot) {
+  static constexpr const char* kNames[kUserMacroSlots] = {
+      "0", "1", "2", "3", "4", "5", "6",  "7",  "8",  "9",  "B",  "H",
+      "I", "J", "N", "D", "V", "W", "F1", "F2", "F3", "F4", "F5",
+  };
+  if (slot < 1 || slot > kUserMacroSlots) return {};
+  return std::string("ALT-") + kNames[slot - 1];
+}
+
 int UserMacroSlot(uint8_t scan_code) {
   for (int i = 0; i < kUserMacroSlots; ++i)
     if (kSlotScanCodes[i] == scan_code) return i + 1;

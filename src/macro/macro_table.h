@@ -21,6 +21,8 @@ inline constexpr int kMacroFileLines = 10;
 // The slot (1 to 23) of UserMacroKeys for an extended key's scan code; 0
 // when the key has no slot.
 int UserMacroSlot(uint8_t scan_code);
+// The key of a slot as the player presses it ("ALT-0", "ALT-B", "ALT-F1").
+std::string UserMacroKeyName(int slot);
 
 // The lines of a text file: ended by CR LF, a lone CR or a lone LF; a last
 // line without an end counts, a final end-of-file mark (code 26) does not.

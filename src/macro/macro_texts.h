@@ -16,6 +16,16 @@ inline constexpr std::string_view kNoPriceToHaggle = "No Port Price To Haggle Ov
 // A macro file listed in the table that cannot be read any more.
 inline constexpr std::string_view kMacroFileMissing = "Macro File Not Found: ";
 
+// The notices of a player's macro: "Macro ALT-B started", "... finished",
+// "... stopped: " and why.
+inline constexpr std::string_view kMacroNotice = "Macro ";
+inline constexpr std::string_view kMacroStarted = " started";
+inline constexpr std::string_view kMacroFinished = " finished";
+inline constexpr std::string_view kMacroStopped = " stopped: ";
+inline constexpr std::string_view kStoppedByEscape = "Escape";
+inline constexpr std::string_view kStoppedByBust = "busted sector";
+inline constexpr std::string_view kStoppedByError = "error";
+
 // The game's lines the run loop reacts to.
 inline constexpr std::string_view kNotInterested = "We're not in";
 inline constexpr std::string_view kStopIn = "Stop in";

@@ -99,6 +99,10 @@ void Step(Program& program, ScriptRun& run, int& busy_commands) {
   if (!outcome.alert.empty()) StatusAlert(program, outcome.alert, 1);
   if (outcome.beep) Beep(program);
   if (outcome.stop || escaped) run.abort_key = std::string(kEscapeKey);
+  if (!outcome.alert.empty())
+    macro.last_end = MacroEnd::kError;
+  else if (outcome.stop)
+    macro.last_end = MacroEnd::kBusted;
 
   if (!run.send_text.empty() && macro.ResponderMode == kResponderRobCap) {
     run.send_text = CapRobAmount(run.send_text, macro.rob_limit, macro.stop_after_run);
@@ -221,12 +225,15 @@ void RunMacroScript(Program& program, std::string_view script) {
     return WaitMet(p.terminal.CurrentLine, r.wait_text, p.macro.ResponderMode);
   };
   rules.after_byte = [](Program& p, ScriptRun& r, uint8_t) {
-    if (StartsWith(p.terminal.CurrentLine, kNotInterested)) r.Abort();
+    if (!StartsWith(p.terminal.CurrentLine, kNotInterested)) return;
+    r.Abort();
+    p.macro.last_end = MacroEnd::kNotInterested;
   };
   const StepFunction step = [&busy_commands](Program& p, ScriptRun& r) {
     Step(p, r, busy_commands);
   };
 
+  macro.last_end = MacroEnd::kFinished;
   try {
     RunScript(program, run, step, rules);
   } catch (...) {
@@ -237,6 +244,7 @@ void RunMacroScript(Program& program, std::string_view script) {
   macro.ResponderMode = kResponderNone;
   macro.abort_key = run.abort_key;
   macro.run.Remaining = run.remaining;
+  if (macro.last_end == MacroEnd::kFinished && run.escaped()) macro.last_end = MacroEnd::kEscape;
 }
 
 }  // namespace kz

@@ -70,7 +70,7 @@ void Machine::Pump() {
                   [now](Running& running) { return !running.step(now - running.start_ms); });
   }
   host().Pump(display, keyboard);
-  if (host().TakeScreenshotRequest()) SaveNumberedScreenshot();
+  if (host().TakeScreenshotRequest()) ScreenshotKey();
   // Whoever reads the line, arrivals count as activity for {IDLE}.
   if (uint64_t received = serial().ReceivedCount(); received != last_received_count_) {
     last_received_count_ = received;
@@ -90,6 +90,11 @@ std::string Machine::SaveNumberedScreenshot() {
     return WriteScreenshot(display, path.string()) ? path.string() : std::string();
   }
   return {};
+}
+
+void Machine::ScreenshotKey() {
+  const std::string path = SaveNumberedScreenshot();
+  key_screenshots_.push_back(path.empty() ? path : std::filesystem::path(path).filename().string());
 }
 
 // Script keys go into the keyboard one at a time, each when the one before
@@ -143,7 +148,7 @@ void Machine::FeedScript() {
       }
       case ScriptStep::Kind::kScreenshot:
         // The screenshot key is the window's own: the program never sees it.
-        SaveNumberedScreenshot();
+        ScreenshotKey();
         ++script.next;
         break;
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -130,6 +131,10 @@ class Machine {
   // Writes the shown screen as kzview-NNN.png (the first free number) in
   // the current directory; returns the path, or "" when it failed.
   std::string SaveNumberedScreenshot();
+  // The file name of each screenshot the screenshot key saved since the
+  // last call ("" for one that could not be written), for the program to
+  // tell the player; reading takes them.
+  std::vector<std::string> TakeKeyScreenshots() { return std::exchange(key_screenshots_, {}); }
 
   // Installed resources (picture file, sound files) are looked up in the
   // current directory first, then here.
@@ -139,6 +144,8 @@ class Machine {
 
  private:
   void FeedScript();
+  // The screenshot key: the numbered screenshot, noted for the program.
+  void ScreenshotKey();
   void BeginBoardWork();
   // True while the next script step is {IDLE} and the keys before it are read.
   bool WaitingForQuietLine() const;
@@ -165,6 +172,7 @@ class Machine {
   std::vector<Running> animations_;
   int64_t last_line_activity_ms_ = 0;
   uint64_t last_received_count_ = 0;  // the line's count at the last look
+  std::vector<std::string> key_screenshots_;
   std::function<bool(std::string_view)> script_text_probe_;
   int64_t line_quiet_ms_;
   int64_t wait_for_limit_ms_;

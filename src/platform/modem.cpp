@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/fd_link.h"
 #include "platform/keyboard.h"
@@ -18,6 +19,18 @@ namespace {
 constexpr size_t kMaxCommandLine = 255;
 constexpr int kCloseFlushMs = 1000;
 constexpr char kInfoText[] = "KZVIEW built-in modem (telnet)";
+// Why a call failed, told beside the result code.
+constexpr char kHostNotFound[] = "NO CARRIER: the host name %s was not found";
+constexpr char kCallRefused[] = "NO ANSWER: %s refused the connection";
+constexpr char kNoAnswerInTime[] = "NO ANSWER: %s did not answer within %d seconds";
+
+std::string Format(const char* pattern, const std::string& host, int seconds = 0) {
+  const int size = std::snprintf(nullptr, 0, pattern, host.c_str(), seconds);
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), pattern, host.c_str(), seconds);
+  text.pop_back();
+  return text;
+}
 
 // Registers a reset restores: S2 escape character, S3 carriage return, S4
 // line feed, S5 backspace, S7 seconds to wait for the connection, S12 escape
@@ -113,6 +126,16 @@ void Modem::Open(const SerialSettings& settings) {
 bool Modem::Dialing() const {
   std::lock_guard lock(mutex_);
   return mode_ == Mode::kDialing;
+}
+
+std::string Modem::CallHost() const {
+  std::lock_guard lock(mutex_);
+  return mode_ == Mode::kCommand ? std::string() : call_host_;
+}
+
+std::string Modem::TakeDialFailure() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(dial_failure_, {});
 }
 
 bool Modem::connected() const {
@@ -415,6 +438,8 @@ bool Modem::StartDialLocked(std::string_view text) {
   auto target = ParseDialString(text, options_.phonebook);
   if (!target) return false;
   last_dial_ = std::string(text);
+  call_host_ = target->host + ":" + std::to_string(target->port);
+  dial_failure_.clear();
   mode_ = Mode::kDialing;
   const uint64_t id = ++dial_id_;
   auto call = std::make_shared<DialCall>();
@@ -429,7 +454,8 @@ bool Modem::StartDialLocked(std::string_view text) {
     {
       std::lock_guard lock(call->mutex);
       if (call->modem)
-        call->modem->OnDialDone(id, result.fd, static_cast<int>(result.outcome));
+        call->modem->OnDialDone(id, result.fd, static_cast<int>(result.outcome), host,
+                                timeout_ms / 1000);
       else if (result.fd >= 0)
         ::close(result.fd);
     }
@@ -438,7 +464,8 @@ bool Modem::StartDialLocked(std::string_view text) {
   return true;
 }
 
-void Modem::OnDialDone(uint64_t dial_id, int fd, int outcome_value) {
+void Modem::OnDialDone(uint64_t dial_id, int fd, int outcome_value, const std::string& host,
+                       int timeout_s) {
   const auto outcome = static_cast<DialOutcome>(outcome_value);
   std::lock_guard lock(mutex_);
   if (dial_id != dial_id_ || mode_ != Mode::kDialing) {
@@ -447,6 +474,15 @@ void Modem::OnDialDone(uint64_t dial_id, int fd, int outcome_value) {
   }
   if (outcome != DialOutcome::kConnected) {
     mode_ = Mode::kCommand;
+    // A call the player abandoned needs no explanation.
+    if (outcome == DialOutcome::kUnknownHost)
+      dial_failure_ = Format(kHostNotFound, host);
+    else if (outcome == DialOutcome::kRefused)
+      dial_failure_ = Format(kCallRefused, call_host_);
+    else if (outcome == DialOutcome::kNoAnswer) {
+      dial_failure_ = Format(kNoAnswerInTime, call_host_, timeout_s);
+      if (timeout_s == 1) dial_failure_.pop_back();  // "1 second"
+    }
     ResultLocked(outcome == DialOutcome::kUnknownHost ? ModemResult::kNoCarrier
                                                       : ModemResult::kNoAnswer);
     return;

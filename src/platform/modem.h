@@ -65,6 +65,8 @@ class Modem : public SerialLine {
   void Close() override;
   bool AcceptsCommandsOffline() const override { return true; }
   bool Dialing() const override;
+  std::string CallHost() const override;
+  std::string TakeDialFailure() override;
   void SetWakeHandler(std::function<void()> wake) override;
   uint64_t ReceivedCount() const override { return queue_.pushed(); }
 
@@ -100,7 +102,7 @@ class Modem : public SerialLine {
   void OnlineByteLocked(char c, std::string& data);
   void CheckEscapeLocked();
   bool StartDialLocked(std::string_view text);
-  void OnDialDone(uint64_t dial_id, int fd, int outcome);
+  void OnDialDone(uint64_t dial_id, int fd, int outcome, const std::string& host, int timeout_s);
   void OnData(uint64_t link_id, std::string_view bytes);
   void OnClosed(uint64_t link_id);
   // Drops the connection; the link is stopped later, outside the lock.
@@ -124,6 +126,8 @@ class Modem : public SerialLine {
   std::string line_;
   std::string last_line_;
   std::string last_dial_;
+  std::string call_host_;     // "host" or "host:port" of the call made last
+  std::string dial_failure_;  // why the last call failed, until taken
 
   int64_t last_data_ms_ = 0;
   int64_t last_plus_ms_ = 0;

@@ -49,6 +49,12 @@ class SerialLine {
   // True while a call is being made (the built-in modem dials in the
   // background; any byte sent meanwhile abandons the call).
   virtual bool Dialing() const { return false; }
+  // The host of the call being made or up ("" without one), for the
+  // window title.
+  virtual std::string CallHost() const { return {}; }
+  // Why the last call failed, once, beside the result code the modem gave
+  // ("" when there is nothing new to tell).
+  virtual std::string TakeDialFailure() { return {}; }
 };
 
 // Port 0: nothing is opened, nothing arrives, sends are dropped, the carrier

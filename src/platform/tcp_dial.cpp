@@ -61,21 +61,30 @@ DialResult DialTcp(const std::string& host, int port, int timeout_ms,
     return result;
   }
 
+  bool refused = false;
+  bool timed_out = false;
   for (const HostAddress& address : addresses) {
     if (abort) {
       result.outcome = DialOutcome::kAborted;
       break;
     }
-    if (NowMs() >= deadline) break;
+    if (NowMs() >= deadline) {
+      timed_out = true;
+      break;
+    }
     int fd =
         ::socket(address.family, address.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
     if (fd < 0) continue;
     int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length);
     bool connected = rc == 0;
+    if (!connected && errno == ECONNREFUSED) refused = true;
     if (!connected && errno == EINPROGRESS) {
       while (!abort) {
         int64_t left = deadline - NowMs();
-        if (left <= 0) break;
+        if (left <= 0) {
+          timed_out = true;
+          break;
+        }
         pollfd pfd{fd, POLLOUT, 0};
         int ready = ::poll(&pfd, 1, static_cast<int>(std::min<int64_t>(left, kAbortCheckMs)));
         if (ready < 0 && errno != EINTR) break;
@@ -84,6 +93,7 @@ DialResult DialTcp(const std::string& host, int port, int timeout_ms,
         socklen_t length = sizeof error;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
           connected = true;
+        if (error == ECONNREFUSED) refused = true;
         break;
       }
     }
@@ -98,6 +108,10 @@ DialResult DialTcp(const std::string& host, int port, int timeout_ms,
     ::close(fd);
     if (abort) result.outcome = DialOutcome::kAborted;
   }
+  // A board that turned the call away at every address tried, with time
+  // left, refused it; one that let the time run out did not answer.
+  if (result.outcome == DialOutcome::kNoAnswer && refused && !timed_out)
+    result.outcome = DialOutcome::kRefused;
   return result;
 }
 

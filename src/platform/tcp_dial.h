@@ -11,7 +11,9 @@
 
 namespace kz {
 
-enum class DialOutcome { kConnected, kUnknownHost, kNoAnswer, kAborted };
+// kRefused: every address turned the call away (nothing listens there);
+// kNoAnswer: no address answered before the deadline.
+enum class DialOutcome { kConnected, kUnknownHost, kNoAnswer, kAborted, kRefused };
 
 struct DialResult {
   DialOutcome outcome = DialOutcome::kNoAnswer;

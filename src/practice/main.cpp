@@ -1,7 +1,7 @@
 // kzpractice: the practice universe on 127.0.0.1, until SIGINT or SIGTERM.
 //   kzpractice [PORT] [--port PORT] [--sectors N] [--seed S]
 //              [--flavour standard|major|today] [--explored PERCENT]
-//              [--exit-on-stdin-eof]
+//              [--state FILE] [--exit-on-stdin-eof]
 
 #include <unistd.h>
 
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kzpractice [PORT] [--port PORT] [--sectors N] [--seed S]\n"
     "                  [--flavour standard|major|today] [--explored PERCENT]\n"
-    "                  [--exit-on-stdin-eof]\n";
+    "                  [--state FILE] [--exit-on-stdin-eof]\n";
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "practice/telnet.h"
@@ -85,6 +86,13 @@ bool ParseOptions(const std::vector<std::string>& arguments, ServerOptions& opti
         return false;
       }
       options.explored_percent = static_cast<int>(number);
+    } else if (argument == "--state") {
+      if (!value_of(value)) return false;
+      if (value.empty()) {
+        error = "--state needs a file name";
+        return false;
+      }
+      options.state_file = value;
     } else if (argument == "--exit-on-stdin-eof") {
       options.exit_on_stdin_eof = true;
     } else if (ParseInteger(argument, 0, 65535, number)) {
@@ -103,6 +111,10 @@ PracticeServer::PracticeServer(ServerOptions options)
 PracticeServer::~PracticeServer() { Stop(); }
 
 bool PracticeServer::Start(std::string& error) {
+  if (!options_.state_file.empty()) {
+    state_ = std::make_unique<StateKeeper>(options_.state_file);
+    if (!state_->Load(universe_, error)) return false;
+  }
   listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listen_fd_ < 0) {
     error = std::string("socket: ") + std::strerror(errno);
@@ -180,6 +192,7 @@ void PracticeServer::Serve(int fd, Connection& connection) {
   {
     TelnetLink link(fd);
     Session session(universe_, options_.flavour, options_.explored_percent);
+    if (state_) state_->Begin(session);
     link.Negotiate();
     session.Start();
     link.Send(session.TakeOutput());
@@ -196,9 +209,14 @@ void PracticeServer::Serve(int fd, Connection& connection) {
         break;
       }
       session.Feed(link.Receive(std::string_view(buffer, static_cast<std::size_t>(received))));
+      // Kept before the answer goes out, so a player who leaves after it
+      // and dials again finds the game as the answer left it.
+      if (state_) state_->Update(session);
       link.Send(session.TakeOutput());
     }
     ::shutdown(fd, SHUT_RDWR);
+    std::string error;
+    if (state_ && !state_->Save(error)) std::fprintf(stderr, "kzpractice: %s\n", error.c_str());
   }
   ::close(fd);
   connection.done = true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "practice/session.h"
+#include "practice/state_keeper.h"
 #include "practice/universe.h"
 
 namespace kz::practice {
@@ -27,6 +28,9 @@ struct ServerOptions {
   // kzpractice ends when its standard input reaches its end (the process
   // that started it, a test, has gone).
   bool exit_on_stdin_eof = false;
+  // Where the player's game is kept between connections; empty: every
+  // connection is a fresh game.
+  std::string state_file{};
 };
 
 // Reads the command line of kzpractice. Returns false with a message for the
@@ -59,6 +63,7 @@ class PracticeServer {
 
   ServerOptions options_;
   Universe universe_;
+  std::unique_ptr<StateKeeper> state_;  // with --state
   int listen_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

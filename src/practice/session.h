@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "practice/player_state.h"
 #include "practice/random.h"
 #include "practice/universe.h"
 
@@ -43,6 +44,12 @@ class Session {
   int current_sector() const { return sector_; }
   bool Explored(int sector) const;
   int credits() const { return credits_; }
+
+  // The player's game as it stands, and a game picked up from an earlier
+  // connection (before Start; a state of another universe is ignored).
+  // Both in player_state.cpp.
+  PlayerState State() const;
+  void Restore(const PlayerState& state);
 
  private:
   using Handler = std::function<void(const std::string&)>;

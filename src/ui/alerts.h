@@ -15,6 +15,11 @@ struct Program;
 // digitised buzz needs both a mode other than 0 and the switch on.
 void StatusAlert(Program& program, std::string_view text, int mode);
 
+// A short notice without sound, centred on the status line for `ticks`
+// (18: about a second): what a key did where the screen shows nothing else (a capture
+// started, a screenshot saved, a macro ended).
+void StatusNotice(Program& program, std::string_view text, int ticks = 18);
+
 // Redraws console button index (1..10 the function-key row, 11..14 the
 // control-key buttons) pressed (border 8, shadow 15: the face moves one
 // pixel down) or released (border 15, shadow 8: back up), with the click.

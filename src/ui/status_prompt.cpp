@@ -29,7 +29,7 @@ void ClearField(Display& display, int clear_from_x) {
 }  // namespace
 
 std::string EditField(Program& program, int max_length, int row, int column, int colour_value,
-                      int clear_from_x, bool masked) {
+                      int clear_from_x, bool masked, bool digits_only) {
   Display& display = program.machine.display;
   display.SetCursor(row, column);
   std::string text;
@@ -42,7 +42,8 @@ std::string EditField(Program& program, int max_length, int row, int column, int
       text.pop_back();
       erased = true;
     } else if (key.size() == 1 && code >= 32 && code <= 126 &&
-               static_cast<int>(text.size()) < max_length) {
+               static_cast<int>(text.size()) < max_length &&
+               (!digits_only || (code >= '0' && code <= '9'))) {
       text.push_back(key[0]);
     } else {
       Beep(program);
@@ -67,7 +68,7 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
 
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   int prompt_colour, int text_colour, int background_colour, int sound_flag,
-                  bool masked) {
+                  bool masked, bool digits_only) {
   if (sound_flag == 1) PlayEffect(program, kAttentionEffect);
   Display& display = program.machine.display;
   CursorGuard cursor(display);
@@ -80,7 +81,8 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
   GraphicsPrint(display, 0, prompt, x, kStatusTextY, prompt_colour, kLightBlue, 8);
   const int field_x = x + prompt_width;
   const int field_column = static_cast<int>(RoundEven((field_x + 24) / 8.0));
-  target = EditField(program, max_length, kPromptRow, field_column, colour_value, field_x, masked);
+  target = EditField(program, max_length, kPromptRow, field_column, colour_value, field_x, masked,
+                     digits_only);
   ClearStatusLine(display);
   cursor.Restore();
 }

@@ -26,12 +26,13 @@ inline constexpr PromptStyle kQuestionStyle{};
 // when the field's background is background_colour. sound_flag 1 plays the
 // attention sound first. Any answer is accepted, the empty one included;
 // Escape only beeps. A masked field echoes "*" for every character (secrets).
+// A digits-only field refuses every other character at once, with a beep.
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   const PromptStyle& style = kQuestionStyle, int sound_flag = 0,
                   bool masked = false);
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   int prompt_colour, int text_colour, int background_colour, int sound_flag,
-                  bool masked = false);
+                  bool masked = false, bool digits_only = false);
 
 // Reads a line of at most max_length printable characters at the text cell
 // (row, column), starting empty, echoing in colour_value (128 + c draws by
@@ -41,6 +42,6 @@ void StatusPrompt(Program& program, std::string_view prompt, std::string& target
 // clear_from_x of 456 the field inside the console panel. The console lights
 // keep running while the console is shown.
 std::string EditField(Program& program, int max_length, int row, int column, int colour_value,
-                      int clear_from_x, bool masked = false);
+                      int clear_from_x, bool masked = false, bool digits_only = false);
 
 }  // namespace kz

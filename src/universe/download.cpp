@@ -20,6 +20,7 @@
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
+#include "universe/download_summary.h"
 #include "universe/port_format.h"
 #include "universe/universe.h"
 #include "universe/universe_texts.h"
@@ -328,9 +329,11 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
   else
     PressButton(program, kDownloadButton, kButtonReleasedBorder, kButtonReleasedShadow);
   display.SetCursor(cursor_row, cursor_column);
+  const bool stopped = session.escaped();
   RunInterrogationScript(program, session, LeaveInterrogationScript(program.flavour.texts, true));
   ResetTextColours(program);
   CloseDownloadCapture(program, false);
+  TellDownloadSummary(program, stopped);
 }
 
 }  // namespace kz

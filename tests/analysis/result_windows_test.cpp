@@ -8,6 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/universe_fixture.h"
+#include "context/macro_variables.h"
 #include "context/program.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -75,6 +76,51 @@ TEST_F(MenuActionTest, StandardPathAsksUntilTheSectorsAreInRange) {
   PathMenuAction(program_);
   EXPECT_TRUE(machine_->keyboard.empty());
   ExpectRows(PathWindowOf("1> 2> 3>  4", "", " 3 "), 150, 200);
+}
+
+// An empty first sector is the one the player is in; letters are refused as
+// they are typed (with a beep), so "4x" reads as 4, not as 0 asked again.
+TEST_F(MenuActionTest, TheFirstSectorOfAPathDefaultsToTheCurrentOneAndLettersAreRefused) {
+  Use(Chain());
+  program_.vars[kCurrentSectorVar] = "1";
+  Type({"s", kEnter, "x4q", kEnter});
+  PathMenuAction(program_);
+  EXPECT_TRUE(machine_->keyboard.empty());
+  ExpectRows(PathWindowOf("1> 2> 3>  4", "", " 3 "), 150, 200);
+
+  // The ending sector has no default: Enter asks again.
+  Type({"s", "2", kEnter, kEnter, "5", kEnter});
+  PathMenuAction(program_);
+  EXPECT_TRUE(machine_->keyboard.empty());
+  ExpectRows(PathWindowOf("2> 3> 4>  5", "", " 3 "), 150, 200);
+
+  // Without a known sector in the universe, Enter asks again.
+  program_.vars[kCurrentSectorVar] = "";
+  Type({"s", kEnter, "3", kEnter, "5", kEnter});
+  PathMenuAction(program_);
+  EXPECT_TRUE(machine_->keyboard.empty());
+  ExpectRows(PathWindowOf("3> 4>  5", "", " 2 "), 150, 200);
+  program_.vars[kCurrentSectorVar] = "4";
+  program_.watch.current_sector_above_universe = true;
+  Type({"s", kEnter, "1", kEnter, "2", kEnter});
+  PathMenuAction(program_);
+  EXPECT_TRUE(machine_->keyboard.empty());
+  ExpectRows(PathWindowOf("1>  2", "", " 1 "), 150, 200);
+}
+
+TEST_F(MenuActionTest, UnexploredNearbyStartsAtTheCurrentSectorOnEnter) {
+  Use(Chain());
+  // In an unexplored sector Enter is refused as that sector would be.
+  program_.vars[kCurrentSectorVar] = "50";
+  Type({kEnter});
+  UnexploredNearbyAction(program_);
+  EXPECT_TRUE(machine_->keyboard.empty());
+  EXPECT_EQ(display().Pixel(0, 320, 190), 0);
+  program_.vars[kCurrentSectorVar] = "1";
+  Type({kEnter});
+  UnexploredNearbyAction(program_);
+  EXPECT_TRUE(machine_->keyboard.empty());
+  EXPECT_EQ(display().Pixel(0, 320, 190), 9);
 }
 
 TEST_F(MenuActionTest, TranswarpPathWithTheFighterList) {

@@ -535,6 +535,70 @@ TEST(Modem, ClosedPortGivesNoAnswerAndTheModemCarriesOn) {
   EXPECT_EQ(rig.line->Take(), "AT\r\r\nOK\r\n");
 }
 
+// A failed call tells why, beside its result code: the name was not found,
+// the board refused the call, or it did not answer within S7 seconds. A call
+// the player abandons has nothing to tell.
+TEST(Modem, AFailedCallTellsWhy) {
+  test::UnansweredListener silent;
+  ASSERT_TRUE(silent.ok());
+  const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+  const struct {
+    std::string dial;
+    std::string result;
+    std::string reason;
+  } cases[] = {
+      {"bbs.invalid:23", "NO CARRIER", "NO CARRIER: the host name bbs.invalid was not found"},
+      {closed, "NO ANSWER", "NO ANSWER: " + closed + " refused the connection"},
+      {silent.address(), "NO ANSWER",
+       "NO ANSWER: " + silent.address() + " did not answer within 1 second"},
+  };
+  for (const auto& c : cases) {
+    ModemOptions options;
+    // The unknown host is unknown to this lookup; the others are numbers.
+    options.lookup = [](const std::string& host, int port) {
+      return host == "bbs.invalid" ? std::vector<HostAddress>{} : LookUpHost(host, port);
+    };
+    Rig rig(options);
+    rig.Type("ATS7=1\r");
+    ASSERT_TRUE(rig.line->WaitFor("OK\r\n"));
+    rig.line->Take();
+    EXPECT_EQ(rig.modem->TakeDialFailure(), "");
+    rig.Type("ATDT " + c.dial + "\r");
+    // While the call is made the modem names it.
+    if (c.dial == silent.address()) {
+      EXPECT_TRUE(rig.modem->Dialing());
+      EXPECT_EQ(rig.modem->CallHost(), c.dial);
+    }
+    ASSERT_TRUE(rig.line->WaitFor(c.result + "\r\n")) << c.dial;
+    EXPECT_EQ(rig.modem->TakeDialFailure(), c.reason);
+    EXPECT_EQ(rig.modem->TakeDialFailure(), "") << "told once";
+    EXPECT_EQ(rig.modem->CallHost(), "");
+  }
+  Rig rig;
+  rig.Type("ATDT " + silent.address() + "\r");
+  ASSERT_TRUE(rig.modem->Dialing());
+  rig.Type("x");
+  ASSERT_TRUE(rig.line->WaitFor("NO CARRIER\r\n"));
+  EXPECT_EQ(rig.modem->TakeDialFailure(), "");
+}
+
+TEST(Modem, TheCallHostIsNamedWhileTheCallIsUp) {
+  Rig rig;
+  EXPECT_EQ(rig.modem->CallHost(), "");
+  ASSERT_TRUE(rig.Dial());
+  EXPECT_EQ(rig.modem->CallHost(), rig.peer.address());
+  EXPECT_EQ(rig.modem->TakeDialFailure(), "");
+  rig.line->Take();
+  rig.Advance(1500);
+  rig.Type("+++");
+  rig.Advance(1500);
+  ASSERT_TRUE(rig.line->WaitFor("OK\r\n"));
+  // Escaped to command mode the call is still up.
+  EXPECT_EQ(rig.modem->CallHost(), rig.peer.address());
+  rig.Type("ATH\r");
+  EXPECT_EQ(rig.modem->CallHost(), "");
+}
+
 TEST(Modem, PhonebookSpaceFormSemicolonAndRedial) {
   ModemOptions options;
   options.phonebook["practice"] = "PEER";

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +71,41 @@ TEST(ModemDialTest, AtdtTypedAtTheTerminalReachesTheBoardAndBack) {
   // coloured text, and the modem's NO CARRIER when the board hung up; the
   // notice is not printed again.
   EXPECT_EQ(DifferingPixels(Golden("modem_dial.png", shot), shot), 0);
+}
+
+}  // namespace
+}  // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// A call that fails says why on standard error, beside the modem's answer
+// on the terminal.
+TEST(ModemDialTest, AFailedCallSaysWhyOnStandardError) {
+  TempDir dir;
+  dir.Write("DIAL.cfg",
+            " 1  1 LPT1\r\n 1  0 Class 0 Class 9\r\n 4  2400  1000 \r\n"
+            "*             *             *\r\n5.5           4.5           1.2            92\r\n");
+  dir.Write("kzview.conf", "");
+  // A port where nothing listens: the connection is refused.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in bound{};
+  bound.sin_family = AF_INET;
+  bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+  socklen_t length = sizeof bound;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  ::close(fd);
+  const std::string address = "127.0.0.1:" + std::to_string(ntohs(bound.sin_port));
+  const ProgramRun run =
+      RunCommand(KzviewPath(),
+                 {"--headless", "--seed", "1", "--settings", (dir.path() / "kzview.conf").string(),
+                  "--dial", address, "--keys", "{WAITFOR NO ANSWER}{WAIT 2}", "DIAL"},
+                 dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_NE(run.err.find("kzview: NO ANSWER: " + address + " refused the connection"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

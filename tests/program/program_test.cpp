@@ -16,6 +16,14 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
   ProgramRun help = RunCommand(KzviewPath(), {"--help"}, dir.path());
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.out.find("Usage: kzview [options] GAMENAME[/M]"), std::string::npos);
+  // The program's keys follow the options, so a new player finds them there.
+  const size_t keys = help.out.find("Keys (at the console):");
+  ASSERT_NE(keys, std::string::npos) << help.out;
+  EXPECT_LT(help.out.find("--batch"), keys);
+  for (const char* key : {"Ctrl-X leave", "Ctrl-C download", "Ctrl-B", "F1 library", "F2", "F3",
+                          "F4 data menu", "F5 sector map", "F6", "F7 macro menu", "F8", "F9",
+                          "F10 utility menu", "ALT-0..9", "ALT-F1..F5"})
+    EXPECT_NE(help.out.find(key, keys), std::string::npos) << key;
 
   ProgramRun version = RunCommand(KzviewPath(), {"--version"}, dir.path());
   EXPECT_EQ(version.exit_status, 0);

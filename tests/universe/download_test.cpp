@@ -4,6 +4,7 @@
 // the database holds afterwards and what the console showed meanwhile.
 
 #include "universe/download.h"
+#include "universe/download_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -123,19 +124,30 @@ const std::string kSctNotAReport = "GAME.SCT kept: the game sent lines that are 
 const std::string kSctNoReport = "GAME.SCT kept: the game sent no report lines";
 const std::string kSctTooLarge = "GAME.SCT kept: the report outgrew the universe and was stopped";
 
+// The status-line texts the fixture's front end watches for, with their x;
+// `centred` are further texts shown centred (alerts and notices).
+std::vector<std::string> WatchedTexts(const std::vector<std::string>& centred) {
+  std::vector<std::string> texts = {std::string(universe_text::kNeedOnLine),
+                                    std::string(universe_text::kNeedComputerOrMain),
+                                    std::string(universe_text::kPleaseWaitScanning)};
+  texts.insert(texts.end(), centred.begin(), centred.end());
+  return texts;
+}
+std::vector<int> WatchedXs(const std::vector<std::string>& centred) {
+  std::vector<int> xs = {test::AlertX(std::string(universe_text::kNeedOnLine)),
+                         test::AlertX(std::string(universe_text::kNeedComputerOrMain)), 110};
+  for (const std::string& text : centred) xs.push_back(test::AlertX(text));
+  return xs;
+}
+
 class DownloadTest : public ::testing::Test {
  protected:
   DownloadTest()
-      : machine(test::MakeWatchingMachine(
-            dir.path(), host,
-            {std::string(universe_text::kNeedOnLine),
-             std::string(universe_text::kNeedComputerOrMain),
-             std::string(universe_text::kPleaseWaitScanning), kAboveSize1500, kSctNotAReport,
-             kSctNoReport, kSctTooLarge, kPrtAboveSize},
-            {test::AlertX(std::string(universe_text::kNeedOnLine)),
-             test::AlertX(std::string(universe_text::kNeedComputerOrMain)), 110,
-             test::AlertX(kAboveSize1500), test::AlertX(kSctNotAReport), test::AlertX(kSctNoReport),
-             test::AlertX(kSctTooLarge), test::AlertX(kPrtAboveSize)})),
+      : DownloadTest(std::vector<std::string>{kAboveSize1500, kSctNotAReport, kSctNoReport,
+                                              kSctTooLarge, kPrtAboveSize}) {}
+  explicit DownloadTest(const std::vector<std::string>& centred)
+      : machine(
+            test::MakeWatchingMachine(dir.path(), host, WatchedTexts(centred), WatchedXs(centred))),
         program(*machine, Options{}) {
     auto line = std::make_unique<FakeGame>();
     game = line.get();
@@ -582,6 +594,56 @@ TEST_F(DownloadTest, TheModeSwitchSequenceComesFromTheSettings) {
   Download();
   EXPECT_EQ(game->sent, (std::vector<std::string>{"ABCDEF"}));
   EXPECT_EQ(program.terminal.CurrentLine, ":");
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(DownloadSummaryTest, SectorsPortsAndTheExploredShare) {
+  UniverseTables tables;
+  CreateSectorTable(tables, 100);
+  EXPECT_EQ(DownloadSummary(tables, false), "Download done: 0 sectors, 0 ports, 0% explored");
+  StoreWarps(tables, 1, "    2    3");
+  StoreWarps(tables, 2, "    1");
+  StorePortClass(tables, 2, '3');
+  tables.ExploredPercent = 2;
+  EXPECT_EQ(DownloadSummary(tables, false), "Download done: 2 sectors, 1 port, 2% explored");
+  // A port known in a sector whose warps are not.
+  StorePortClass(tables, 50, '9');
+  EXPECT_EQ(DownloadSummary(tables, true), "Download stopped: 2 sectors, 2 ports, 2% explored");
+}
+
+class DownloadSummaryShownTest : public DownloadTest {
+ protected:
+  DownloadSummaryShownTest()
+      : DownloadTest({"Download done: 200 sectors, 91 ports, 20% explored",
+                      "Download stopped: 5 sectors, 1 port, 0% explored"}) {}
+};
+
+TEST_F(DownloadSummaryShownTest, TheDownloadEndsWithItsSummary) {
+  program.watch.PromptState = kMainPrompt;
+  const std::string sectors = SectorLines(1, 200);
+  game->replies["I"] = {"I\r\n", sectors, ":"};
+  game->replies["R"] = {"R\r\n", PortLines(2, 90), ":"};
+  Keys("{WAIT 5}B{WAIT 100}");
+  Download();
+  // The ports of the report and sector 1's class 0 port.
+  EXPECT_EQ(host->seen,
+            (std::vector<std::string>{std::string(universe_text::kPleaseWaitScanning),
+                                      "Download done: 200 sectors, 91 ports, 20% explored"}));
+
+  // Escape during a sector report of S: what was loaded, as stopped.
+  host->seen.clear();
+  program.watch.PromptState = kComputerPrompt;
+  game->replies["I"] = {"I\r\n", SectorLines(1, 4) + "  90   91\r\n"};
+  dir.Write("GAME.PRT", "");
+  Keys("{WAIT 5}S{WAIT 20}{ESC}{WAIT 100}");
+  Download();
+  ASSERT_FALSE(host->seen.empty());
+  EXPECT_EQ(host->seen.back(), "Download stopped: 5 sectors, 1 port, 0% explored");
 }
 
 }  // namespace
