@@ -234,11 +234,4 @@ std::optional<std::filesystem::path> Machine::FindResource(std::string_view name
   return std::nullopt;
 }
 
-std::unique_ptr<Machine> MakeTestMachine(const std::filesystem::path& directory) {
-  auto machine = std::make_unique<Machine>(std::make_unique<VirtualClock>(),
-                                           std::make_unique<HeadlessHost>(), Dos(directory));
-  machine->data_dir = directory;
-  return machine;
-}
-
 }  // namespace kz

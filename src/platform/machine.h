@@ -2,7 +2,7 @@
 // The PC the program runs on: display, keyboard, timer, line, speaker, sound
 // driver, DOS and the front end, owned together. The program reaches every
 // device through one Machine; tests build one with a virtual clock, no
-// window and recording devices.
+// window and recording devices (tests/support/test_machine.h).
 
 #include <functional>
 #include <memory>
@@ -160,9 +160,5 @@ class Machine {
   int64_t board_work_since_ms_ = 0;  // real time the outermost hold began
   bool in_key_wait_ = false;         // inside WaitKey
 };
-
-// A machine for tests: virtual clock, no window, silent devices, no port, the
-// given directory for files.
-std::unique_ptr<Machine> MakeTestMachine(const std::filesystem::path& directory);
 
 }  // namespace kz

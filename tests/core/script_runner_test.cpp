@@ -16,6 +16,7 @@
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/screenshot.h"
 #include "platform/test_line.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {

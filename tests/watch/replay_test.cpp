@@ -12,6 +12,7 @@
 #include "core/capture.h"
 #include "game_transcript.h"
 #include "platform/test_line.h"
+#include "support/test_machine.h"
 #include "universe/universe.h"
 #include "watch_fixture.h"
 
