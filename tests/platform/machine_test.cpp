@@ -14,7 +14,7 @@ namespace {
 
 class ScriptedMachine : public ::testing::Test {
  protected:
-  void Script(std::string_view text) { machine->SetKeyScript(ParseKeyScript(text)); }
+  KeyScript& Script(std::string_view text) { return machine->SetKeyScript(ParseKeyScript(text)); }
   test::TempDir dir;
   std::unique_ptr<Machine> machine = MakeTestMachine(dir.path());
 };
@@ -98,8 +98,7 @@ TEST_F(ScriptedMachine, IdleWaitsForTheArrivedBytesToBeRead) {
   auto owned = std::make_unique<TestLine>();
   TestLine& line = *owned;
   machine->SetSerial(std::move(owned));
-  machine->set_line_quiet_ms(0);
-  Script("{IDLE}k");
+  Script("{IDLE}k").set_line_quiet_ms(0);
   line.Receive("abc");
   for (int i = 0; i < 20; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
   line.ReadByte();
@@ -113,8 +112,8 @@ TEST_F(ScriptedMachine, IdleWaitsForTheArrivedBytesToBeRead) {
 // is quiet: the key after it would land in the middle of the exchange. A
 // question asked meanwhile ends the hold, and so does the guard time.
 TEST_F(ScriptedMachine, IdleWaitsWhileTheProgramWorksWithTheBoard) {
-  machine->set_line_quiet_ms(0);
-  Script("{IDLE}a{IDLE}b{IDLE}c");
+  KeyScript& script = Script("{IDLE}a{IDLE}b{IDLE}c");
+  script.set_line_quiet_ms(0);
   {
     const Machine::BoardWork working(*machine);
     { const Machine::BoardWork nested(*machine); }
@@ -128,7 +127,7 @@ TEST_F(ScriptedMachine, IdleWaitsWhileTheProgramWorksWithTheBoard) {
   // longer.
   const Machine::BoardWork working(*machine);
   ASSERT_EQ(machine->PollKey(), "");
-  machine->set_board_hold_ms(0);
+  script.set_board_hold_ms(0);
   EXPECT_EQ(machine->PollKey(), "c");
 }
 
@@ -141,7 +140,7 @@ TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
     asked.emplace_back(text);
     return shown.find(text) != std::string::npos;
   });
-  Script("{WAITFOR Command [TL=}k{WAITFOR Warps}w{WAITFOR never}z");
+  KeyScript& script = Script("{WAITFOR Command [TL=}k{WAITFOR Warps}w{WAITFOR never}z");
   shown = "Command [TL";
   for (int i = 0; i < 5; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
   EXPECT_EQ(asked.size(), 5u);
@@ -156,7 +155,7 @@ TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
   machine->NoteLineShown("Warps to Sector(s) : 12 - 455");
   shown = "Command [TL=00:00:00]:[274]";
   EXPECT_EQ(machine->PollKey(), "w");
-  machine->set_wait_for_limit_ms(0);
+  script.set_wait_for_limit_ms(0);
   try {
     machine->PollKey();
     ADD_FAILURE() << "the script went on";
