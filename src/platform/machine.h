@@ -110,7 +110,7 @@ class Machine {
    private:
     Machine& machine_;
   };
-  // While a BoardWork is held: the real time the outermost began.
+  // True while a BoardWork is held; the real time the outermost began.
   bool working_with_board() const { return board_work_ > 0; }
   int64_t board_work_since_ms() const { return board_work_since_ms_; }
   // True inside WaitKey: a question is being asked.
