@@ -31,6 +31,35 @@ TEST_F(ScriptedMachine, WaitKeyDeliversTheScriptThenEnds) {
   EXPECT_EQ(machine->PollKey(), "");
 }
 
+// The machine takes its keys from whatever source it is given, tells it of
+// the line and the terminal, and ends a headless run once it is used up.
+TEST_F(ScriptedMachine, AGivenKeySourceTypesIsToldAndEndsTheRunWhenUsed) {
+  struct OneKey : KeySource {
+    void Feed(Machine& m) override {
+      if (!typed && m.keyboard.empty()) m.keyboard.Push("q");
+      typed = true;
+    }
+    bool Used() const override { return typed; }
+    void LineActivity() override { ++activity; }
+    void LineShown(const Machine&, std::string_view line) override { shown.emplace_back(line); }
+    bool typed = false;
+    int activity = 0;
+    std::vector<std::string> shown;
+  };
+  auto owned = std::make_unique<OneKey>();
+  OneKey& source = *owned;
+  machine->SetKeySource(std::move(owned));
+  EXPECT_TRUE(machine->has_script());
+  EXPECT_FALSE(machine->script_exhausted());
+  machine->NoteLineActivity();
+  machine->NoteLineShown("Command [TL=00:00:00]");
+  EXPECT_EQ(source.activity, 1);
+  EXPECT_EQ(source.shown, std::vector<std::string>{"Command [TL=00:00:00]"});
+  EXPECT_EQ(machine->WaitKey(), "q");
+  EXPECT_TRUE(machine->script_exhausted());
+  EXPECT_THROW(machine->WaitKey(), ScriptEnded);
+}
+
 TEST_F(ScriptedMachine, HeadlessWaitKeyWithoutScriptEnds) {
   EXPECT_THROW(machine->WaitKey(), ScriptEnded);
   machine->keyboard.Push("x");
