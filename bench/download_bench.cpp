@@ -16,6 +16,7 @@
 #include "context/watch_state.h"
 #include "macro/run_macro.h"
 #include "platform/key_script.h"
+#include "support/test_machine.h"
 #include "universe/download.h"
 #include "universe/universe.h"
 

@@ -32,6 +32,7 @@
 #include "core/terminal.h"
 #include "platform/key_script.h"
 #include "side_by_side.h"
+#include "support/test_machine.h"
 #include "ui/picture_file.h"
 #include "universe/universe.h"
 

@@ -64,16 +64,16 @@ struct TerminalState {
   bool line_found_empty = true;  // the last drain found nothing waiting
   // True while DrainLine hands received bytes to the terminal.
   bool draining = false;
+  // The last burst DrainLine took from the line: burst[burst_next ..
+  // burst_end) are bytes not handed on yet (left only when handling a byte
+  // threw; the next drain begins with them).
+  std::vector<uint8_t> burst;
+  size_t burst_next = 0;
+  size_t burst_end = 0;
 
   // The listeners, told of every completed line in this order; installed
   // when the Program is built.
   std::vector<std::shared_ptr<TerminalClient>> clients;
-
-  // Optional observer of the terminal's outgoing calls, for tests and
-  // diagnostics: called just before each call with the event name
-  // ("line", "capture", "scrollback", "prompt", "download", "animation") and
-  // the text passed on.
-  std::function<void(std::string_view event, const std::string& text)> probe;
 };
 
 }  // namespace kz

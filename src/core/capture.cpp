@@ -406,7 +406,6 @@ class CaptureClient : public TerminalClient {
  private:
   static void Write(Program& program, const std::string& line) {
     if (!program.capture.CaptureOn) return;
-    NotifyTerminalProbe(program, "capture", line);
     WriteCaptureLine(program, line);
   }
 };

@@ -213,9 +213,7 @@ class DownloadClient : public TerminalClient {
  public:
   void QuietLine(Program& program, int quiet_mode, const std::string& line) override {
     if (quiet_mode != kQuietDownload) return;
-    NotifyTerminalProbe(program, "download", line);
     WriteDownloadLine(program, line);
-    NotifyTerminalProbe(program, "animation", line);
     DownloadAnimation(program);
   }
 };

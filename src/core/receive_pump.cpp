@@ -18,6 +18,17 @@ constexpr int kBytesPerPump = kDrainShareBytes;
 // console lights.
 constexpr int kIdleStepMs = 55;
 
+// Takes the next burst from the line, at most max bytes under the line's one
+// lock, once the last one is used up. False when none is left or waiting.
+bool BurstWaiting(Program& program, int max) {
+  TerminalState& t = program.terminal;
+  if (t.burst_next != t.burst_end) return true;
+  if (t.burst.size() < kBytesPerPump) t.burst.resize(kBytesPerPump);
+  t.burst_next = 0;
+  t.burst_end = program.machine.serial().ReadBurst(t.burst.data(), static_cast<size_t>(max));
+  return t.burst_end != 0;
+}
+
 }  // namespace
 
 void NoCarrierNotice(Program& program) {
@@ -50,7 +61,7 @@ DrainResult DrainLine(Program& program, const ByteHook& on_byte, int max_bytes) 
   Machine& machine = program.machine;
   TerminalState& terminal = program.terminal;
   DrainResult result;
-  if (machine.serial().BytesWaiting() == 0) {
+  if (!BurstWaiting(program, kBytesPerPump)) {
     terminal.line_found_empty = true;
     return result;
   }
@@ -62,8 +73,11 @@ DrainResult DrainLine(Program& program, const ByteHook& on_byte, int max_bytes) 
     ~Draining() { flag = was; }
   } draining{terminal.draining, terminal.draining};
   terminal.draining = true;
-  while (machine.serial().BytesWaiting() != 0) {
-    const uint8_t byte = machine.serial().ReadByte();
+  // A burst ends where the keyboard is looked at, so a key that stops the
+  // drain leaves no byte taken and not handed on.
+  bool stopped = false;  // left with bytes perhaps still waiting
+  while (BurstWaiting(program, kBytesPerPump - result.received % kBytesPerPump)) {
+    const uint8_t byte = terminal.burst[terminal.burst_next++];
     if (program.capture.FlightMode == kFlightRecording) RecordByte(program, byte);
     const char text = static_cast<char>(byte);
     TerminalFeed(program, std::string_view(&text, 1));
@@ -75,11 +89,16 @@ DrainResult DrainLine(Program& program, const ByteHook& on_byte, int max_bytes) 
       // board that never stops sending cannot keep the player waiting. The
       // rest stays on the line for the loop's next pass.
       if (!machine.keyboard.empty() || machine.exit_requested() ||
-          (max_bytes > 0 && result.received >= max_bytes))
+          (max_bytes > 0 && result.received >= max_bytes)) {
+        stopped = true;
         break;
+      }
     }
   }
-  result.cut_short = machine.serial().BytesWaiting() != 0;
+  // A drain that ran to the end found the line empty; one that stopped
+  // early may have left bytes in its burst or on the line.
+  result.cut_short = stopped && (terminal.burst_next != terminal.burst_end ||
+                                 machine.serial().BytesWaiting() != 0);
   if (result.received > 0) {
     machine.NoteLineActivity();
     // Nothing more is waiting (or a key goes first): the lines so far go to

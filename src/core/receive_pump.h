@@ -44,7 +44,8 @@ void CheckCarrier(Program& program);
 // What a waiting loop drains at most between two looks at its keys.
 inline constexpr int kDrainShareBytes = 4096;
 
-// Takes every byte waiting on the line, one at a time: records it when the
+// Takes every byte waiting on the line, a burst at a time under the line's
+// one lock (SerialLine::ReadBurst), and byte by byte: records it when the
 // flight recorder records, hands it to TerminalFeed, then calls on_byte.
 // Draining goes on after a match, as the bytes already waiting belong to the
 // terminal either way. Keeps the window alive during a long stream and notes

@@ -30,10 +30,7 @@ class ScrollBackClient : public TerminalClient {
   void CutLine(Program& program, const std::string& line) override { Store(program, line); }
 
  private:
-  static void Store(Program& program, const std::string& line) {
-    NotifyTerminalProbe(program, "scrollback", line);
-    StoreScrollBack(program, line);
-  }
+  static void Store(Program& program, const std::string& line) { StoreScrollBack(program, line); }
 };
 
 }  // namespace

@@ -265,10 +265,6 @@ void LineFeed(Program& program) {
 
 }  // namespace
 
-void NotifyTerminalProbe(Program& program, std::string_view event, const std::string& text) {
-  if (program.terminal.probe) program.terminal.probe(event, text);
-}
-
 void DrawTerminalChar(Program& program, uint8_t character, std::string& line, int foreground,
                       int background, int mode, int& row, int& column) {
   Display& display = program.machine.display;

@@ -25,11 +25,6 @@ namespace kz {
 
 struct Program;
 
-// Tells the terminal's probe (TerminalState::probe), when one is set, of a
-// call a client is about to make. Clients call it so tests can check the
-// order of what a line set off.
-void NotifyTerminalProbe(Program& program, std::string_view event, const std::string& text);
-
 // Processes every byte of text in order. A whole played-back line may be
 // given at once; received bytes come one per call.
 void TerminalFeed(Program& program, std::string_view text);

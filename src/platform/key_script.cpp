@@ -1,10 +1,12 @@
 #include "platform/key_script.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace kz {
 
@@ -166,6 +168,112 @@ std::vector<ScriptStep> ParseKeyScript(std::string_view text) {
     }
   }
   return steps;
+}
+
+namespace {
+
+// {IDLE} waits until the line has been quiet this long.
+constexpr int64_t kLineQuietMs = 300;
+// A {WAITFOR} gives up after this long: a guard against a board that never
+// sends the text, not a pace for the script.
+constexpr int64_t kWaitForLimitMs = 30000;
+// The program's work with a silent board holds an {IDLE} at most this long
+// after the last byte: the same guard as a {WAITFOR}.
+constexpr int64_t kBoardHoldMs = 30000;
+
+// A script pause of n ticks lasts as long as n ticks of the timer.
+int64_t TicksToMs(int ticks) {
+  return (static_cast<int64_t>(ticks) * 65536000 + 1193181) / 1193182;
+}
+
+// The line's peer runs in real time, so its quiet spells are measured on the
+// real clock even when the program's clock is virtual.
+int64_t RealMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+KeyScript::KeyScript(std::vector<ScriptStep> steps)
+    : steps_(std::move(steps)),
+      line_quiet_ms_(kLineQuietMs),
+      wait_for_limit_ms_(kWaitForLimitMs),
+      board_hold_ms_(kBoardHoldMs) {}
+
+void KeyScript::Feed(Machine& machine) {
+  while (next_ < steps_.size() && machine.keyboard.empty()) {
+    const ScriptStep& step = steps_[next_];
+    if (step.kind == ScriptStep::Kind::kKey) {
+      machine.keyboard.Push(step.key);
+      ++next_;
+      return;
+    }
+    if (!StepDone(machine, step)) return;
+    ++next_;
+  }
+}
+
+bool KeyScript::StepDone(Machine& machine, const ScriptStep& step) {
+  switch (step.kind) {
+    case ScriptStep::Kind::kKey:
+      return true;
+    case ScriptStep::Kind::kWait: {
+      const int64_t now = machine.clock().MonotonicMs();
+      if (wait_until_ms_ < 0) wait_until_ms_ = now + TicksToMs(step.ticks);
+      if (now < wait_until_ms_) return false;
+      wait_until_ms_ = -1;
+      return true;
+    }
+    case ScriptStep::Kind::kIdle: {
+      const int64_t now = RealMs();
+      if (idle_since_ms_ < 0) idle_since_ms_ = now;
+      if (now - std::max(idle_since_ms_, last_line_activity_ms_) < line_quiet_ms_) return false;
+      // Bytes still waiting have arrived but are not shown yet: the line
+      // is quiet only once the program has taken them all.
+      if (machine.serial().BytesWaiting() != 0) return false;
+      // The program is still in an exchange with the board.
+      if (machine.working_with_board() && !machine.in_key_wait() &&
+          now - std::max(machine.board_work_since_ms(), last_line_activity_ms_) < board_hold_ms_)
+        return false;
+      idle_since_ms_ = -1;
+      return true;
+    }
+    case ScriptStep::Kind::kWaitFor: {
+      const int64_t now = RealMs();
+      if (wait_for_since_ms_ < 0) wait_for_since_ms_ = now;
+      if (!wait_for_seen_ && !machine.CurrentLineHolds(step.text)) {
+        if (now - wait_for_since_ms_ < wait_for_limit_ms_) return false;
+        throw ScriptFailed("key script: {WAITFOR " + step.text +
+                           "}: the text did not come within " +
+                           std::to_string(wait_for_limit_ms_ / 1000) + " seconds");
+      }
+      wait_for_since_ms_ = -1;
+      wait_for_seen_ = false;
+      return true;
+    }
+    case ScriptStep::Kind::kScreenshot:
+      // The screenshot key is the window's own: the program never sees it.
+      machine.ScreenshotKey();
+      return true;
+  }
+  return true;
+}
+
+bool KeyScript::HoldsClock(const Machine& machine) const {
+  return next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::kIdle &&
+         machine.keyboard.empty();
+}
+
+void KeyScript::LineActivity() { last_line_activity_ms_ = RealMs(); }
+
+void KeyScript::LineShown(const Machine& machine, std::string_view line) {
+  // Lines shown before the keys ahead of the {WAITFOR} were read answer
+  // those keys' predecessors, not the wait.
+  if (next_ >= steps_.size() || !machine.keyboard.empty()) return;
+  const ScriptStep& step = steps_[next_];
+  if (step.kind == ScriptStep::Kind::kWaitFor && line.find(step.text) != std::string_view::npos)
+    wait_for_seen_ = true;
 }
 
 }  // namespace kz

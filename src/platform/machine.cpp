@@ -12,22 +12,8 @@ namespace kz {
 
 namespace {
 
-// {IDLE} waits until the line has been quiet this long.
-constexpr int64_t kLineQuietMs = 300;
-// A {WAITFOR} gives up after this long: a guard against a board that never
-// sends the text, not a pace for the script.
-constexpr int64_t kWaitForLimitMs = 30000;
-// The program's work with a silent board holds an {IDLE} at most this long
-// after the last byte: the same guard as a {WAITFOR}.
-constexpr int64_t kBoardHoldMs = 30000;
-
-// A script pause of n ticks lasts as long as n ticks of the timer.
-int64_t TicksToMs(int ticks) {
-  return (static_cast<int64_t>(ticks) * 65536000 + 1193181) / 1193182;
-}
-
-// The line's peer runs in real time, so its quiet spells are measured on the
-// real clock even when the program's clock is virtual.
+// The board's time runs in real time, also when the program's clock is
+// virtual.
 int64_t RealMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -41,21 +27,15 @@ Machine::Machine(std::unique_ptr<Clock> clock, std::unique_ptr<Host> host, Dos d
       host_(std::move(host)),
       speaker_(std::make_unique<SilentSpeaker>()),
       sound_(std::make_unique<NoSoundDriver>()),
-      serial_(std::make_unique<NoPortLine>()),
-      line_quiet_ms_(kLineQuietMs),
-      wait_for_limit_ms_(kWaitForLimitMs),
-      board_hold_ms_(kBoardHoldMs) {}
+      serial_(std::make_unique<NoPortLine>()) {}
 
 Machine::~Machine() = default;
 
-void Machine::SetKeyScript(std::vector<ScriptStep> steps) {
-  script_ = Script{};
-  script_->steps = std::move(steps);
-  script_->idle_since_ms = -1;
-}
-
-bool Machine::script_exhausted() const {
-  return script_ && script_->next >= script_->steps.size() && keyboard.empty();
+KeyScript& Machine::SetKeyScript(std::vector<ScriptStep> steps) {
+  auto script = std::make_unique<KeyScript>(std::move(steps));
+  KeyScript& given = *script;
+  keys_ = std::move(script);
+  return given;
 }
 
 void Machine::Animate(Animation step) {
@@ -78,7 +58,7 @@ void Machine::Pump() {
   }
   // A call being made is not a quiet line: the board has yet to speak.
   if (serial().Dialing()) NoteLineActivity();
-  FeedScript();
+  if (keys_) keys_->Feed(*this);
 }
 
 std::string Machine::SaveNumberedScreenshot() {
@@ -97,64 +77,6 @@ void Machine::ScreenshotKey() {
   key_screenshots_.push_back(path.empty() ? path : std::filesystem::path(path).filename().string());
 }
 
-// Script keys go into the keyboard one at a time, each when the one before
-// has been read; a pause starts once the key before it has been read.
-void Machine::FeedScript() {
-  if (!script_) return;
-  Script& script = *script_;
-  while (script.next < script.steps.size() && keyboard.empty()) {
-    const ScriptStep& step = script.steps[script.next];
-    switch (step.kind) {
-      case ScriptStep::Kind::kKey:
-        keyboard.Push(step.key);
-        ++script.next;
-        return;
-      case ScriptStep::Kind::kWait: {
-        int64_t now = clock().MonotonicMs();
-        if (script.wait_until_ms < 0) script.wait_until_ms = now + TicksToMs(step.ticks);
-        if (now < script.wait_until_ms) return;
-        script.wait_until_ms = -1;
-        ++script.next;
-        break;
-      }
-      case ScriptStep::Kind::kIdle: {
-        int64_t now = RealMs();
-        if (script.idle_since_ms < 0) script.idle_since_ms = now;
-        if (now - std::max(script.idle_since_ms, last_line_activity_ms_) < line_quiet_ms_) return;
-        // Bytes still waiting have arrived but are not shown yet: the line
-        // is quiet only once the program has taken them all.
-        if (serial().BytesWaiting() != 0) return;
-        // The program is still in an exchange with the board.
-        if (board_work_ > 0 && !in_key_wait_ &&
-            now - std::max(board_work_since_ms_, last_line_activity_ms_) < board_hold_ms_)
-          return;
-        script.idle_since_ms = -1;
-        ++script.next;
-        break;
-      }
-      case ScriptStep::Kind::kWaitFor: {
-        int64_t now = RealMs();
-        if (script.wait_for_since_ms < 0) script.wait_for_since_ms = now;
-        if (!script.wait_for_seen && (!script_text_probe_ || !script_text_probe_(step.text))) {
-          if (now - script.wait_for_since_ms < wait_for_limit_ms_) return;
-          throw ScriptFailed("key script: {WAITFOR " + step.text +
-                             "}: the text did not come within " +
-                             std::to_string(wait_for_limit_ms_ / 1000) + " seconds");
-        }
-        script.wait_for_since_ms = -1;
-        script.wait_for_seen = false;
-        ++script.next;
-        break;
-      }
-      case ScriptStep::Kind::kScreenshot:
-        // The screenshot key is the window's own: the program never sees it.
-        ScreenshotKey();
-        ++script.next;
-        break;
-    }
-  }
-}
-
 void Machine::Idle(int max_ms) {
   // An audio output that has played nothing for a while closes its device.
   speaker().Settle(clock().MonotonicMs());
@@ -166,7 +88,7 @@ void Machine::Idle(int max_ms) {
     // the clock stands still: how many idle turns that takes depends on the
     // peer's real speed, and the program's time must not.
     host().WaitEvent(std::min(max_ms, 2));
-    if (!WaitingForQuietLine()) clock().Advance(max_ms);
+    if (!keys_ || !keys_->HoldsClock(*this)) clock().Advance(max_ms);
     Pump();
     return;
   }
@@ -183,11 +105,6 @@ void Machine::Idle(int max_ms) {
     Pump();
     if (!keyboard.empty() || serial().BytesWaiting() != 0 || exit_requested()) return;
   }
-}
-
-bool Machine::WaitingForQuietLine() const {
-  return script_ && script_->next < script_->steps.size() &&
-         script_->steps[script_->next].kind == ScriptStep::Kind::kIdle && keyboard.empty();
 }
 
 std::string Machine::PollKey() {
@@ -228,17 +145,6 @@ void Machine::BeginBoardWork() {
   if (board_work_++ == 0) board_work_since_ms_ = RealMs();
 }
 
-void Machine::NoteLineActivity() { last_line_activity_ms_ = RealMs(); }
-
-void Machine::NoteLineShown(std::string_view line) {
-  // Lines shown before the keys ahead of the {WAITFOR} were read answer
-  // those keys' predecessors, not the wait.
-  if (!script_ || script_->next >= script_->steps.size() || !keyboard.empty()) return;
-  const ScriptStep& step = script_->steps[script_->next];
-  if (step.kind == ScriptStep::Kind::kWaitFor && line.find(step.text) != std::string_view::npos)
-    script_->wait_for_seen = true;
-}
-
 std::optional<std::filesystem::path> Machine::FindResource(std::string_view name) const {
   std::error_code ec;
   std::filesystem::path here = dos.Resolve(name);
@@ -247,13 +153,6 @@ std::optional<std::filesystem::path> Machine::FindResource(std::string_view name
   std::filesystem::path installed = Dos(data_dir).Resolve(name);
   if (std::filesystem::is_regular_file(installed, ec)) return installed;
   return std::nullopt;
-}
-
-std::unique_ptr<Machine> MakeTestMachine(const std::filesystem::path& directory) {
-  auto machine = std::make_unique<Machine>(std::make_unique<VirtualClock>(),
-                                           std::make_unique<HeadlessHost>(), Dos(directory));
-  machine->data_dir = directory;
-  return machine;
 }
 
 }  // namespace kz

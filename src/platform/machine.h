@@ -2,7 +2,7 @@
 // The PC the program runs on: display, keyboard, timer, line, speaker, sound
 // driver, DOS and the front end, owned together. The program reaches every
 // device through one Machine; tests build one with a virtual clock, no
-// window and recording devices.
+// window and recording devices (tests/support/test_machine.h).
 
 #include <functional>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/key_script.h"
+#include "platform/key_source.h"
 #include "platform/keyboard.h"
 #include "platform/serial.h"
 #include "platform/speaker.h"
@@ -54,11 +55,16 @@ class Machine {
     serial_->SetWakeHandler([host = host_.get()] { host->Wake(); });
   }
 
-  // Key script: keys are fed into the keyboard as the script's pauses allow.
-  void SetKeyScript(std::vector<ScriptStep> steps);
-  bool has_script() const { return script_.has_value(); }
-  // True once a script was given and every step has been delivered and read.
-  bool script_exhausted() const;
+  // Keys from elsewhere than the window (the headless front end's key
+  // script): fed into the keyboard on every Pump as the source allows.
+  void SetKeySource(std::unique_ptr<KeySource> keys) { keys_ = std::move(keys); }
+  // Gives the machine a key script as its key source; returns it for its
+  // settings.
+  KeyScript& SetKeyScript(std::vector<ScriptStep> steps);
+  bool has_script() const { return keys_ != nullptr; }
+  // True once a key source was given and every key has been delivered and
+  // read.
+  bool script_exhausted() const { return keys_ && keys_->Used() && keyboard.empty(); }
   // True when no key can come any more: a headless run whose key script is
   // used up (or that has none), or a window the player has closed. Every
   // wait for a key or for the line ends the run then, as a confirmed exit.
@@ -92,8 +98,10 @@ class Machine {
   // orderly exit.
   bool exit_requested();
 
-  // Notes that the line received data (for {IDLE}).
-  void NoteLineActivity();
+  // Notes that the line received data (for the key script's {IDLE}).
+  void NoteLineActivity() {
+    if (keys_) keys_->LineActivity();
+  }
   // While the program works with the board (a script waiting for the game's
   // answers, a download), an {IDLE} pause goes on although the line may be
   // quiet: the board has yet to answer, and a key typed now would land in
@@ -111,22 +119,24 @@ class Machine {
    private:
     Machine& machine_;
   };
-  // Every whole line the terminal has shown: a {WAITFOR} under way ends on
-  // one that holds its text, even when later lines followed before the
-  // script's next look.
-  void NoteLineShown(std::string_view line);
+  // True while a BoardWork is held; the real time the outermost began.
+  bool working_with_board() const { return board_work_ > 0; }
+  int64_t board_work_since_ms() const { return board_work_since_ms_; }
+  // True inside WaitKey: a question is being asked.
+  bool in_key_wait() const { return in_key_wait_; }
+  // Tells the key source of every whole line the terminal has shown (a
+  // {WAITFOR} under way ends on one that holds its text).
+  void NoteLineShown(std::string_view line) {
+    if (keys_) keys_->LineShown(*this, line);
+  }
   // What {WAITFOR text} also looks at: true when the terminal's current
   // line (one without its line end yet, such as a prompt) holds the text.
   void SetScriptTextProbe(std::function<bool(std::string_view)> probe) {
     script_text_probe_ = std::move(probe);
   }
-  // How long the line must be quiet for {IDLE}, and how long a {WAITFOR}
-  // may take, in real milliseconds (tests shorten them).
-  void set_line_quiet_ms(int64_t ms) { line_quiet_ms_ = ms; }
-  void set_wait_for_limit_ms(int64_t ms) { wait_for_limit_ms_ = ms; }
-  // How long a silent board may hold an {IDLE} while the program works with
-  // it, in real milliseconds.
-  void set_board_hold_ms(int64_t ms) { board_hold_ms_ = ms; }
+  bool CurrentLineHolds(std::string_view text) const {
+    return script_text_probe_ && script_text_probe_(text);
+  }
 
   // Writes the shown screen as kzview-NNN.png (the first free number) in
   // the current directory; returns the path, or "" when it failed.
@@ -135,6 +145,8 @@ class Machine {
   // last call ("" for one that could not be written), for the program to
   // tell the player; reading takes them.
   std::vector<std::string> TakeKeyScreenshots() { return std::exchange(key_screenshots_, {}); }
+  // The screenshot key: the numbered screenshot, noted for the program.
+  void ScreenshotKey();
 
   // Installed resources (picture file, sound files) are looked up in the
   // current directory first, then here.
@@ -143,12 +155,7 @@ class Machine {
   std::optional<std::filesystem::path> FindResource(std::string_view name) const;
 
  private:
-  void FeedScript();
-  // The screenshot key: the numbered screenshot, noted for the program.
-  void ScreenshotKey();
   void BeginBoardWork();
-  // True while the next script step is {IDLE} and the keys before it are read.
-  bool WaitingForQuietLine() const;
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Host> host_;
@@ -156,34 +163,18 @@ class Machine {
   std::unique_ptr<SoundDriver> sound_;
   std::unique_ptr<SerialLine> serial_;
 
-  struct Script {
-    std::vector<ScriptStep> steps;
-    size_t next = 0;
-    int64_t wait_until_ms = -1;  // a pause in progress
-    int64_t idle_since_ms = 0;
-    int64_t wait_for_since_ms = -1;  // real time a {WAITFOR} began
-    bool wait_for_seen = false;      // a line shown since held its text
-  };
-  std::optional<Script> script_;
   struct Running {
     int64_t start_ms;
     Animation step;
   };
   std::vector<Running> animations_;
-  int64_t last_line_activity_ms_ = 0;
+  std::unique_ptr<KeySource> keys_;
   uint64_t last_received_count_ = 0;  // the line's count at the last look
   std::vector<std::string> key_screenshots_;
   std::function<bool(std::string_view)> script_text_probe_;
-  int64_t line_quiet_ms_;
-  int64_t wait_for_limit_ms_;
-  int64_t board_hold_ms_;
   int board_work_ = 0;               // BoardWork holds in force
   int64_t board_work_since_ms_ = 0;  // real time the outermost hold began
   bool in_key_wait_ = false;         // inside WaitKey
 };
-
-// A machine for tests: virtual clock, no window, silent devices, no port, the
-// given directory for files.
-std::unique_ptr<Machine> MakeTestMachine(const std::filesystem::path& directory);
 
 }  // namespace kz

@@ -174,6 +174,16 @@ uint8_t Modem::ReadByte() {
   return byte;
 }
 
+size_t Modem::ReadBurst(uint8_t* buffer, size_t max) {
+  // What BytesWaiting does before a look at the queue, once for the burst.
+  Reap();
+  {
+    std::lock_guard lock(mutex_);
+    CheckEscapeLocked();
+  }
+  return queue_.PopSome(buffer, max);
+}
+
 void Modem::Send(std::string_view bytes) {
   Reap();
   std::string wire;

@@ -61,6 +61,7 @@ class Modem : public SerialLine {
   bool CarrierLost() override;
   int BytesWaiting() override;
   uint8_t ReadByte() override;
+  size_t ReadBurst(uint8_t* buffer, size_t max) override;
   void Send(std::string_view bytes) override;
   void Close() override;
   bool AcceptsCommandsOffline() const override { return true; }

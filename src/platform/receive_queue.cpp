@@ -1,6 +1,8 @@
 #include "platform/receive_queue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 
 namespace kz {
 
@@ -31,6 +33,17 @@ bool ReceiveQueue::Pop(uint8_t& byte) {
   // cost more than it saves, so wake them when a block has been taken.
   if ((popped_ & 4095) == 0 || bytes_.empty()) drained_.notify_all();
   return true;
+}
+
+size_t ReceiveQueue::PopSome(uint8_t* buffer, size_t max) {
+  std::lock_guard lock(mutex_);
+  const size_t count = std::min(max, bytes_.size());
+  std::copy_n(bytes_.begin(), count, buffer);
+  bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(count));
+  popped_ += count;
+  // A burst is a block taken: a producer waiting for room may go on.
+  if (count > 0) drained_.notify_all();
+  return count;
 }
 
 size_t ReceiveQueue::size() const {

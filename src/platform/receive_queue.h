@@ -21,6 +21,9 @@ class ReceiveQueue {
   void Push(std::string_view bytes);
   // The oldest byte; false when empty.
   bool Pop(uint8_t& byte);
+  // Up to max of the oldest bytes into buffer, under one lock; returns how
+  // many (0 when empty).
+  size_t PopSome(uint8_t* buffer, size_t max);
   size_t size() const;
   void Clear();
 

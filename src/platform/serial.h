@@ -3,6 +3,8 @@
 // interface. Devices: no port, a real serial device, the built-in modem, and
 // an in-process line for tests.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +30,16 @@ class SerialLine {
   virtual int BytesWaiting() = 0;
   // The oldest received byte; only called after BytesWaiting said non-zero.
   virtual uint8_t ReadByte() = 0;
+  // Up to max of the bytes waiting now, oldest first, into buffer, taken at
+  // once (the devices take them under one lock); returns how many, 0 when
+  // none wait. A line without a burst read of its own asks BytesWaiting
+  // once and reads that many byte by byte.
+  virtual size_t ReadBurst(uint8_t* buffer, size_t max) {
+    const int waiting = BytesWaiting();
+    const size_t count = waiting > 0 ? std::min(max, static_cast<size_t>(waiting)) : 0;
+    for (size_t i = 0; i < count; ++i) buffer[i] = ReadByte();
+    return count;
+  }
   virtual void Send(std::string_view bytes) = 0;
   virtual void Close() = 0;
 
@@ -65,6 +77,7 @@ class NoPortLine : public SerialLine {
   bool CarrierLost() override { return false; }
   int BytesWaiting() override { return 0; }
   uint8_t ReadByte() override { return 0; }
+  size_t ReadBurst(uint8_t*, size_t) override { return 0; }
   void Send(std::string_view) override {}
   void Close() override {}
 };

@@ -138,6 +138,8 @@ uint8_t SerialDevice::ReadByte() {
   return byte;
 }
 
+size_t SerialDevice::ReadBurst(uint8_t* buffer, size_t max) { return queue_.PopSome(buffer, max); }
+
 void SerialDevice::Send(std::string_view bytes) {
   if (!link_) return;
   link_->Write(bytes, send_timeout_ms_);

@@ -33,6 +33,7 @@ class SerialDevice : public SerialLine {
   bool CarrierLost() override;
   int BytesWaiting() override;
   uint8_t ReadByte() override;
+  size_t ReadBurst(uint8_t* buffer, size_t max) override;
   void Send(std::string_view bytes) override;
   void Close() override;
   void SetWakeHandler(std::function<void()> wake) override;

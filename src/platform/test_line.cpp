@@ -1,5 +1,7 @@
 #include "platform/test_line.h"
 
+#include <algorithm>
+
 namespace kz {
 
 void TestLine::Open(const SerialSettings& settings) {
@@ -18,6 +20,15 @@ uint8_t TestLine::ReadByte() {
   uint8_t byte = 0;
   queue_.Pop(byte);
   return byte;
+}
+
+size_t TestLine::ReadBurst(uint8_t* buffer, size_t max) {
+  // One look through BytesWaiting per burst, so that a test's line built on
+  // this one, whose BytesWaiting hands out its game's next answer, is asked
+  // as the byte-by-byte reads asked it.
+  const int waiting = BytesWaiting();
+  if (waiting <= 0) return 0;
+  return queue_.PopSome(buffer, std::min(max, static_cast<size_t>(waiting)));
 }
 
 void TestLine::Send(std::string_view bytes) {

@@ -18,6 +18,7 @@ class TestLine : public SerialLine {
   bool CarrierLost() override { return !carrier_; }
   int BytesWaiting() override;
   uint8_t ReadByte() override;
+  size_t ReadBurst(uint8_t* buffer, size_t max) override;
   void Send(std::string_view bytes) override;
   void Close() override;
   bool AcceptsCommandsOffline() const override { return accepts_commands_offline_; }

@@ -1,6 +1,5 @@
 #include "watch/watch_client.h"
 
-#include "core/terminal.h"
 #include "watch/line_watcher.h"
 #include "watch/prompt_watcher.h"
 
@@ -13,11 +12,9 @@ class WatcherClient : public TerminalClient {
   // The watcher runs before the line is stored, so that looking back through
   // the scroll-back it finds the lines before this one.
   void CompletedLine(Program& program, const std::string& line) override {
-    NotifyTerminalProbe(program, "line", line);
     LineWatcher(program, line);
   }
-  void EighthCharacter(Program& program, const std::string& line) override {
-    NotifyTerminalProbe(program, "prompt", line);
+  void EighthCharacter(Program& program, const std::string& /*line*/) override {
     PromptWatcher(program);
   }
   void FifteenthCharacter(Program& program, const std::string&) override {

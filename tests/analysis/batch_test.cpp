@@ -11,6 +11,7 @@
 #include "context/program.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/test_line.h"
 #include "support/status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 

@@ -19,6 +19,7 @@
 #include "platform/machine.h"
 #include "platform/test_line.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "universe/data_merge.h"
 #include "universe/download.h"
 #include "universe/universe.h"

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/graphics.h"
 
 namespace kz {

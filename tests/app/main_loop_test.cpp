@@ -20,8 +20,10 @@
 #include "platform/exit_signals.h"
 #include "platform/key_script.h"
 #include "platform/run_error.h"
+#include "support/client_calls.h"
 #include "support/status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "support/unanswered_listener.h"
 #include "ui/graphics.h"
 #include "ui/picture_file.h"
@@ -245,9 +247,9 @@ TEST_F(MainLoopTest, StartUpDoesNotWaitForTheCallAndAKeyAbandonsIt) {
   Program& p = MakeProgram();
   p.lifecycle.line_factory = nullptr;  // the built-in modem
   std::vector<std::string> lines;
-  p.terminal.probe = [&](std::string_view event, const std::string& text) {
+  test::ObserveClientCalls(p, [&](std::string_view event, const std::string& text) {
     if (event == "line") lines.push_back(text);
-  };
+  });
   ASSERT_TRUE(StartUp(p));
   // Start-up is over and the window's loop runs while the call is made.
   EXPECT_TRUE(machine->serial().Dialing());
@@ -368,24 +370,24 @@ TEST_F(MainLoopTest, ReceivedBytesGoThroughTheTerminal) {
   for (char c : std::string("Hello\r\nPrompt? ")) line.incoming.push_back(static_cast<uint8_t>(c));
   std::vector<std::string> events;
   Program& p = MakeProgram();
-  p.terminal.probe = [&](std::string_view event, const std::string& text) {
+  test::ObserveClientCalls(p, [&](std::string_view event, const std::string& text) {
     events.push_back(std::string(event) + ":" + text);
-  };
+  });
   EXPECT_EQ(RunProgram(p), 0);
-  EXPECT_EQ(events,
-            (std::vector<std::string>{"line:Hello", "scrollback:Hello", "prompt:Prompt? "}));
+  EXPECT_EQ(events, (std::vector<std::string>{"line:Hello", "capture:Hello", "scrollback:Hello",
+                                              "prompt:Prompt? "}));
   EXPECT_EQ(p.terminal.CurrentLine, "Prompt? ");
 }
 
 TEST_F(MainLoopTest, RunTimeErrorInsideACommandSavesTheDataAndShowsTheReport) {
   for (char c : std::string("boom\n")) line.incoming.push_back(static_cast<uint8_t>(c));
   Program& p = MakeProgram();
-  p.terminal.probe = [&](std::string_view event, const std::string&) {
+  test::ObserveClientCalls(p, [&](std::string_view event, const std::string&) {
     if (event != "line") return;
     // Something learned during the run, then a table bound is exceeded.
     StoreWarps(p.universe, 5, "    1    6");
     throw RunError(error_code::kArrayLimits, "index 5001 of the sector table");
-  };
+  });
   testing::internal::CaptureStderr();
   const int status = RunProgram(p);
   const std::string err = testing::internal::GetCapturedStderr();
@@ -421,9 +423,9 @@ TEST_F(MainLoopTest, AnyExceptionIsTrappedWithItsCode) {
     line = LineLog{};
     line.incoming.push_back('\n');
     Program& p = MakeProgram();
-    p.terminal.probe = [&](std::string_view event, const std::string&) {
+    test::ObserveClientCalls(p, [&](std::string_view event, const std::string&) {
       if (event == "line") c.raise();
-    };
+    });
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunProgram(p), 1);
     testing::internal::GetCapturedStderr();
@@ -552,9 +554,9 @@ TEST_F(MainLoopTest, ASignalToEndTakesTheOrderlyExit) {
     Program& p = MakeProgram();
     // The signal comes as the second main prompt is recognised.
     int prompts = 0;
-    p.terminal.probe = [&](std::string_view event, const std::string& text) {
+    test::ObserveClientCalls(p, [&](std::string_view event, const std::string& text) {
       if (event == "prompt" && text == "Command " && ++prompts == 2) std::raise(signal_number);
-    };
+    });
     EXPECT_EQ(RunProgram(p), 0);
     EXPECT_EQ(ExitSignalNumber(), signal_number);
     EXPECT_TRUE(line.closed);
@@ -624,9 +626,9 @@ TEST_F(MainLoopTest, ACrashSignalLeavesTheFilesAsTheyWere) {
       const ExitSignals signals;
       Program& p = MakeProgram();
       int prompts = 0;
-      p.terminal.probe = [&](std::string_view event, const std::string& text) {
+      test::ObserveClientCalls(p, [&](std::string_view event, const std::string& text) {
         if (event == "prompt" && text == "Command " && ++prompts == 2) std::raise(signal_number);
-      };
+      });
       RunProgram(p);
       std::exit(0);
     };

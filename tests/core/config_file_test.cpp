@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/run_error.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "universe/config_menu.h"
 #include "universe/universe.h"
 

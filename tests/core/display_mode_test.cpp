@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "support/status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/alerts.h"
 
 namespace kz {

@@ -14,8 +14,10 @@
 #include "core/terminal.h"
 #include "platform/test_line.h"
 #include "sound/sound.h"
+#include "support/client_calls.h"
 #include "support/status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/alerts.h"
 
 namespace kz {
@@ -36,9 +38,9 @@ class RecorderTest : public ::testing::Test {
     machine->SetSerial(std::move(test_line));
     program.GameName = "TRADE";
     program.config.SoundOn = 0;
-    program.terminal.probe = [this](std::string_view event, const std::string& text) {
+    test::ObserveClientCalls(program, [this](std::string_view event, const std::string& text) {
       events.push_back(std::string(event) + ":" + text);
-    };
+    });
   }
 
   // Records the bytes as the main loop does while FlightMode is 2.
@@ -179,7 +181,8 @@ TEST_F(RecorderTest, RecordedOnLineThroughTheMainLoopAndPlayedBackOffLine) {
   EXPECT_EQ(program.capture.FlightMode, kFlightNone);
   EXPECT_EQ(ButtonFrame(machine->display, 14), kButtonReleasedBorder);
   EXPECT_EQ(events, live);
-  EXPECT_EQ(events, (std::vector<std::string>{"line:x", "scrollback:x", "line:y", "scrollback:y"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"line:x", "capture:x", "scrollback:x", "line:y",
+                                              "capture:y", "scrollback:y"}));
   EXPECT_EQ(program.scrollback.Entry(program.scrollback.ScrollBackCount()), "y");
   // Playing back leaves the recording as it was.
   EXPECT_EQ(Recording(), "x\r\n\n\r\ny\r\n\n\r\n");
@@ -269,9 +272,9 @@ TerminalRun Live(const std::string& received) {
   auto machine = MakeTestMachine(dir.path());
   Program program(*machine, Options{});
   TerminalRun run;
-  program.terminal.probe = [&run](std::string_view event, const std::string& text) {
+  test::ObserveClientCalls(program, [&run](std::string_view event, const std::string& text) {
     run.events.push_back(std::string(event) + ":" + text);
-  };
+  });
   for (char c : received) TerminalFeed(program, std::string_view(&c, 1));
   const uint8_t* page = machine->display.PageData(0);
   run.screen.assign(page, page + kScreenWidth * kScreenHeight);
@@ -303,9 +306,9 @@ TerminalRun RecordAndPlay(const std::string& received) {
   TerminalRun run;
   ToggleFlightRecorder(program);
   // The button is part of the console, not of the terminal being compared.
-  program.terminal.probe = [&run](std::string_view event, const std::string& text) {
+  test::ObserveClientCalls(program, [&run](std::string_view event, const std::string& text) {
     run.events.push_back(std::string(event) + ":" + text);
-  };
+  });
   while (program.capture.FlightMode == kFlightPlayback) {
     PlaybackLine played = NextPlaybackLine(program);
     if (played.end_of_file) ToggleFlightRecorder(program);

@@ -20,6 +20,7 @@
 #include "platform/key_script.h"
 #include "support/status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {

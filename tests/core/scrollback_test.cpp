@@ -17,6 +17,7 @@
 #include "sound/sound.h"
 #include "support/status_line_watch.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {

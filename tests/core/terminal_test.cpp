@@ -12,9 +12,12 @@
 
 #include "context/program.h"
 #include "core/capture.h"
+#include "core/download_hooks.h"
 #include "core/scrollback.h"
 #include "platform/display.h"
+#include "support/client_calls.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {
@@ -22,9 +25,9 @@ namespace {
 class TerminalTest : public ::testing::Test {
  protected:
   TerminalTest() : machine(MakeTestMachine(dir.path())), program(*machine, Options{}) {
-    program.terminal.probe = [this](std::string_view event, const std::string& text) {
+    test::ObserveClientCalls(program, [this](std::string_view event, const std::string& text) {
       events.push_back(std::string(event) + ":" + text);
-    };
+    });
   }
 
   // One byte per call, as the main loop hands them over.
@@ -268,34 +271,48 @@ TEST_F(TerminalTest, CompletedLinesAreWatchedCapturedAndStoredInThatOrder) {
     bool capture;
     std::vector<std::string> events;
   };
+  // The capture file is told every line and writes it only while the
+  // capture is on (the capture tests hold that); the download capture is
+  // told every quiet line and keeps only the download's.
   const Case cases[] = {
-      {"abc\r\n", 0, false, {"line:abc", "scrollback:abc"}},
+      {"abc\r\n", 0, false, {"line:abc", "capture:abc", "scrollback:abc"}},
       {"abc\r\n", 0, true, {"line:abc", "capture:abc", "scrollback:abc"}},
-      {"ABCDEFGH\n", 0, false, {"prompt:ABCDEFGH", "line:ABCDEFGH", "scrollback:ABCDEFGH"}},
-      {"ABCDEFGHIJ\n", 0, false, {"prompt:ABCDEFGH", "line:ABCDEFGHIJ", "scrollback:ABCDEFGHIJ"}},
-      {"ABCDEFG\n", 0, false, {"line:ABCDEFG", "scrollback:ABCDEFG"}},
+      {"ABCDEFGH\n",
+       0,
+       false,
+       {"prompt:ABCDEFGH", "line:ABCDEFGH", "capture:ABCDEFGH", "scrollback:ABCDEFGH"}},
+      {"ABCDEFGHIJ\n",
+       0,
+       false,
+       {"prompt:ABCDEFGH", "line:ABCDEFGHIJ", "capture:ABCDEFGHIJ", "scrollback:ABCDEFGHIJ"}},
+      {"ABCDEFG\n", 0, false, {"line:ABCDEFG", "capture:ABCDEFG", "scrollback:ABCDEFG"}},
       // Each time the line grows to eight characters the prompt watcher looks.
       {"ABCDEFGH\bI\n",
        0,
        false,
-       {"prompt:ABCDEFGH", "prompt:ABCDEFGI", "line:ABCDEFGI", "scrollback:ABCDEFGI"}},
+       {"prompt:ABCDEFGH", "prompt:ABCDEFGI", "line:ABCDEFGI", "capture:ABCDEFGI",
+        "scrollback:ABCDEFGI"}},
       {"\x1b[1mABCD\x1b[0mEFGH\n",
        0,
        false,
-       {"prompt:ABCDEFGH", "line:ABCDEFGH", "scrollback:ABCDEFGH"}},
-      {"ABCDEFGH\n", kQuietBuiltInMacro, true, {}},
-      {"ABCDEFGH\n", kQuietScan, false, {}},
-      {"ABCDEFGH\n", kQuietDownload, true, {"download:ABCDEFGH", "animation:ABCDEFGH"}},
-      {"\n", 0, false, {"line:", "scrollback:"}},
+       {"prompt:ABCDEFGH", "line:ABCDEFGH", "capture:ABCDEFGH", "scrollback:ABCDEFGH"}},
+      {"ABCDEFGH\n", kQuietBuiltInMacro, true, {"download:ABCDEFGH"}},
+      {"ABCDEFGH\n", kQuietScan, false, {"download:ABCDEFGH"}},
+      {"ABCDEFGH\n", kQuietDownload, true, {"download:ABCDEFGH"}},
+      {"\n", 0, false, {"line:", "capture:", "scrollback:"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     events.clear();
     program.terminal.QuietMode = c.quiet;
     program.capture.CaptureOn = c.capture;
+    // Only a download's quiet lines go into its capture.
+    OpenDownloadCapture(program, "GAME.SCT", ReportKind::kSectors, 1000);
     Feed(c.bytes);
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(program.terminal.CurrentLine, "");
+    EXPECT_EQ(program.download_capture.tally.lines, c.quiet == kQuietDownload ? 1 : 0);
+    CloseDownloadCapture(program, false);
   }
 }
 
@@ -325,7 +342,9 @@ TEST_F(TerminalTest, ALineThatNeverEndsKeepsOnlyItsFirstBytes) {
       EXPECT_EQ(text, endless.substr(0, kLineLengthLimit)) << event.substr(0, 20);
       ++passed_on;
     }
-    EXPECT_EQ(passed_on, quiet == 0 ? 3 : quiet == kQuietDownload ? 2 : 0);
+    // Every quiet line goes to the download capture, which keeps only the
+    // download's.
+    EXPECT_EQ(passed_on, quiet == 0 ? 3 : 1);
     EXPECT_EQ(program.terminal.CurrentLine, "");
   }
 }
@@ -403,7 +422,8 @@ TEST_F(TerminalTest, LongLinesAtTheComputerPromptAreCutAndScrolled) {
   const int row = Row();
   EXPECT_EQ(row, 21);  // wrapped onto the next row
   Feed("x");
-  EXPECT_EQ(events, (std::vector<std::string>{"scrollback:" + std::string(81, 'W')}));
+  EXPECT_EQ(events, (std::vector<std::string>{"capture:" + std::string(81, 'W'),
+                                              "scrollback:" + std::string(81, 'W')}));
   EXPECT_EQ(program.terminal.CurrentLine, " x");
   EXPECT_EQ(program.terminal.long_line_flag, 1);
   // The first overlong line scrolls twice; the 'x' lands one row up.
@@ -426,7 +446,7 @@ TEST_F(TerminalTest, PlayedBackLinesAreCutAfterTheirFirstLineEndPair) {
   EXPECT_TRUE(events.empty());
   // Two characters are never cut: the line feed counts.
   TerminalFeed(program, "\n\r");
-  EXPECT_EQ(events, (std::vector<std::string>{"line:ABC", "scrollback:ABC"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"line:ABC", "capture:ABC", "scrollback:ABC"}));
 }
 
 TEST(StarColourTest, RemapsTheRandomColours) {

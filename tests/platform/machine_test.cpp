@@ -7,13 +7,14 @@
 #include "platform/screenshot.h"
 #include "platform/test_line.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {
 
 class ScriptedMachine : public ::testing::Test {
  protected:
-  void Script(std::string_view text) { machine->SetKeyScript(ParseKeyScript(text)); }
+  KeyScript& Script(std::string_view text) { return machine->SetKeyScript(ParseKeyScript(text)); }
   test::TempDir dir;
   std::unique_ptr<Machine> machine = MakeTestMachine(dir.path());
 };
@@ -28,6 +29,35 @@ TEST_F(ScriptedMachine, WaitKeyDeliversTheScriptThenEnds) {
   EXPECT_TRUE(machine->script_exhausted());
   EXPECT_THROW(machine->WaitKey(), ScriptEnded);
   EXPECT_EQ(machine->PollKey(), "");
+}
+
+// The machine takes its keys from whatever source it is given, tells it of
+// the line and the terminal, and ends a headless run once it is used up.
+TEST_F(ScriptedMachine, AGivenKeySourceTypesIsToldAndEndsTheRunWhenUsed) {
+  struct OneKey : KeySource {
+    void Feed(Machine& m) override {
+      if (!typed && m.keyboard.empty()) m.keyboard.Push("q");
+      typed = true;
+    }
+    bool Used() const override { return typed; }
+    void LineActivity() override { ++activity; }
+    void LineShown(const Machine&, std::string_view line) override { shown.emplace_back(line); }
+    bool typed = false;
+    int activity = 0;
+    std::vector<std::string> shown;
+  };
+  auto owned = std::make_unique<OneKey>();
+  OneKey& source = *owned;
+  machine->SetKeySource(std::move(owned));
+  EXPECT_TRUE(machine->has_script());
+  EXPECT_FALSE(machine->script_exhausted());
+  machine->NoteLineActivity();
+  machine->NoteLineShown("Command [TL=00:00:00]");
+  EXPECT_EQ(source.activity, 1);
+  EXPECT_EQ(source.shown, std::vector<std::string>{"Command [TL=00:00:00]"});
+  EXPECT_EQ(machine->WaitKey(), "q");
+  EXPECT_TRUE(machine->script_exhausted());
+  EXPECT_THROW(machine->WaitKey(), ScriptEnded);
 }
 
 TEST_F(ScriptedMachine, HeadlessWaitKeyWithoutScriptEnds) {
@@ -97,8 +127,7 @@ TEST_F(ScriptedMachine, IdleWaitsForTheArrivedBytesToBeRead) {
   auto owned = std::make_unique<TestLine>();
   TestLine& line = *owned;
   machine->SetSerial(std::move(owned));
-  machine->set_line_quiet_ms(0);
-  Script("{IDLE}k");
+  Script("{IDLE}k").set_line_quiet_ms(0);
   line.Receive("abc");
   for (int i = 0; i < 20; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
   line.ReadByte();
@@ -112,8 +141,8 @@ TEST_F(ScriptedMachine, IdleWaitsForTheArrivedBytesToBeRead) {
 // is quiet: the key after it would land in the middle of the exchange. A
 // question asked meanwhile ends the hold, and so does the guard time.
 TEST_F(ScriptedMachine, IdleWaitsWhileTheProgramWorksWithTheBoard) {
-  machine->set_line_quiet_ms(0);
-  Script("{IDLE}a{IDLE}b{IDLE}c");
+  KeyScript& script = Script("{IDLE}a{IDLE}b{IDLE}c");
+  script.set_line_quiet_ms(0);
   {
     const Machine::BoardWork working(*machine);
     { const Machine::BoardWork nested(*machine); }
@@ -127,7 +156,7 @@ TEST_F(ScriptedMachine, IdleWaitsWhileTheProgramWorksWithTheBoard) {
   // longer.
   const Machine::BoardWork working(*machine);
   ASSERT_EQ(machine->PollKey(), "");
-  machine->set_board_hold_ms(0);
+  script.set_board_hold_ms(0);
   EXPECT_EQ(machine->PollKey(), "c");
 }
 
@@ -140,7 +169,7 @@ TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
     asked.emplace_back(text);
     return shown.find(text) != std::string::npos;
   });
-  Script("{WAITFOR Command [TL=}k{WAITFOR Warps}w{WAITFOR never}z");
+  KeyScript& script = Script("{WAITFOR Command [TL=}k{WAITFOR Warps}w{WAITFOR never}z");
   shown = "Command [TL";
   for (int i = 0; i < 5; ++i) ASSERT_EQ(machine->PollKey(), "") << i;
   EXPECT_EQ(asked.size(), 5u);
@@ -155,7 +184,7 @@ TEST_F(ScriptedMachine, WaitForEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
   machine->NoteLineShown("Warps to Sector(s) : 12 - 455");
   shown = "Command [TL=00:00:00]:[274]";
   EXPECT_EQ(machine->PollKey(), "w");
-  machine->set_wait_for_limit_ms(0);
+  script.set_wait_for_limit_ms(0);
   try {
     machine->PollKey();
     ADD_FAILURE() << "the script went on";

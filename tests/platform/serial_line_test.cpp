@@ -17,6 +17,7 @@
 #include "support/line_waiter.h"
 #include "support/telnet_peer.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {
@@ -54,6 +55,46 @@ TEST(TestLine, MegabyteReceivedWhileBusyIsReadInOrder) {
   EXPECT_EQ(read.size(), expected.size());
   EXPECT_TRUE(read == expected);
   EXPECT_EQ(line.ReceivedCount(), expected.size());
+}
+
+// A burst read takes at most what is asked, the oldest bytes first, and
+// nothing when nothing waits; a line without a burst read of its own
+// (SerialLine's byte-by-byte default) gives the same bytes.
+TEST(TestLine, BurstReadsTakeTheOldestBytesUpToTheirSize) {
+  class ByteByByteLine : public SerialLine {
+   public:
+    void Open(const SerialSettings&) override {}
+    bool CarrierLost() override { return false; }
+    int BytesWaiting() override { return static_cast<int>(bytes.size() - next); }
+    uint8_t ReadByte() override { return static_cast<uint8_t>(bytes[next++]); }
+    void Send(std::string_view) override {}
+    void Close() override {}
+    std::string bytes;
+    size_t next = 0;
+  };
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) expected.push_back(static_cast<char>((i * 13 + i / 97) & 255));
+  TestLine test_line;
+  test_line.Receive(expected);
+  ByteByByteLine byte_line;
+  byte_line.bytes = expected;
+  for (SerialLine* line :
+       {static_cast<SerialLine*>(&test_line), static_cast<SerialLine*>(&byte_line)}) {
+    std::string read;
+    uint8_t buffer[5000];
+    for (size_t max = 1;; max = max * 7 % 4999 + 1) {
+      const size_t got = line->ReadBurst(buffer, max);
+      if (got == 0) break;
+      EXPECT_LE(got, max);
+      read.append(reinterpret_cast<const char*>(buffer), got);
+    }
+    EXPECT_TRUE(read == expected);
+    EXPECT_EQ(line->BytesWaiting(), 0);
+    EXPECT_EQ(line->ReadBurst(buffer, sizeof buffer), 0u);
+  }
+  NoPortLine none;
+  uint8_t byte = 0;
+  EXPECT_EQ(none.ReadBurst(&byte, 1), 0u);
 }
 
 TEST(TestLine, RecordsSendsAndCarrier) {

@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "session_driver.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz::practice::test {
 namespace {

@@ -33,6 +33,7 @@
 #include "platform/run_error.h"
 #include "platform/test_line.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "universe/universe.h"
 #include "util/dos_shell.h"
 

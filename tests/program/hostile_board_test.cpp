@@ -34,6 +34,7 @@
 #include "support/run_program.h"
 #include "support/telnet_peer.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "universe/universe.h"
 
 namespace kz {

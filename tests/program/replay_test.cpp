@@ -12,6 +12,7 @@
 #include "platform/test_line.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz::test {
 namespace {

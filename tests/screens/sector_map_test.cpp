@@ -17,6 +17,7 @@
 #include "platform/screenshot.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "universe/universe.h"
 
 namespace kz {

@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "platform/run_error.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/test_pattern.h"
 
 namespace kz {

@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/screenshot.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/alerts.h"
 #include "ui/panel_tile.h"
 

@@ -13,6 +13,7 @@
 #include "picture_art.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/picture_file.h"
 
 namespace kz {

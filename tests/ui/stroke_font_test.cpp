@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/speaker.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 
 namespace kz {
 namespace {

@@ -7,6 +7,7 @@
 #include "context/settings.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "universe/universe.h"
 
 namespace kz {

@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/run_error.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 

@@ -21,6 +21,7 @@
 #include "context/program.h"
 #include "platform/machine.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "support/twx_hand_built.h"
 #include "universe/data_merge.h"
 #include "universe/twx_file.h"

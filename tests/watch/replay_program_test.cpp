@@ -19,6 +19,7 @@
 #include "support/run_program.h"
 #include "support/telnet_peer.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "watch/location_panel.h"
 
 namespace kz::test {

@@ -15,6 +15,7 @@
 #include "game_transcript.h"
 #include "platform/test_line.h"
 #include "sound/sound.h"
+#include "support/test_machine.h"
 #include "universe/universe.h"
 #include "watch_fixture.h"
 

@@ -20,6 +20,7 @@
 #include "platform/test_line.h"
 #include "sound/sound.h"
 #include "support/temp_dir.h"
+#include "support/test_machine.h"
 #include "universe/universe.h"
 
 namespace kz::test {
