@@ -200,19 +200,11 @@ int RunAnalysisBatch(Program& program, const std::vector<std::string>& args) {
     std::cerr << "kzview: no data files of game " << args[1] << " in the current directory\n";
     return kBadArguments;
   }
+  StoreGamePresets(program.vars, program.MajorBbsMode);
+  UseGameFlavour(program);
+  if (!LoadGameForBatch(program)) return kFileError;
   try {
-    StoreGamePresets(program.vars, program.MajorBbsMode);
-    UseGameFlavour(program);
-    // Without a configuration file start-up would open the configuration
-    // menu; the configuration as given stands instead.
-    if (FileExists(program.machine.dos, program.GameName + ".cfg")) LoadConfiguration(program);
-    LoadDatabase(program, false);
-    if (const std::string skipped = SkippedSectorsText(program); !skipped.empty())
-      std::cerr << "kzview: " << skipped << "\n";
     return RunCommand(program, *command, args);
-  } catch (const DatabaseAbort& abort) {
-    for (std::string_view line : abort.lines) std::cerr << line << "\n";
-    return kFileError;
   } catch (const RunError& error) {
     std::cerr << "kzview: " << error.what() << "\n";
     return kFileError;

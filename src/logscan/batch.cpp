@@ -38,22 +38,6 @@ void SetGame(Program& program, std::string game) {
   program.GameName = game.substr(0, 8);
 }
 
-// The configuration (for the universe size) and the database (for the
-// busted marks); false, with the reason on standard error, when the load
-// fails.
-bool LoadGame(Program& program) {
-  try {
-    if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
-    LoadDatabase(program, false);
-    if (const std::string skipped = SkippedSectorsText(program); !skipped.empty())
-      std::cerr << "kzview: " << skipped << "\n";
-  } catch (const DatabaseAbort& abort) {
-    for (std::string_view line : abort.lines) std::cerr << line << "\n";
-    return false;
-  }
-  return true;
-}
-
 void Warn(std::string_view message) { std::cerr << "kzview: " << message << "\n"; }
 
 // The warnings of a scan, which may be many on a long log: gathered and
@@ -171,7 +155,7 @@ int RunLogscanBatch(Program& program, const std::vector<std::string>& args) {
   }
   SetGame(program, args[1]);
   try {
-    if (!LoadGame(program)) return 1;
+    if (!LoadGameForBatch(program)) return 1;
     if (command == "scanlog") return ScanLog(program);
     if (command == "traders") return Traders(program);
     return Purge(program, args[2]);

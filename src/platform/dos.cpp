@@ -292,11 +292,19 @@ std::string TemporaryFileName(long writer, std::string_view tag) {
          std::string(kTemporarySuffix);
 }
 
-void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool owner_only) const {
-  fs::path target = Resolve(name);
+namespace {
+
+// The file a replacement writes, and its directory: through a link, the
+// file it points to (the link is kept).
+struct ReplaceTarget {
+  fs::path target;
+  fs::path dir;
+};
+
+ReplaceTarget ReplaceTargetOf(const Dos& dos, std::string_view name) {
+  fs::path target = dos.Resolve(name);
   if (!NamesAFile(name)) ThrowWriteError(target, EISDIR);
   std::error_code ec;
-  // Through a link, the file it points to is replaced and the link kept.
   if (fs::is_symlink(target, ec)) {
     fs::path real = fs::canonical(target, ec);
     if (!ec) target = real;
@@ -304,16 +312,30 @@ void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool own
   if (target.filename().empty()) ThrowWriteError(target, EISDIR);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
+  return {target, dir};
+}
 
-  // The temporary name starts with "." so that no file search sees it.
-  fs::path temp;
-  int fd = -1;
-  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temp = dir / TemporaryFileName(getpid(), std::to_string(stamp) + "-" + std::to_string(attempt));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) ThrowWriteError(target, errno);
+// Creates a new temporary file beside the target and returns its
+// descriptor. The name starts with "." so that no file search sees it.
+int OpenTemporaryBeside(const ReplaceTarget& place, std::string_view kind, fs::path& temp) {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0;; ++attempt) {
+    temp = place.dir / TemporaryFileName(getpid(), std::to_string(stamp) + "-" + std::string(kind) +
+                                                       std::to_string(attempt));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || attempt >= 100) ThrowWriteError(place.target, errno);
   }
+}
+
+}  // namespace
+
+void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool owner_only) const {
+  const ReplaceTarget place = ReplaceTargetOf(*this, name);
+  const fs::path& target = place.target;
+  const fs::path& dir = place.dir;
+  fs::path temp;
+  const int fd = OpenTemporaryBeside(place, "", temp);
 
   int err = 0;
   struct stat old {};
@@ -337,28 +359,11 @@ void Dos::ReplaceFile(std::string_view name, std::string_view contents, bool own
 }
 
 FileReplacement Dos::BeginReplace(std::string_view name) const {
-  fs::path target = Resolve(name);
-  if (!NamesAFile(name)) ThrowWriteError(target, EISDIR);
-  std::error_code ec;
-  // Through a link, the file it points to is replaced and the link kept.
-  if (fs::is_symlink(target, ec)) {
-    fs::path real = fs::canonical(target, ec);
-    if (!ec) target = real;
-  }
-  if (target.filename().empty()) ThrowWriteError(target, EISDIR);
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
+  const ReplaceTarget place = ReplaceTargetOf(*this, name);
+  const fs::path& target = place.target;
   FileReplacement replacement;
   replacement.target_ = target;
-  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int attempt = 0; replacement.fd_ < 0; ++attempt) {
-    replacement.temp_ = dir / (std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
-                               std::to_string(stamp) + "-r" + std::to_string(attempt) +
-                               std::string(kTemporarySuffix));
-    replacement.fd_ =
-        ::open(replacement.temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (replacement.fd_ < 0 && (errno != EEXIST || attempt >= 100)) ThrowWriteError(target, errno);
-  }
+  replacement.fd_ = OpenTemporaryBeside(place, "r", replacement.temp_);
   struct stat old {};
   if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     fchmod(replacement.fd_, old.st_mode & 07777);

@@ -49,6 +49,22 @@ std::string FlavourLine(const FlavourState &flavour) {
   return line + " (today's when the game's main prompt shows [TL=00:00:00])";
 }
 
+bool LoadGameForBatch(Program &program) {
+  try {
+    if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
+    LoadDatabase(program, false);
+    if (const std::string skipped = SkippedSectorsText(program); !skipped.empty())
+      std::cerr << "kzview: " << skipped << "\n";
+  } catch (const DatabaseAbort &abort) {
+    for (std::string_view line : abort.lines) std::cerr << line << "\n";
+    return false;
+  } catch (const RunError &error) {
+    std::cerr << "kzview: " << error.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
 int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
   if (args.size() != 1 || args[0].empty()) {
     std::cerr << "usage: kzview --batch load GAME\n";
@@ -63,20 +79,7 @@ int RunBatchLoad(Program &program, const std::vector<std::string> &args) {
   for (char &c : game) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   program.GameName = game.substr(0, 8);
   UseGameFlavour(program);
-  try {
-    // The universe size comes from the game's configuration file; without
-    // one the configuration as given stands (start-up would open the menu).
-    if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
-    LoadDatabase(program, false);
-    if (const std::string skipped = SkippedSectorsText(program); !skipped.empty())
-      std::cerr << "kzview: " << skipped << "\n";
-  } catch (const DatabaseAbort &abort) {
-    for (std::string_view line : abort.lines) std::cerr << line << "\n";
-    return 1;
-  } catch (const RunError &error) {
-    std::cerr << "kzview: " << error.what() << "\n";
-    return 1;
-  }
+  if (!LoadGameForBatch(program)) return 1;
   std::cout << DumpTables(program);
   // The flavour goes to standard error, so the dump stays the tables alone.
   std::cerr << FlavourLine(program.flavour) << "\n";

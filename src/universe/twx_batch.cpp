@@ -85,15 +85,9 @@ int RunTwxBatch(Program& program, const std::vector<std::string>& args) {
     std::cerr << kUsage;
     return kBadArguments;
   }
+  if (!LoadGameForBatch(program)) return kFileError;
   try {
-    // Without a configuration file start-up would open the configuration
-    // menu; the configuration as given stands instead.
-    if (program.machine.dos.FileExists(program.GameName + ".cfg")) LoadConfiguration(program);
-    LoadDatabase(program, false);
     return import ? Import(program, args[2], overwrite) : Export(program, args[2]);
-  } catch (const DatabaseAbort& abort) {
-    for (std::string_view line : abort.lines) std::cerr << line << "\n";
-    return kFileError;
   } catch (const RunError& error) {
     std::cerr << "kzview: " << error.what() << "\n";
     return kFileError;

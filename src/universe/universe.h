@@ -126,6 +126,11 @@ void LoadDatabase(Program &program, bool show_progress);
 // What the last load skipped, for the player: empty when it skipped
 // nothing.
 std::string SkippedSectorsText(const Program &program);
+// What a batch command loads of its game: the configuration when the game
+// has one (else the configuration as given stands; start-up would open the
+// menu) and the database, with what the load skipped on standard error.
+// False, with the reason on standard error, when a file cannot be read.
+bool LoadGameForBatch(Program &program);
 // Re-creates BustedTable and ClassZeroPorts and fills them, and %16 when a
 // Stardock line is there, from the special-ports and busted sections of
 // GameName + ".DAT" (nothing when the file is missing). Part of the load;
