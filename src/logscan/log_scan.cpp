@@ -513,16 +513,19 @@ bool TextAfter(const char* line, const char* end, size_t offset, std::string_vie
 }
 
 // True when a line whose first two bytes are these may be one of the
-// screens told by their start: "Sector  :", "The port G", "<Info>",
-// "<Transport to Ship>", "<Active Ship Scan>".
+// screens told by their start: "Sector  :", "Suddenly you're Busted!", "The
+// port G", "<Info>", "<Transport to Ship>", "<Active Ship Scan>".
 constexpr bool OpensByItsStart(char first, char second) {
-  return (first == text::kSectorDisplay[0] && second == text::kSectorDisplay[1]) ||
+  return (first == text::kSectorDisplay[0] &&
+          (second == text::kSectorDisplay[1] || second == text::kSuddenlyBusted[1])) ||
          (first == text::kBustedAtPort[0] && second == text::kBustedAtPort[1]) ||
          (first == '<' && (second == text::kInventory[1] || second == text::kTransportToShip[1] ||
                            second == text::kActiveShipScan[1]));
 }
 static_assert(text::kInventory[0] == '<' && text::kTransportToShip[0] == '<' &&
               text::kActiveShipScan[0] == '<');
+// The searches below test both starts with "S" by its first byte once.
+static_assert(text::kSuddenlyBusted[0] == text::kSectorDisplay[0]);
 
 // False when the line starting at `line` opens none of the screens of
 // ScreenOf; true for every line that does (and for a few more). The texts
@@ -551,6 +554,7 @@ __attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, siz
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i s = _mm256_set1_epi8(text::kSectorDisplay[0]);
   const __m256i e = _mm256_set1_epi8(text::kSectorDisplay[1]);
+  const __m256i u = _mm256_set1_epi8(text::kSuddenlyBusted[1]);
   const __m256i t = _mm256_set1_epi8(text::kBustedAtPort[0]);
   const __m256i h = _mm256_set1_epi8(text::kBustedAtPort[1]);
   const __m256i lt = _mm256_set1_epi8('<');
@@ -576,7 +580,9 @@ __attribute__((target("avx2"))) size_t MarkScreenLinesAvx2(const char* base, siz
             _mm256_or_si256(_mm256_cmpeq_epi8(next, info), _mm256_cmpeq_epi8(next, transport)),
             _mm256_cmpeq_epi8(next, active)));
     __m256i marks = _mm256_or_si256(
-        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, s), _mm256_cmpeq_epi8(next, e)),
+        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, s),
+                                         _mm256_or_si256(_mm256_cmpeq_epi8(next, e),
+                                                         _mm256_cmpeq_epi8(next, u))),
                         _mm256_and_si256(_mm256_cmpeq_epi8(here, t), _mm256_cmpeq_epi8(next, h))),
         bracketed);
 #define KZ_MARK(offset, wanted) \
@@ -606,6 +612,7 @@ __attribute__((target("avx512f,avx512bw"))) size_t MarkScreenLinesAvx512(
   const __m512i cr = _mm512_set1_epi8('\r');
   const __m512i s = _mm512_set1_epi8(text::kSectorDisplay[0]);
   const __m512i e = _mm512_set1_epi8(text::kSectorDisplay[1]);
+  const __m512i u = _mm512_set1_epi8(text::kSuddenlyBusted[1]);
   const __m512i t = _mm512_set1_epi8(text::kBustedAtPort[0]);
   const __m512i h = _mm512_set1_epi8(text::kBustedAtPort[1]);
   const __m512i lt = _mm512_set1_epi8('<');
@@ -628,7 +635,8 @@ __attribute__((target("avx512f,avx512bw"))) size_t MarkScreenLinesAvx512(
     if (starts == 0) continue;
     const __m512i next = KZ_LOAD(p + 1);
     const __mmask64 marks =
-        (_mm512_cmpeq_epi8_mask(here, s) & _mm512_cmpeq_epi8_mask(next, e)) |
+        (_mm512_cmpeq_epi8_mask(here, s) &
+         (_mm512_cmpeq_epi8_mask(next, e) | _mm512_cmpeq_epi8_mask(next, u))) |
         (_mm512_cmpeq_epi8_mask(here, t) & _mm512_cmpeq_epi8_mask(next, h)) |
         (_mm512_cmpeq_epi8_mask(here, lt) &
          (_mm512_cmpeq_epi8_mask(next, info) | _mm512_cmpeq_epi8_mask(next, transport) |
@@ -710,7 +718,9 @@ void ForEachScreenLine(std::string_view log, size_t from, size_t to, std::vector
                                     is(second, text::kActiveShipScan[1])));
     __m128i marks = _mm_or_si128(
         _mm_or_si128(
-            _mm_and_si128(is(here, text::kSectorDisplay[0]), is(second, text::kSectorDisplay[1])),
+            _mm_and_si128(is(here, text::kSectorDisplay[0]),
+                          _mm_or_si128(is(second, text::kSectorDisplay[1]),
+                                       is(second, text::kSuddenlyBusted[1]))),
             _mm_and_si128(is(here, text::kBustedAtPort[0]), is(second, text::kBustedAtPort[1]))),
         bracketed);
     marks = _mm_or_si128(marks, is(at(q + 9), text::kCurrentStats[0]));

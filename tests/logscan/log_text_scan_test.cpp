@@ -115,6 +115,9 @@ std::string AwkwardLog() {
       "Ports   : Sol, Class 0 (Special)",
       "",
       "The port Guards busted you again.",
+      "Sector  : 15 in a port of today's servers",
+      "Ports   : Vega Reach V, Class 3 (SBB)",
+      "Suddenly you're Busted!",
   };
   // A display longer than the block, and one longer than any read ahead.
   lines.push_back("Sector  : 20 in a long display");
@@ -222,6 +225,7 @@ TEST(LogTextScan, RandomLogsScanAlike) {
       "",
       "",
       "The port Guards",
+      "Suddenly you're Busted!",
       Spaces(36) + "Planet Scan",
       Spaces(37) + "Planet Scan",
       "    12   Rock" + Spaces(40) + "Total",
