@@ -58,7 +58,11 @@ std::string RecordFromLine(std::string_view line, int width) {
   for (size_t at = 0; at < area.size(); at += slot) {
     const std::string_view field = area.substr(at, std::min(slot - 1, area.size() - at));
     if (SectorFieldNumber(field) == 0) break;
-    record += SectorText(ParseInt(field), width) + " ";
+    // A number that names no sector of any universe (a garbled line) has no
+    // place in a record of this width: it is left out.
+    const int32_t warp = ParseInt32(field);
+    if (warp < 1 || warp > kMaxUniverseSize) continue;
+    record += SectorText(warp, width) + " ";
   }
   return PadCut(record, SectorRecordLength(width));
 }

@@ -77,6 +77,9 @@ TEST(SectorWidth, RecordsOfEitherWidthInATableOfEither) {
       {"   1    2    3 9999", 5, "    2     3  9999 " + std::string(20, ' ')},
       {"    1     2   300  9999", 4, "   2  300 9999 " + std::string(17, ' ')},
       {"   7    1    2    3    4    5    6", 5, "    1     2     3     4     5     6   "},
+      // A garbled warp that names no sector is left out, never wrapped
+      // round into a number wider than its slot.
+      {"    4  3333 99999     1", 4, "3333    1" + std::string(23, ' ')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RecordFromLine(c.line, c.table_width), c.record) << c.line;
