@@ -70,7 +70,8 @@ void DrawMainScreen(Program& program) {
   // 2. Status bar.
   Raised(display, 0, 331, 640, 18);
   Sunken(display, 2, 333, 636, 14);
-  display.FilledBox(4, 335, 634, 345, kLightBlue);
+  display.FilledBox(console::kStatusBand.left, console::kStatusBand.top, console::kStatusBand.right,
+                    console::kStatusBand.bottom, kLightBlue);
 
   // 3. Button bar.
   Raised(display, 0, 298, 640, 32);
@@ -78,7 +79,7 @@ void DrawMainScreen(Program& program) {
 
   // 4. The ten function-key buttons with their embossed key names.
   for (int n = 1; n <= 10; ++n) {
-    const int x = console::kButtonLeft + console::kButtonPitch * (n - 1);
+    const int x = console::FunctionButtonLeft(n);
     Button(display, x, console::kButtonTop);
     Embossed(program, x + 8, 312, "F", kDarkGrey, kWhite, kRed);
     Embossed(program, x, 322, " " + std::to_string(n), kDarkGrey, kWhite, kRed);
@@ -100,7 +101,7 @@ void DrawMainScreen(Program& program) {
   Sunken(display, 2, 212, 111, 83);
   Sunken(display, 5, 204, 11, 6);
   Sunken(display, 99, 204, 11, 6);
-  for (int y : {214, 241, 268}) {
+  for (int y : console::kControlButtonRows) {
     Button(display, 4, y);
     Button(display, 59, y);
   }

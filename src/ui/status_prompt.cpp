@@ -6,6 +6,7 @@
 #include "context/program.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/console_layout.h"
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
 
@@ -16,13 +17,13 @@ namespace {
 constexpr int kAttentionEffect = effect::kTripleTone;
 constexpr int kPromptRow = 43;
 // The field inside the console panel is cleared in the panel's own colour.
-constexpr int kConsoleFieldX = 456;
-
 void ClearField(Display& display, int clear_from_x) {
-  if (clear_from_x == kConsoleFieldX) {
-    display.FilledBox(456, 302, 480, 312, kCyan);
+  const console::Rect& panel = console::kPanelInputField;
+  if (clear_from_x == panel.left) {
+    display.FilledBox(panel.left, panel.top, panel.right, panel.bottom, kCyan);
   } else {
-    display.FilledBox(clear_from_x, 335, kStatusLineRight, 345, kLightBlue);
+    display.FilledBox(clear_from_x, console::kStatusBand.top, console::kStatusBand.right,
+                      console::kStatusBand.bottom, kLightBlue);
   }
 }
 

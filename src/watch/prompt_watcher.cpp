@@ -11,6 +11,7 @@
 #include "context/program.h"
 #include "core/scrollback.h"
 #include "sound/sound.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 #include "watch/location_panel.h"
@@ -28,8 +29,6 @@ constexpr int kFromVar = 10;  // scratch: the warp list being built
 constexpr int kToVar = 11;    // scratch: the number being collected
 
 // The console's last-move field.
-constexpr int kLastMoveX = 183;
-constexpr int kLastMoveY = 272;
 constexpr size_t kLastMoveWidth = 11;
 
 // The list part of the game's warps line ("Warps to Sector(s) :  2 - (3)")
@@ -186,7 +185,7 @@ void MainPromptWork(Program& program) {
 void DrawLastMove(Program& program) {
   if (!program.terminal.ConsoleShown()) return;
   GraphicsPrint(program.machine.display, 0, RightAlign(program.vars[kLastMoveVar], kLastMoveWidth),
-                kLastMoveX, kLastMoveY, kYellow, kCyan, 8);
+                console::kLastPathTextX, console::kLastPathTextY, kYellow, kCyan, 8);
 }
 
 // At a "Warps to" line: the sector of the newest sector header is where the
