@@ -23,6 +23,7 @@
 #include "platform/run_error.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 #include "ui/emergency_report.h"
 #include "ui/graphics.h"
 #include "ui/main_screen.h"
@@ -149,9 +150,9 @@ void OpeningAnimation(Program& program) {
 void KeepConsolePanel(Display& display) {
   const int draw_page = display.draw_page();
   display.SetDrawPage(0);
-  ImageBlock panel = display.Capture(0, 200, kScreenWidth - 1, kScreenHeight - 1);
+  ImageBlock panel = display.Capture(0, console::kTop, kScreenWidth - 1, kScreenHeight - 1);
   display.SetDrawPage(1);
-  display.Place(0, 200, panel, PlaceMode::kReplace);
+  display.Place(0, console::kTop, panel, PlaceMode::kReplace);
   display.SetDrawPage(draw_page);
 }
 

@@ -12,6 +12,7 @@
 #include "core/terminal.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 #include "ui/status_fields.h"
 
@@ -32,12 +33,15 @@ void RedrawStatusFields(Program& program) {
   DrawGameNameField(program);
   DrawStardockField(program);
 
-  GraphicsPrint(display, 0, program.vars[kLastMoveVar], 183, 272, kYellow, kCyan, 8);
+  GraphicsPrint(display, 0, program.vars[kLastMoveVar], console::kLastPathTextX,
+                console::kLastPathTextY, kYellow, kCyan, 8);
 
   DrawExploredField(program, true);
 
-  display.FilledBox(580, 306, 614, 314, kCyan);
-  GraphicsPrint(display, 0, program.vars[kLastTheftVar], 581, 307, kYellow, kCyan, 8);
+  const console::Rect& theft = console::kTheftField;
+  display.FilledBox(theft.left, theft.top, theft.right, theft.bottom, kCyan);
+  GraphicsPrint(display, 0, program.vars[kLastTheftVar], console::kTheftTextX, console::kTheftTextY,
+                kYellow, kCyan, 8);
 
   if (program.capture.CaptureOn)
     PressButton(program, kCaptureButton, kButtonPressedBorder, kButtonPressedShadow);
@@ -52,7 +56,7 @@ void ToggleDisplayMode(Program& program) {
   TerminalState& terminal = program.terminal;
   if (terminal.TerminalRows == kPanelRows) {
     // The panel goes; the status line below it stays.
-    display.FilledBox(0, 200, kScreenWidth - 1, 330, 0);
+    display.FilledBox(0, console::kTop, kScreenWidth - 1, 330, 0);
     terminal.TerminalRows = kFullRows;
     SprinkleStars(program, kScreenWidth, 112, 200, 50);
     return;

@@ -5,6 +5,7 @@
 
 namespace kz {
 
+class Display;
 struct Program;
 
 // The band at the bottom of the screen for questions and messages.
@@ -21,9 +22,17 @@ struct Rect {
   int left, top, right, bottom;
 };
 
+// The console fills the screen from this row down; the terminal's 24 rows
+// end just above it. A copy of this area is kept on the second page.
+inline constexpr int kTop = 200;
+
 // The status line's band with its one-pixel rim, as the console first fills it.
 inline constexpr Rect kStatusBand{kStatusLineLeft, kStatusLineTop - 1, kStatusLineRight,
                                   kStatusLineBottom + 1};
+
+// Draws the status bar: its raised frame, the sunken well inside and the
+// empty light-blue band.
+void DrawStatusBar(Display& display);
 
 // The function-key buttons 1..10 along the bottom; button n's left edge is
 // kButtonLeft + kButtonPitch (n - 1).
@@ -48,6 +57,12 @@ inline constexpr int kLightsPitch = 11;
 inline constexpr int kLightsTopRow = 209;
 inline constexpr int kLightsBottomRow = 220;
 inline constexpr int kLightSize = 10;
+
+// The patterned location panel on the right of the console, and the point
+// its pattern is flood-filled from.
+inline constexpr Rect kLocationPanel{285, 205, 636, 293};
+inline constexpr int kLocationPanelSeedX = 290;
+inline constexpr int kLocationPanelSeedY = 210;
 
 // The value fields: the cyan area each is cleared to and where its text goes.
 inline constexpr Rect kGameNameField{128, 242, 218, 251};

@@ -68,10 +68,7 @@ void DrawMainScreen(Program& program) {
   display.SetShownPage(1);
 
   // 2. Status bar.
-  Raised(display, 0, 331, 640, 18);
-  Sunken(display, 2, 333, 636, 14);
-  display.FilledBox(console::kStatusBand.left, console::kStatusBand.top, console::kStatusBand.right,
-                    console::kStatusBand.bottom, kLightBlue);
+  console::DrawStatusBar(display);
 
   // 3. Button bar.
   Raised(display, 0, 298, 640, 32);
@@ -93,8 +90,10 @@ void DrawMainScreen(Program& program) {
   // 6. Console panel and the patterned location panel.
   Raised(display, 0, 202, 640, 95);
   Sunken(display, 284, 204, 354, 91);
-  display.Box(285, 205, 636, 293, kDarkGrey);
-  display.FloodFillPattern(290, 210, PanelPattern(), kDarkGrey);
+  const console::Rect& panel = console::kLocationPanel;
+  display.Box(panel.left, panel.top, panel.right, panel.bottom, kDarkGrey);
+  display.FloodFillPattern(console::kLocationPanelSeedX, console::kLocationPanelSeedY,
+                           PanelPattern(), kDarkGrey);
 
   // 7. - 10. The control-key block.
   Embossed(program, 27, 210, "CTRL KEYS", kWhite, kDarkGrey, kRed);
