@@ -73,7 +73,7 @@ bool Exists(const Program& program, const std::string& name) {
 
 std::string Ask(Program& program, std::string_view prompt, int max_length, int sound_flag) {
   std::string answer;
-  StatusPrompt(program, prompt, answer, max_length, kYellow, kBlack, kLightBlue, sound_flag);
+  StatusPrompt(program, prompt, answer, max_length, kQuestionStyle, sound_flag);
   return answer;
 }
 

@@ -59,7 +59,7 @@ bool NonZeroDigit(char c) { return c >= '1' && c <= '9'; }
 
 int AskNumber(Program& program, std::string_view question) {
   std::string answer;
-  StatusPrompt(program, question, answer, 4, kYellow, kBlack, kLightBlue, program.config.SoundOn);
+  StatusPrompt(program, question, answer, 4, kQuestionStyle, program.config.SoundOn);
   return ParseInt(answer);
 }
 

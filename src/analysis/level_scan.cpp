@@ -85,8 +85,7 @@ void ShowPlotSector(Program& program, int sector) {
 
 std::string Ask(Program& program, std::string_view question, int length) {
   std::string answer;
-  StatusPrompt(program, question, answer, length, kYellow, kBlack, kLightBlue,
-               program.config.SoundOn);
+  StatusPrompt(program, question, answer, length, kQuestionStyle, program.config.SoundOn);
   return answer;
 }
 

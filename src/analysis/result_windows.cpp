@@ -67,7 +67,7 @@ int AskSector(Program& program, std::string_view prompt) {
   const int size = UniverseSizeOf(program);
   for (;;) {
     std::string answer;
-    StatusPrompt(program, prompt, answer, 4, kStatusFg, kBlack, kStatusBg, 0);
+    StatusPrompt(program, prompt, answer, 4);
     int sector = ParseInt(answer);
     if (sector >= 1 && sector <= size) return sector;
   }

@@ -123,7 +123,7 @@ void AskForGameName(Program& program) {
   terminal.TerminalRows = 41;
   std::string name;
   while (name.empty()) {
-    StatusPrompt(program, kGameNamePrompt, name, 8, kYellow, 0, kLightBlue, 0);
+    StatusPrompt(program, kGameNamePrompt, name, 8);
     if (!name.empty() && !GameNameFormsFileName(name)) {
       StatusAlert(program, kGameNameUnusable, 1);
       name.clear();

@@ -183,8 +183,8 @@ bool StartCapture(Program& program) {
   Machine& machine = program.machine;
   CaptureState& capture = program.capture;
   std::string answer;
-  StatusPrompt(program, kCapturePrompt, answer, static_cast<int>(kCaptureBaseLength), kYellow,
-               kBlack, kLightBlue, program.config.SoundOn == 1 ? 1 : 0);
+  StatusPrompt(program, kCapturePrompt, answer, static_cast<int>(kCaptureBaseLength),
+               kQuestionStyle, program.config.SoundOn == 1 ? 1 : 0);
   const std::string name = CaptureFileName(answer);
   if (name.empty()) return false;
 

@@ -204,8 +204,8 @@ bool AskAdjacentSector(Program& program) {
   std::string answer;
   int sector = 0;
   do {
-    StatusPrompt(program, kAdjacentQuestion, answer, kSectorAnswerLength, kYellow, kBlack,
-                 kLightBlue, kAttentionSound);
+    StatusPrompt(program, kAdjacentQuestion, answer, kSectorAnswerLength, kQuestionStyle,
+                 kAttentionSound);
     // Blanks around the number are not the game's business.
     answer = Trim(answer);
     sector = ParseInt(answer);

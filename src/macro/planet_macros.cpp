@@ -189,7 +189,7 @@ struct CursorMark {
 
 // Asks for a number on the status line; returns its value.
 int AskNumber(Program& program, std::string_view question, int length, std::string& answer) {
-  StatusPrompt(program, question, answer, length, kYellow, kBlack, kLightBlue, kAttentionSound);
+  StatusPrompt(program, question, answer, length, kQuestionStyle, kAttentionSound);
   return ParseInt(answer);
 }
 
@@ -232,8 +232,7 @@ void AskColonizeTarget(Program& program, std::string_view question) {
   std::string answer;
   int64_t sector = 0;
   do {
-    StatusPrompt(program, question, answer, kSectorAnswerLength, kYellow, kBlack, kLightBlue,
-                 kAttentionSound);
+    StatusPrompt(program, question, answer, kSectorAnswerLength, kQuestionStyle, kAttentionSound);
     sector = RoundEven(NumericValue(answer));
   } while (sector < 1 || sector > size);
   cursor.PutBack();

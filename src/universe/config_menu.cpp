@@ -141,8 +141,7 @@ void AskUniverseSize(Program& program, MenuVisit& visit) {
   visit.size_asked = true;
   program.machine.display.FilledBox(490, 42, 530, 52, kLightGrey);
   std::string answer;
-  StatusPrompt(program, kUniverseSizePrompt, answer, kMaxUniverseSizeDigits, kYellow, kBlack,
-               kLightBlue, 0);
+  StatusPrompt(program, kUniverseSizePrompt, answer, kMaxUniverseSizeDigits);
   Configuration& config = program.config;
   const int size = ParseInt(answer);
   if (size > 0) config.UniverseSize = size;
@@ -219,7 +218,7 @@ void AdvancedSettings(Program& program) {
       display.FilledBox(kPercentValueX - 2, item.value_y - 2, kPercentValueX + 29, item.value_y + 8,
                         kLightGrey);
       std::string answer;
-      StatusPrompt(program, item.prompt, answer, kMaxPercentDigits, kYellow, kBlack, kLightBlue, 0);
+      StatusPrompt(program, item.prompt, answer, kMaxPercentDigits);
       program.vars[item.var] = PercentText(answer, item.low, item.high);
     }
     if (IsKey(key, '4'))

@@ -271,7 +271,7 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
     CloseDownloadCapture(program, true);
     if (program.MajorBbsMode == 1) {
       std::string answer;
-      StatusPrompt(program, text::kFormatQuestion, answer, 1, kYellow, kBlack, kLightBlue,
+      StatusPrompt(program, text::kFormatQuestion, answer, 1, kQuestionStyle,
                    program.config.SoundOn);
       if (UpperCase(answer) != "N") FormatPortFile(program, answer);
     }

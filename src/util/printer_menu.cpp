@@ -37,8 +37,7 @@ void PrinterMenu(Program& program) {
 
   for (;;) {
     std::string name;
-    StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName, kYellow, kBlack,
-                 kLightBlue, 0);
+    StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName);
     if (name.empty()) break;
     const std::optional<std::string> contents =
         FileExists(program.machine.dos, name) ? program.machine.dos.ReadFile(name) : std::nullopt;
