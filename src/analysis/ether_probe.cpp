@@ -202,7 +202,7 @@ void EtherProbeSearch(Program& program) {
       program.machine.serial().Send("Q");
       return;
     }
-    program.vars[10] = std::to_string(launch);
+    program.vars[kCourseFromVar] = std::to_string(launch);
     int search = 0;
     do {
       search = AskNumber(program, text::kSearchStartQuestion);
@@ -211,7 +211,7 @@ void EtherProbeSearch(Program& program) {
 
     for (int s = search; s <= size; ++s) {
       if (HasData(program.universe, s)) continue;
-      program.vars[11] = std::to_string(s);
+      program.vars[kCourseToVar] = std::to_string(s);
       // A course from %10 to %11, shown on the terminal.
       RunInterrogationScript(program, session, PlotScript(program.flavour.texts));
       if (session.escaped()) {
@@ -237,7 +237,7 @@ void EtherProbeSearch(Program& program) {
     ClearStatusLine(program.machine.display);
     if (answer == "N") return;
     for (const int destination : kept) {
-      program.vars[11] = std::to_string(destination);
+      program.vars[kCourseToVar] = std::to_string(destination);
       RunInterrogationScript(program, session, LaunchScript(program.flavour.texts));
       // Escape stops the launches too.
       if (session.escaped()) break;

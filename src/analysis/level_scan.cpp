@@ -172,7 +172,7 @@ void LevelScan(LevelRun& run, int origin) {
   for (int s = run.universe_size; s >= 1; --s) {
     if (run.capture.Reached(s)) continue;
     run.capture.MarkReached(s);
-    program.vars[11] = std::to_string(s);
+    program.vars[kCourseToVar] = std::to_string(s);
     ShowPlotSector(program, s);
     Plot(run);
     if (run.session.escaped()) return;
@@ -223,7 +223,7 @@ bool RunLevel1(LevelRun& run, LevelStatusTable& status) {
     if (!EnterOnce(run)) return false;
     run.capture.file_text.clear();
     run.capture.Reset(run.universe_size);
-    program.vars[10] = "1";
+    program.vars[kCourseFromVar] = "1";
     run.capture.file_text += std::string(text::kLevelHeaderPrefix) + "1\r\n";
     LevelScan(run, 1);
     WriteLevelFile(run, 1);
@@ -236,7 +236,7 @@ bool RunLevel1(LevelRun& run, LevelStatusTable& status) {
 bool RunLevel2(LevelRun& run, LevelStatusTable& status) {
   Program& program = run.program;
   if (!KeepOldLevel(run, 2, status)) {
-    std::string origin = TrimLeft(program.vars[16]);
+    std::string origin = TrimLeft(program.vars[kStardockSectorVar]);
     if (origin.empty()) {
       if (UpperCase(Ask(program, text::kNoStardockQuestion, 1)) != "Y") return false;
       int launch = 0;
@@ -250,7 +250,7 @@ bool RunLevel2(LevelRun& run, LevelStatusTable& status) {
       } while (search < 1 || search > run.universe_size);
       origin = std::to_string(launch);
     }
-    program.vars[10] = origin;
+    program.vars[kCourseFromVar] = origin;
     const int origin_sector = RouteSector(origin, run.universe_size);
     ShowStatus(program, text::kLevel2Engaged, kEngagedX);
     if (!EnterOnce(run)) return false;
@@ -282,11 +282,11 @@ bool RunLevel3(LevelRun& run, LevelStatusTable& status) {
     }
     run.capture.file_text = std::string(text::kLevelHeaderPrefix) + "3\r\n";
     program.terminal.CurrentLine.clear();
-    program.vars[11] = "1";
+    program.vars[kCourseToVar] = "1";
     for (int s = 1; s <= run.universe_size; ++s) {
       if (!RecordEmpty(program.universe, s)) continue;
       ShowPlotSector(program, s);
-      program.vars[10] = std::to_string(s);
+      program.vars[kCourseFromVar] = std::to_string(s);
       Plot(run);
       if (run.session.escaped()) break;
     }

@@ -225,7 +225,8 @@ bool WritePairedPorts(Program& program, int type, bool show_messages) {
       }
     }
   }
-  std::vector<MarkedPair> marked = MarkPairs(tables, type, pairs, program.vars[33]);
+  std::vector<MarkedPair> marked =
+      MarkPairs(tables, type, pairs, program.vars[kPairedThresholdVar]);
   machine.dos.ReplaceFile(FileName(program, ".BST"), PairedBstText(Today(program), type, marked));
   if (show_messages) {
     WaitSince(program, noted, kMessageTicks);

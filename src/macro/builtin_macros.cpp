@@ -212,8 +212,8 @@ bool AskAdjacentSector(Program& program) {
   } while (sector < 0 || sector > EffectiveUniverseSize(program.config.UniverseSize));
   display.SetCursor(row, column);
   if (sector == 0) return false;
-  vars[12] = AdjacentSectorText(answer);
-  vars[13] = AdjacentSectorText(TrimLeft(vars[kCurrentSectorVar]));
+  vars[kTradeSectorVar] = AdjacentSectorText(answer);
+  vars[kReturnSectorVar] = AdjacentSectorText(TrimLeft(vars[kCurrentSectorVar]));
   return true;
 }
 

@@ -164,9 +164,9 @@ void ApplyResponder(Program& program, ScriptRun& run) {
         // The first offer prompt of a command is the one the command has
         // answered itself.
         if (macro.PromptAnswered) {
-          program.vars[17] =
-              CounterOffer(macro.run.HaggleSign, macro.step_fraction, program.vars[17]);
-          serial.Send(program.vars[17]);
+          program.vars[kLastOfferVar] =
+              CounterOffer(macro.run.HaggleSign, macro.step_fraction, program.vars[kLastOfferVar]);
+          serial.Send(program.vars[kLastOfferVar]);
         }
         // The prompt answered no longer ends like one: a blank after the
         // blank, or two after a bare "?".
@@ -174,7 +174,7 @@ void ApplyResponder(Program& program, ScriptRun& run) {
         macro.PromptAnswered = true;
       }
       if (macro.ResponderMode == kResponderHaggleOrStop &&
-          (EndsWith(line, program.vars[0] + " ") || EndsWith(line, kNoQuestionEnd))) {
+          (EndsWith(line, program.vars[kMainPromptVar] + " ") || EndsWith(line, kNoQuestionEnd))) {
         run.abort_key = std::string(kEscapeKey);
         run.waiting = false;
       }
