@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "core/receive_pump.h"
+#include "core/terminal_control.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -245,8 +246,7 @@ void EtherProbeSearch(Program& program) {
   }();
 
   if (console) PressButton(program, kProbeButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  program.terminal.TextAttribute = 7;
-  program.terminal.BackColour = 0;
+  ResetTerminalColours(program.terminal);
 }
 
 }  // namespace kz

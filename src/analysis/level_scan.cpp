@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "core/receive_pump.h"
+#include "core/terminal_control.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -137,7 +138,7 @@ struct LevelRun {
 class QuietModeGuard {
  public:
   explicit QuietModeGuard(Program& program) : program_(program) {}
-  ~QuietModeGuard() { program_.terminal.QuietMode = 0; }
+  ~QuietModeGuard() { EndQuietMode(program_.terminal); }
   QuietModeGuard(const QuietModeGuard&) = delete;
   QuietModeGuard& operator=(const QuietModeGuard&) = delete;
 
@@ -147,9 +148,9 @@ class QuietModeGuard {
 
 bool EnterOnce(LevelRun& run) {
   if (run.entered) return true;
-  run.program.terminal.QuietMode = kQuietScan;
+  StartQuietMode(run.program.terminal, kQuietScan);
   if (!EnterInterrogation(run.program, run.session)) {
-    run.program.terminal.QuietMode = 0;
+    EndQuietMode(run.program.terminal);
     return false;
   }
   run.entered = true;
@@ -167,7 +168,7 @@ void Plot(LevelRun& run) {
 // yet, from the highest sector down.
 void LevelScan(LevelRun& run, int origin) {
   Program& program = run.program;
-  program.terminal.CurrentLine.clear();
+  ForgetCurrentLine(program.terminal);
   run.capture.MarkReached(origin);
   for (int s = run.universe_size; s >= 1; --s) {
     if (run.capture.Reached(s)) continue;
@@ -281,7 +282,7 @@ bool RunLevel3(LevelRun& run, LevelStatusTable& status) {
       return false;
     }
     run.capture.file_text = std::string(text::kLevelHeaderPrefix) + "3\r\n";
-    program.terminal.CurrentLine.clear();
+    ForgetCurrentLine(program.terminal);
     program.vars[kCourseToVar] = "1";
     for (int s = 1; s <= run.universe_size; ++s) {
       if (!RecordEmpty(program.universe, s)) continue;
@@ -506,13 +507,12 @@ void LevelDiagramAction(Program& program) {
   // The panel is gone before the game is taken back to its prompt.
   frame.Close();
   if (run.entered) {
-    program.terminal.QuietMode = 0;
+    EndQuietMode(program.terminal);
     ReturnPlotterToPrompt(program, run.session);
     RunInterrogationScript(program, run.session,
                            LeaveInterrogationScript(program.flavour.texts, false));
   }
-  program.terminal.TextAttribute = 7;
-  program.terminal.BackColour = 0;
+  ResetTerminalColours(program.terminal);
 }
 
 }  // namespace kz

@@ -16,6 +16,7 @@
 #include "core/line_config.h"
 #include "core/receive_pump.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_table.h"
 #include "platform/cp437.h"
@@ -294,9 +295,8 @@ bool StartUp(Program& program) {
   program.lifecycle.opening_call = machine.serial().Dialing();
   if (!program.lifecycle.opening_call && !machine.serial().CarrierLost())
     machine.serial().Send("\r");
-  program.terminal.line_row = display.cursor_row();
-  program.terminal.line_column = display.cursor_column();
-  program.terminal.TextAttribute = 7;
+  MoveTerminalCursor(program.terminal, display.cursor_row(), display.cursor_column());
+  SetTerminalColours(program.terminal, kLightGrey, program.terminal.BackColour);
   return true;
 }
 

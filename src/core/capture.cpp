@@ -12,6 +12,7 @@
 
 #include "context/program.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "platform/keyboard.h"
 #include "platform/run_error.h"
 #include "sound/sound.h"
@@ -172,7 +173,7 @@ void StopRecorder(Program& program) {
   capture.FlightMode = kFlightNone;
   if (program.terminal.QuietMode != 0) {
     ShowButton(program, kDownloadButton, false);
-    program.terminal.QuietMode = 0;
+    EndQuietMode(program.terminal);
     ClearStatusLine(program.machine.display);
   }
 }

@@ -10,6 +10,7 @@
 #include "context/program.h"
 #include "core/capture.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/console_layout.h"
@@ -77,8 +78,7 @@ void ToggleDisplayMode(Program& program) {
   program.screen_buffer.Restore(display, 0, 0);
   const int row = std::max(std::min(r, kPanelRows), 1);
   display.SetCursor(row, c);
-  terminal.line_row = row;
-  terminal.line_column = c;
+  MoveTerminalCursor(terminal, row, c);
 }
 
 }  // namespace kz

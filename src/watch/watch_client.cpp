@@ -1,5 +1,6 @@
 #include "watch/watch_client.h"
 
+#include "context/program.h"
 #include "core/terminal.h"
 #include "watch/line_watcher.h"
 #include "watch/prompt_watcher.h"
@@ -22,6 +23,10 @@ class WatcherClient : public TerminalClient {
   }
   void FifteenthCharacter(Program& program, const std::string&) override {
     FlavourWatcher(program);
+  }
+  // The computer prompt prints lines wider than the screen.
+  bool CutsLongLines(const Program& program) const override {
+    return program.watch.PromptState == kComputerPrompt;
   }
 };
 
