@@ -121,7 +121,7 @@ void AskForGameName(Program& program) {
   TerminalState& terminal = program.terminal;
   const int rows = terminal.TerminalRows;
   // The answer may use the whole screen while it is typed.
-  terminal.TerminalRows = 41;
+  SetTerminalRows(terminal, 41);
   std::string name;
   while (name.empty()) {
     StatusPrompt(program, kGameNamePrompt, name, 8);
@@ -130,7 +130,7 @@ void AskForGameName(Program& program) {
       name.clear();
     }
   }
-  terminal.TerminalRows = rows;
+  SetTerminalRows(terminal, rows);
   program.GameName = UpperCase(name);
 }
 
@@ -218,7 +218,7 @@ bool StartUp(Program& program) {
   Display& display = machine.display;
 
   program.capture.CaptureOn = false;
-  program.terminal.TerminalRows = kConsoleTerminalRows;
+  SetTerminalRows(program.terminal, kConsoleTerminalRows);
   program.config.SpaceGraphics = 1;
 
   const uint32_t seed =

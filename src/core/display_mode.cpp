@@ -58,12 +58,12 @@ void ToggleDisplayMode(Program& program) {
   if (terminal.TerminalRows == kPanelRows) {
     // The panel goes; the status line below it stays.
     display.FilledBox(0, console::kTop, kScreenWidth - 1, 330, 0);
-    terminal.TerminalRows = kFullRows;
+    SetTerminalRows(terminal, kFullRows);
     SprinkleStars(program, kScreenWidth, 112, 200, 50);
     return;
   }
 
-  terminal.TerminalRows = kPanelRows;
+  SetTerminalRows(terminal, kPanelRows);
   const int r = display.cursor_row();
   const int c = display.cursor_column();
   // The text that stays visible is the strip of rows that ends at the

@@ -30,6 +30,8 @@ void ResetTerminalColours(TerminalState& terminal) {
   SetTerminalColours(terminal, kDefaultForeground, kDefaultBackground);
 }
 
+void SetTerminalRows(TerminalState& terminal, int rows) { terminal.TerminalRows = rows; }
+
 void MoveTerminalCursor(TerminalState& terminal, int row, int column) {
   terminal.line_row = row;
   terminal.line_column = column;

@@ -31,6 +31,10 @@ void SetTerminalColours(TerminalState& terminal, int foreground, int background)
 // Light grey on black, as at start-up.
 void ResetTerminalColours(TerminalState& terminal);
 
+// The terminal takes the screen's top `rows` rows: 24 above the console,
+// 40 without it, more while a screen lets a question use the rows below.
+void SetTerminalRows(TerminalState& terminal, int rows);
+
 // The terminal goes on at (row, column): the program printed or asked
 // something at the cursor and moved it there.
 void MoveTerminalCursor(TerminalState& terminal, int row, int column);

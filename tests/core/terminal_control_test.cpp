@@ -42,7 +42,7 @@ TEST(TerminalControlTest, AnsweredLinesNoLongerMatch) {
   EXPECT_TRUE(terminal.CurrentLine.empty());
 }
 
-TEST(TerminalControlTest, ColoursAndCursor) {
+TEST(TerminalControlTest, ColoursRowsAndCursor) {
   TerminalState terminal;
   SetTerminalColours(terminal, 12, 4);
   EXPECT_EQ(terminal.TextAttribute, 12);
@@ -50,6 +50,11 @@ TEST(TerminalControlTest, ColoursAndCursor) {
   ResetTerminalColours(terminal);
   EXPECT_EQ(terminal.TextAttribute, 7);
   EXPECT_EQ(terminal.BackColour, 0);
+
+  SetTerminalRows(terminal, kFullTerminalRows);
+  EXPECT_FALSE(terminal.ConsoleShown());
+  SetTerminalRows(terminal, kConsoleTerminalRows);
+  EXPECT_TRUE(terminal.ConsoleShown());
 
   MoveTerminalCursor(terminal, 17, 42);
   EXPECT_EQ(terminal.line_row, 17);
