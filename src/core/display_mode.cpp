@@ -57,7 +57,7 @@ void ToggleDisplayMode(Program& program) {
   TerminalState& terminal = program.terminal;
   if (terminal.TerminalRows == kPanelRows) {
     // The panel goes; the status line below it stays.
-    display.FilledBox(0, console::kTop, kScreenWidth - 1, 330, 0);
+    display.FilledBox(0, console::kTop, kScreenWidth - 1, console::kStatusBarTop - 1, 0);
     SetTerminalRows(terminal, kFullRows);
     SprinkleStars(program, kScreenWidth, 112, 200, 50);
     return;

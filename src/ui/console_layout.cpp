@@ -52,8 +52,9 @@ const IconLook& LookOf(StatusIcon icon) {
 }  // namespace
 
 void DrawStatusBar(Display& display) {
-  DrawFramedBox(display, 0, 331, 640, 18, kWhite, kDarkGrey, kLightGrey, 0);
-  DrawFramedBox(display, 2, 333, 636, 14, kDarkGrey, kWhite, kLightGrey, 0);
+  DrawFramedBox(display, 0, kStatusBarTop, kScreenWidth, 18, kWhite, kDarkGrey, kLightGrey, 0);
+  DrawFramedBox(display, 2, kStatusBarTop + 2, kScreenWidth - 4, 14, kDarkGrey, kWhite, kLightGrey,
+                0);
   display.FilledBox(kStatusBand.left, kStatusBand.top, kStatusBand.right, kStatusBand.bottom,
                     kLightBlue);
 }

@@ -26,6 +26,10 @@ struct Rect {
 // end just above it. A copy of this area is kept on the second page.
 inline constexpr int kTop = 200;
 
+// The status bar's raised frame begins on this row; the full-height
+// terminal reaches down to the row above it.
+inline constexpr int kStatusBarTop = 331;
+
 // The status line's band with its one-pixel rim, as the console first fills it.
 inline constexpr Rect kStatusBand{kStatusLineLeft, kStatusLineTop - 1, kStatusLineRight,
                                   kStatusLineBottom + 1};
