@@ -12,6 +12,7 @@
 #include "core/config_file.h"
 #include "core/display_mode.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "logscan/log_operations.h"
 #include "macro/macro_presets.h"
 #include "platform/dos.h"
@@ -73,7 +74,7 @@ bool Exists(const Program& program, const std::string& name) {
 
 std::string Ask(Program& program, std::string_view prompt, int max_length, int sound_flag) {
   std::string answer;
-  StatusPrompt(program, prompt, answer, max_length, kYellow, kBlack, kLightBlue, sound_flag);
+  StatusPrompt(program, prompt, answer, max_length, kQuestionStyle, sound_flag);
   return answer;
 }
 
@@ -81,9 +82,9 @@ std::string Ask(Program& program, std::string_view prompt, int max_length, int s
 // console the menu covers.
 void ReloadQuietly(Program& program) {
   const int rows = program.terminal.TerminalRows;
-  program.terminal.TerminalRows = kFullRows;
+  SetTerminalRows(program.terminal, kFullRows);
   LoadDatabase(program, false);
-  program.terminal.TerminalRows = rows;
+  SetTerminalRows(program.terminal, rows);
 }
 
 // A game name must name files of the current directory.
@@ -299,7 +300,7 @@ void DataMenu(Program& program) {
     PressButton(program, kCaptureButton, kButtonReleasedBorder, kButtonReleasedShadow);
   DrawDataMenu(program);
   const int rows = program.terminal.TerminalRows;
-  program.terminal.TerminalRows = kWholeScreenRows;
+  SetTerminalRows(program.terminal, kWholeScreenRows);
 
   bool clear_terminal = false;
   bool file_list_shown = false;
@@ -312,7 +313,7 @@ void DataMenu(Program& program) {
     if (choice != 0 && PerformDataFunction(program, choice, file_list_shown)) clear_terminal = true;
   }
 
-  program.terminal.TerminalRows = rows;
+  SetTerminalRows(program.terminal, rows);
   if (clear_terminal) display.FilledBox(0, 0, kScreenWidth - 1, 128, kBlack);
   frame.Close();
   if (console) {

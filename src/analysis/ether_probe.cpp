@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "core/receive_pump.h"
+#include "core/terminal_control.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -59,7 +60,7 @@ bool NonZeroDigit(char c) { return c >= '1' && c <= '9'; }
 
 int AskNumber(Program& program, std::string_view question) {
   std::string answer;
-  StatusPrompt(program, question, answer, GameSectorWidth(program), kYellow, kBlack, kLightBlue,
+  StatusPrompt(program, question, answer, GameSectorWidth(program), kQuestionStyle,
                program.config.SoundOn);
   return ParseInt32(answer);
 }
@@ -204,7 +205,7 @@ void EtherProbeSearch(Program& program) {
       program.machine.serial().Send("Q");
       return;
     }
-    program.vars[10] = std::to_string(launch);
+    program.vars[kCourseFromVar] = std::to_string(launch);
     int search = 0;
     do {
       search = AskNumber(program, text::kSearchStartQuestion);
@@ -213,7 +214,7 @@ void EtherProbeSearch(Program& program) {
 
     for (int s = search; s <= size; ++s) {
       if (HasData(program.universe, s)) continue;
-      program.vars[11] = std::to_string(s);
+      program.vars[kCourseToVar] = std::to_string(s);
       // A course from %10 to %11, shown on the terminal.
       RunInterrogationScript(program, session, PlotScript(program.flavour.texts));
       if (session.escaped()) {
@@ -239,7 +240,7 @@ void EtherProbeSearch(Program& program) {
     ClearStatusLine(program.machine.display);
     if (answer == "N") return;
     for (const int destination : kept) {
-      program.vars[11] = std::to_string(destination);
+      program.vars[kCourseToVar] = std::to_string(destination);
       RunInterrogationScript(program, session, LaunchScript(program.flavour.texts));
       // Escape stops the launches too.
       if (session.escaped()) break;
@@ -247,8 +248,7 @@ void EtherProbeSearch(Program& program) {
   }();
 
   if (console) PressButton(program, kProbeButton, kButtonReleasedBorder, kButtonReleasedShadow);
-  program.terminal.TextAttribute = 7;
-  program.terminal.BackColour = 0;
+  ResetTerminalColours(program.terminal);
 }
 
 }  // namespace kz

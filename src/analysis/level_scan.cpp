@@ -16,6 +16,7 @@
 #include "context/program.h"
 #include "core/receive_pump.h"
 #include "core/script_runner.h"
+#include "core/terminal_control.h"
 #include "macro/run_macro.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
@@ -92,8 +93,7 @@ void ShowPlotSector(Program& program, int sector) {
 
 std::string Ask(Program& program, std::string_view question, int length) {
   std::string answer;
-  StatusPrompt(program, question, answer, length, kYellow, kBlack, kLightBlue,
-               program.config.SoundOn);
+  StatusPrompt(program, question, answer, length, kQuestionStyle, program.config.SoundOn);
   return answer;
 }
 
@@ -165,7 +165,7 @@ void BeginLevelFile(LevelRun& run, int level) {
 class QuietModeGuard {
  public:
   explicit QuietModeGuard(Program& program) : program_(program) {}
-  ~QuietModeGuard() { program_.terminal.QuietMode = 0; }
+  ~QuietModeGuard() { EndQuietMode(program_.terminal); }
   QuietModeGuard(const QuietModeGuard&) = delete;
   QuietModeGuard& operator=(const QuietModeGuard&) = delete;
 
@@ -175,9 +175,9 @@ class QuietModeGuard {
 
 bool EnterOnce(LevelRun& run) {
   if (run.entered) return true;
-  run.program.terminal.QuietMode = kQuietScan;
+  StartQuietMode(run.program.terminal, kQuietScan);
   if (!EnterInterrogation(run.program, run.session)) {
-    run.program.terminal.QuietMode = 0;
+    EndQuietMode(run.program.terminal);
     return false;
   }
   run.entered = true;
@@ -197,12 +197,12 @@ void Plot(LevelRun& run) {
 // yet, from the highest sector down.
 void LevelScan(LevelRun& run, int origin) {
   Program& program = run.program;
-  program.terminal.CurrentLine.clear();
+  ForgetCurrentLine(program.terminal);
   run.capture.MarkReached(origin);
   for (int s = run.universe_size; s >= 1; --s) {
     if (run.capture.Reached(s)) continue;
     run.capture.MarkReached(s);
-    program.vars[11] = std::to_string(s);
+    program.vars[kCourseToVar] = std::to_string(s);
     ShowPlotSector(program, s);
     Plot(run);
     if (run.session.escaped()) return;
@@ -258,7 +258,7 @@ bool RunLevel1(LevelRun& run, LevelStatusTable& status) {
     run.capture.file_text.clear();
     BeginLevelFile(run, 1);
     run.capture.Reset(run.universe_size);
-    program.vars[10] = "1";
+    program.vars[kCourseFromVar] = "1";
     run.capture.file_text += std::string(text::kLevelHeaderPrefix) + "1\r\n";
     LevelScan(run, 1);
     WriteLevelFile(run, 1);
@@ -271,7 +271,7 @@ bool RunLevel1(LevelRun& run, LevelStatusTable& status) {
 bool RunLevel2(LevelRun& run, LevelStatusTable& status) {
   Program& program = run.program;
   if (!KeepOldLevel(run, 2, status)) {
-    std::string origin = TrimLeft(program.vars[16]);
+    std::string origin = TrimLeft(program.vars[kStardockSectorVar]);
     if (origin.empty()) {
       if (UpperCase(Ask(program, text::kNoStardockQuestion, 1)) != "Y") return false;
       int launch = 0;
@@ -285,7 +285,7 @@ bool RunLevel2(LevelRun& run, LevelStatusTable& status) {
       } while (search < 1 || search > run.universe_size);
       origin = std::to_string(launch);
     }
-    program.vars[10] = origin;
+    program.vars[kCourseFromVar] = origin;
     const int origin_sector = RouteSector(origin, run.universe_size);
     ShowStatus(program, text::kLevel2Engaged, kEngagedX);
     if (!EnterOnce(run)) return false;
@@ -318,12 +318,12 @@ bool RunLevel3(LevelRun& run, LevelStatusTable& status) {
     }
     run.capture.file_text = std::string(text::kLevelHeaderPrefix) + "3\r\n";
     BeginLevelFile(run, 3);
-    program.terminal.CurrentLine.clear();
-    program.vars[11] = "1";
+    ForgetCurrentLine(program.terminal);
+    program.vars[kCourseToVar] = "1";
     for (int s = 1; s <= run.universe_size; ++s) {
       if (!RecordEmpty(program.universe, s)) continue;
       ShowPlotSector(program, s);
-      program.vars[10] = std::to_string(s);
+      program.vars[kCourseFromVar] = std::to_string(s);
       Plot(run);
       if (run.session.escaped()) break;
     }
@@ -559,13 +559,12 @@ void LevelDiagramAction(Program& program) {
   // The panel is gone before the game is taken back to its prompt.
   frame.Close();
   if (run.entered) {
-    program.terminal.QuietMode = 0;
+    EndQuietMode(program.terminal);
     ReturnPlotterToPrompt(program, run.session);
     RunInterrogationScript(program, run.session,
                            LeaveInterrogationScript(program.flavour.texts, false));
   }
-  program.terminal.TextAttribute = 7;
-  program.terminal.BackColour = 0;
+  ResetTerminalColours(program.terminal);
 }
 
 }  // namespace kz

@@ -70,8 +70,7 @@ int AskSector(Program& program, std::string_view prompt, bool empty_takes_curren
   const int size = UniverseSizeOf(program);
   for (;;) {
     std::string answer;
-    StatusPrompt(program, prompt, answer, GameSectorWidth(program), kStatusFg, kBlack, kStatusBg, 0,
-                 false, true);
+    StatusPrompt(program, prompt, answer, GameSectorWidth(program), kQuestionStyle, 0, false, true);
     if (answer.empty() && empty_takes_current && !program.watch.current_sector_above_universe)
       answer = program.vars[kCurrentSectorVar];
     int sector = ParseInt32(answer);
@@ -232,7 +231,8 @@ bool WritePairedPorts(Program& program, int type, bool show_messages) {
       }
     }
   }
-  std::vector<MarkedPair> marked = MarkPairs(tables, type, pairs, program.vars[33]);
+  std::vector<MarkedPair> marked =
+      MarkPairs(tables, type, pairs, program.vars[kPairedThresholdVar]);
   machine.dos.ReplaceFile(FileName(program, ".BST"),
                           PairedBstText(Today(program), type, marked, GameSectorWidth(program)));
   if (show_messages) {

@@ -21,6 +21,7 @@
 #include "screens/ships_library.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 #include "ui/status_fields.h"
 #include "ui/status_prompt.h"
@@ -54,11 +55,11 @@ void CopyPanel(Display& display, int from_page, int to_page, const ImageBlock* p
   ImageBlock copy;
   if (panel == nullptr) {
     display.SetDrawPage(from_page);
-    copy = display.Capture(0, 200, kScreenWidth - 1, kScreenHeight - 1);
+    copy = display.Capture(0, console::kTop, kScreenWidth - 1, kScreenHeight - 1);
     panel = &copy;
   }
   display.SetDrawPage(to_page);
-  display.Place(0, 200, *panel, PlaceMode::kReplace);
+  display.Place(0, console::kTop, *panel, PlaceMode::kReplace);
   display.SetDrawPage(draw_page);
 }
 
@@ -80,7 +81,7 @@ void SectorMapCommand(Program& program) {
       CopyPanel(display, 1, 0, nullptr);
     }
     ScreenBuffer panel;
-    panel.Save(display, 0, 200, kScreenWidth - 1, kScreenHeight - 1);
+    panel.Save(display, 0, console::kTop, kScreenWidth - 1, kScreenHeight - 1);
     ShowSectorMap(program);
     // Back to the 8 x 8 grid on a blank screen, so no part of the map stays
     // under the terminal.
@@ -93,9 +94,7 @@ void SectorMapCommand(Program& program) {
       if (recorder_on) PressButtonDown(program, kRecorderButton);
       SprinkleStars(program, kScreenWidth, 192, 0, 90);
     } else {
-      DrawFramedBox(display, 0, 331, 640, 18, kWhite, kDarkGrey, kLightGrey, 0);
-      DrawFramedBox(display, 2, 333, 636, 14, kDarkGrey, kWhite, kLightGrey, 0);
-      display.FilledBox(kStatusLineLeft, 335, kStatusLineRight, 345, kLightBlue);
+      console::DrawStatusBar(display);
       CopyPanel(display, 0, 1, &panel.image);
       SprinkleStars(program, kScreenWidth, 326, 0, 160);
     }

@@ -16,6 +16,7 @@
 #include "core/line_config.h"
 #include "core/receive_pump.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "macro/macro_presets.h"
 #include "macro/macro_table.h"
 #include "platform/cp437.h"
@@ -23,6 +24,7 @@
 #include "platform/run_error.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 #include "ui/emergency_report.h"
 #include "ui/graphics.h"
 #include "ui/main_screen.h"
@@ -120,16 +122,16 @@ void AskForGameName(Program& program) {
   TerminalState& terminal = program.terminal;
   const int rows = terminal.TerminalRows;
   // The answer may use the whole screen while it is typed.
-  terminal.TerminalRows = 41;
+  SetTerminalRows(terminal, 41);
   std::string name;
   while (name.empty()) {
-    StatusPrompt(program, kGameNamePrompt, name, 8, kYellow, 0, kLightBlue, 0);
+    StatusPrompt(program, kGameNamePrompt, name, 8);
     if (!name.empty() && !GameNameFormsFileName(name)) {
       StatusAlert(program, kGameNameUnusable, 1);
       name.clear();
     }
   }
-  terminal.TerminalRows = rows;
+  SetTerminalRows(terminal, rows);
   program.GameName = UpperCase(name);
 }
 
@@ -150,9 +152,9 @@ void OpeningAnimation(Program& program) {
 void KeepConsolePanel(Display& display) {
   const int draw_page = display.draw_page();
   display.SetDrawPage(0);
-  ImageBlock panel = display.Capture(0, 200, kScreenWidth - 1, kScreenHeight - 1);
+  ImageBlock panel = display.Capture(0, console::kTop, kScreenWidth - 1, kScreenHeight - 1);
   display.SetDrawPage(1);
-  display.Place(0, 200, panel, PlaceMode::kReplace);
+  display.Place(0, console::kTop, panel, PlaceMode::kReplace);
   display.SetDrawPage(draw_page);
 }
 
@@ -259,7 +261,7 @@ bool StartUp(Program& program) {
   Display& display = machine.display;
 
   program.capture.CaptureOn = false;
-  program.terminal.TerminalRows = kConsoleTerminalRows;
+  SetTerminalRows(program.terminal, kConsoleTerminalRows);
   program.config.SpaceGraphics = 1;
 
   const uint32_t seed =
@@ -337,9 +339,8 @@ bool StartUp(Program& program) {
   program.lifecycle.opening_call = machine.serial().Dialing();
   if (!program.lifecycle.opening_call && !machine.serial().CarrierLost())
     machine.serial().Send("\r");
-  program.terminal.line_row = display.cursor_row();
-  program.terminal.line_column = display.cursor_column();
-  program.terminal.TextAttribute = 7;
+  MoveTerminalCursor(program.terminal, display.cursor_row(), display.cursor_column());
+  SetTerminalColours(program.terminal, kLightGrey, program.terminal.BackColour);
   return true;
 }
 

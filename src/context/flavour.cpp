@@ -198,14 +198,14 @@ FlavourTexts FlavourTextsFrom(GameFlavour flavour, const Settings& settings) {
 }
 
 void StorePromptEndings(MacroVariables& vars, const FlavourTexts& texts) {
-  vars[0] = texts.main_prompt;
-  vars[9] = texts.computer_prompt;
-  vars[23] = texts.prompt23;
-  vars[24] = texts.prompt24;
-  vars[25] = texts.prompt25;
-  vars[26] = texts.prompt26;
-  vars[27] = texts.prompt27;
-  vars[28] = texts.prompt28;
+  vars[kMainPromptVar] = texts.main_prompt;
+  vars[kComputerPromptVar] = texts.computer_prompt;
+  vars[kPromptEnding23Var] = texts.prompt23;
+  vars[kPromptEnding24Var] = texts.prompt24;
+  vars[kPromptEnding25Var] = texts.prompt25;
+  vars[kPromptEnding26Var] = texts.prompt26;
+  vars[kPromptEnding27Var] = texts.prompt27;
+  vars[kPromptEnding28Var] = texts.prompt28;
 }
 
 bool TodaysMainPrompt(std::string_view line) {

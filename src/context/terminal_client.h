@@ -29,6 +29,10 @@ class TerminalClient {
   // Line activity while the terminal only collects: a line ended with
   // QuietMode set to quiet_mode (not 0).
   virtual void QuietLine(Program& /*program*/, int /*quiet_mode*/, const std::string& /*line*/) {}
+  // Asked while a line runs past the screen's width: true when such lines
+  // are to be cut off rather than wrapped (the game's computer prompt prints
+  // lines wider than the screen). A line is cut when any client says so.
+  virtual bool CutsLongLines(const Program& /*program*/) const { return false; }
 };
 
 }  // namespace kz

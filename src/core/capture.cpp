@@ -12,6 +12,7 @@
 
 #include "context/program.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "platform/keyboard.h"
 #include "platform/run_error.h"
 #include "sound/sound.h"
@@ -172,7 +173,7 @@ void StopRecorder(Program& program) {
   capture.FlightMode = kFlightNone;
   if (program.terminal.QuietMode != 0) {
     ShowButton(program, kDownloadButton, false);
-    program.terminal.QuietMode = 0;
+    EndQuietMode(program.terminal);
     ClearStatusLine(program.machine.display);
   }
 }
@@ -183,8 +184,8 @@ bool StartCapture(Program& program) {
   Machine& machine = program.machine;
   CaptureState& capture = program.capture;
   std::string answer;
-  StatusPrompt(program, kCapturePrompt, answer, static_cast<int>(kCaptureBaseLength), kYellow,
-               kBlack, kLightBlue, program.config.SoundOn == 1 ? 1 : 0);
+  StatusPrompt(program, kCapturePrompt, answer, static_cast<int>(kCaptureBaseLength),
+               kQuestionStyle, program.config.SoundOn == 1 ? 1 : 0);
   const std::string name = CaptureFileName(answer);
   if (name.empty()) return false;
 

@@ -10,8 +10,10 @@
 #include "context/program.h"
 #include "core/capture.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 #include "ui/status_fields.h"
 
@@ -32,12 +34,15 @@ void RedrawStatusFields(Program& program) {
   DrawGameNameField(program);
   DrawStardockField(program);
 
-  GraphicsPrint(display, 0, program.vars[kLastMoveVar], 183, 272, kYellow, kCyan, 8);
+  GraphicsPrint(display, 0, program.vars[kLastMoveVar], console::kLastPathTextX,
+                console::kLastPathTextY, kYellow, kCyan, 8);
 
   DrawExploredField(program, true);
 
-  display.FilledBox(580, 306, 614, 314, kCyan);
-  GraphicsPrint(display, 0, program.vars[kLastTheftVar], 581, 307, kYellow, kCyan, 8);
+  const console::Rect& theft = console::kTheftField;
+  display.FilledBox(theft.left, theft.top, theft.right, theft.bottom, kCyan);
+  GraphicsPrint(display, 0, program.vars[kLastTheftVar], console::kTheftTextX, console::kTheftTextY,
+                kYellow, kCyan, 8);
 
   if (program.capture.CaptureOn)
     PressButton(program, kCaptureButton, kButtonPressedBorder, kButtonPressedShadow);
@@ -52,13 +57,13 @@ void ToggleDisplayMode(Program& program) {
   TerminalState& terminal = program.terminal;
   if (terminal.TerminalRows == kPanelRows) {
     // The panel goes; the status line below it stays.
-    display.FilledBox(0, 200, kScreenWidth - 1, 330, 0);
-    terminal.TerminalRows = kFullRows;
+    display.FilledBox(0, console::kTop, kScreenWidth - 1, console::kStatusBarTop - 1, 0);
+    SetTerminalRows(terminal, kFullRows);
     SprinkleStars(program, kScreenWidth, 112, 200, 50);
     return;
   }
 
-  terminal.TerminalRows = kPanelRows;
+  SetTerminalRows(terminal, kPanelRows);
   const int r = display.cursor_row();
   const int c = display.cursor_column();
   // The text that stays visible is the strip of rows that ends at the
@@ -73,8 +78,7 @@ void ToggleDisplayMode(Program& program) {
   program.screen_buffer.Restore(display, 0, 0);
   const int row = std::max(std::min(r, kPanelRows), 1);
   display.SetCursor(row, c);
-  terminal.line_row = row;
-  terminal.line_column = c;
+  MoveTerminalCursor(terminal, row, c);
 }
 
 }  // namespace kz

@@ -22,6 +22,8 @@ constexpr std::string_view kLineEndPair = "\n\r";
 // expects, whatever the terminal's height.
 constexpr int kSequenceRows = 25;
 constexpr int kColumns = kTerminalColumns;
+// The most of a line that fits on one row.
+constexpr size_t kRowLength = kTerminalColumns;
 
 // Colour bits of the ANSI colours 30-37 and 40-47 in PC colour order.
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -185,7 +187,7 @@ void SelectGraphicRendition(TerminalState& t, std::string_view buffer) {
 // screen does not fill with wrapped text.
 [[gnu::noinline]] void CutLongLine(Program& program) {
   TerminalState& t = program.terminal;
-  if (t.CurrentLine.size() <= 80) return;
+  if (t.CurrentLine.size() <= kRowLength) return;
   Display& display = program.machine.display;
   const int r = display.cursor_row();
   const int c = display.cursor_column();
@@ -200,15 +202,22 @@ void SelectGraphicRendition(TerminalState& t, std::string_view buffer) {
   display.SetCursor(std::max(r - 1, 1), c);
 }
 
-// The long-line rule as a policy of the state: long lines wrap, except
-// while the computer prompt is active, when they are cut.
+// The long-line rule as a policy of the state: long lines wrap, unless a
+// client asks for them to be cut (the watchers, while the computer prompt is
+// active).
 enum class LongLines { kWrap, kCut };
 
-inline LongLines LongLinePolicy(const Program& program) {
-  return program.watch.PromptState == kComputerPrompt ? LongLines::kCut : LongLines::kWrap;
+[[gnu::noinline]] LongLines LongLinePolicy(const Program& program) {
+  for (const std::shared_ptr<TerminalClient>& client : program.terminal.clients)
+    if (client->CutsLongLines(program)) return LongLines::kCut;
+  return LongLines::kWrap;
 }
 
 inline void LongLineRule(Program& program) {
+  // A line within the screen's width with no cut behind it is left alone
+  // under either policy, so the clients are asked only past that.
+  const TerminalState& t = program.terminal;
+  if (t.long_line_flag == 0 && t.CurrentLine.size() <= kRowLength) return;
   if (LongLinePolicy(program) == LongLines::kWrap) {
     program.terminal.long_line_flag = 0;
     return;

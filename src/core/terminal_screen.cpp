@@ -4,6 +4,7 @@
 #include "core/terminal_screen.h"
 
 #include "context/program.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 
 namespace kz {
@@ -14,7 +15,9 @@ void EraseToEndOfRow(Display& display, int row, int column, int attribute, int b
 }
 
 void ClearTerminalScreen(Program& program) {
-  const int bottom_y = program.terminal.TerminalRows == kFullTerminalRows ? 330 : 200;
+  const int bottom_y = program.terminal.TerminalRows == kFullTerminalRows
+                           ? console::kStatusBarTop - 1
+                           : console::kTop;
   program.machine.display.FilledBox(0, 0, kScreenWidth - 1, bottom_y, 0);
   SprinkleStars(program, kScreenWidth, bottom_y - 16, 1, 100);
   program.machine.display.SetCursor(1, 1);

@@ -115,8 +115,8 @@ void PurgeTraderLog(Program& program) {
     return;
   }
   std::string answer;
-  StatusPrompt(program, text::kPurgeQuestion, answer, kDaysAnswerLength, kYellow, kBlack,
-               kLightBlue, program.config.SoundOn == 1 ? 1 : 0);
+  StatusPrompt(program, text::kPurgeQuestion, answer, kDaysAnswerLength, kQuestionStyle,
+               program.config.SoundOn == 1 ? 1 : 0);
   PurgeTraderFile(program, answer);
 }
 

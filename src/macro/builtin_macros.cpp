@@ -211,16 +211,16 @@ bool AskAdjacentSector(Program& program) {
   std::string answer;
   int sector = 0;
   do {
-    StatusPrompt(program, kAdjacentQuestion, answer, GameSectorWidth(program), kYellow, kBlack,
-                 kLightBlue, kAttentionSound);
+    StatusPrompt(program, kAdjacentQuestion, answer, GameSectorWidth(program), kQuestionStyle,
+                 kAttentionSound);
     // Blanks around the number are not the game's business.
     answer = Trim(answer);
     sector = ParseInt32(answer);
   } while (sector < 0 || sector > EffectiveUniverseSize(program.config.UniverseSize));
   display.SetCursor(row, column);
   if (sector == 0) return false;
-  vars[12] = AdjacentSectorText(answer);
-  vars[13] = AdjacentSectorText(TrimLeft(vars[kCurrentSectorVar]));
+  vars[kTradeSectorVar] = AdjacentSectorText(answer);
+  vars[kReturnSectorVar] = AdjacentSectorText(TrimLeft(vars[kCurrentSectorVar]));
   return true;
 }
 

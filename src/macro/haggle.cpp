@@ -19,7 +19,7 @@ bool ComputeOffer(std::string_view sign, float fraction, std::string_view line,
   const double p = NumericValue(price);
   const float x =
       sign == "+" ? static_cast<float>(p + p * fraction) : static_cast<float>(p - p * fraction);
-  vars[17] = TrimLeft(BeforePoint(SingleText(x)));
+  vars[kLastOfferVar] = TrimLeft(BeforePoint(SingleText(x)));
   return true;
 }
 

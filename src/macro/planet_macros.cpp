@@ -18,6 +18,7 @@
 #include "context/watch_state.h"
 #include "core/script_runner.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "macro/builtin_macros.h"
 #include "macro/haggle.h"
 #include "macro/macro_numbers.h"
@@ -188,7 +189,7 @@ struct CursorMark {
 
 // Asks for a number on the status line; returns its value.
 int AskNumber(Program& program, std::string_view question, int length, std::string& answer) {
-  StatusPrompt(program, question, answer, length, kYellow, kBlack, kLightBlue, kAttentionSound);
+  StatusPrompt(program, question, answer, length, kQuestionStyle, kAttentionSound);
   return ParseInt(answer);
 }
 
@@ -231,7 +232,7 @@ void AskColonizeTarget(Program& program, std::string_view question) {
   std::string answer;
   int64_t sector = 0;
   do {
-    StatusPrompt(program, question, answer, GameSectorWidth(program), kYellow, kBlack, kLightBlue,
+    StatusPrompt(program, question, answer, GameSectorWidth(program), kQuestionStyle,
                  kAttentionSound);
     sector = RoundEven(NumericValue(answer));
   } while (sector < 1 || sector > size);
@@ -420,7 +421,7 @@ void ColonizePlanet(Program& program) {
   const std::string key = WaitKeyWithLights(program);
   program.screen_buffer.Restore(display, 100, 1);
   display.SetCursor(program.terminal.TerminalRows, display.cursor_column());
-  program.terminal.line_row = program.terminal.TerminalRows;
+  MoveTerminalCursor(program.terminal, program.terminal.TerminalRows, program.terminal.line_column);
   RunBuiltInScript(program, kRedisplay);
   const int option = key.size() == 1 && key[0] >= '1' && key[0] <= '4' ? key[0] - '0' : 0;
   if (option == 0) return;
@@ -595,19 +596,18 @@ void LowerAlignment(Program& program) {
   const int points = AskNumber(program, kAlignmentQuestion, 3, answer);
   cursor.PutBack();
   if (points < 1) return;
-  terminal.QuietMode = kQuietBuiltInMacro;
+  StartQuietMode(terminal, kQuietBuiltInMacro);
   const int flight_mode = program.capture.FlightMode;
   program.capture.FlightMode = kFlightNone;
   if (Run(program, kEnterTavern)) {
-    terminal.TextAttribute = kLightRed;
-    terminal.BackColour = kBlack;
+    SetTerminalColours(terminal, kLightRed, kBlack);
     for (int k = 1; k <= points; ++k) {
       if (!Run(program, kCurse)) break;
       if (k != points) PrintOwnLine(program, std::to_string(-k));
     }
   }
   RunBuiltInScript(program, kLeaveTavern);
-  terminal.QuietMode = 0;
+  EndQuietMode(terminal);
   program.capture.FlightMode = flight_mode;
   PrintOwnLine(program, "    ");
   cursor.PutBack();

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "context/program.h"
 #include "core/script_runner.h"
+#include "core/terminal_control.h"
 #include "macro/haggle.h"
 #include "macro/macro_texts.h"
 #include "macro/step_macro.h"
@@ -71,8 +72,7 @@ std::string AskVariable(Program& program, bool& escaped) {
   PlayEffect(program, kQuestionEffect);
   std::string answer = ReadAnswer(program, row, std::max(1, column - 1), escaped);
   display.SetCursor(row, column + 1);
-  program.terminal.line_row = row;
-  program.terminal.line_column = std::min(column + 1, 80);
+  MoveTerminalCursor(program.terminal, row, std::min(column + 1, 80));
   return answer;
 }
 
@@ -147,19 +147,19 @@ bool WaitMet(const std::string& current_line, const std::string& wait_text, int 
 
 void ApplyResponder(Program& program, ScriptRun& run) {
   MacroState& macro = program.macro;
-  std::string& line = program.terminal.CurrentLine;
+  const std::string& line = program.terminal.CurrentLine;
   SerialLine& serial = program.machine.serial();
   switch (macro.ResponderMode) {
     case kResponderStopIn:
       if (StartsWith(line, kStopIn)) {
         serial.Send("\r");
-        line.insert(0, " ");
+        MarkLineStartAnswered(program.terminal);
       }
       break;
     case kResponderPassword:
       if (StartsWith(line, kEnterPassword)) {
         serial.Send(program.vars[kShipPasswordVar] + "\r");
-        line.insert(0, " ");
+        MarkLineStartAnswered(program.terminal);
       }
       break;
     case kResponderHaggle:
@@ -168,17 +168,17 @@ void ApplyResponder(Program& program, ScriptRun& run) {
         // The first offer prompt of a command is the one the command has
         // answered itself.
         if (macro.PromptAnswered) {
-          program.vars[17] =
-              CounterOffer(macro.run.HaggleSign, macro.step_fraction, program.vars[17]);
-          serial.Send(program.vars[17]);
+          program.vars[kLastOfferVar] =
+              CounterOffer(macro.run.HaggleSign, macro.step_fraction, program.vars[kLastOfferVar]);
+          serial.Send(program.vars[kLastOfferVar]);
         }
         // The prompt answered no longer ends like one: a blank after the
         // blank, or two after a bare "?".
-        line += EndsWith(line, kCounterOfferEnd) ? " " : "  ";
+        MarkLineEndAnswered(program.terminal, EndsWith(line, kCounterOfferEnd) ? 1 : 2);
         macro.PromptAnswered = true;
       }
       if (macro.ResponderMode == kResponderHaggleOrStop &&
-          (EndsWith(line, program.vars[0] + " ") || EndsWith(line, kNoQuestionEnd))) {
+          (EndsWith(line, program.vars[kMainPromptVar] + " ") || EndsWith(line, kNoQuestionEnd))) {
         run.abort_key = std::string(kEscapeKey);
         run.waiting = false;
       }

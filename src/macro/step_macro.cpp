@@ -140,7 +140,7 @@ StepOutcome Haggle(MacroRun& run, MacroVariables& vars, const StepContext& conte
     failed.haggle = true;
     return failed;
   }
-  run.SendText = vars[17] + "\r";
+  run.SendText = vars[kLastOfferVar] + "\r";
   StepOutcome outcome;
   outcome.haggle = true;
   return outcome;

@@ -281,7 +281,7 @@ void SinglePortRob(Program& program, bool steal) {
     if (!Run(program, kRedisplay)) return;
     // Set after the redisplay: the watcher uses %10 and %11 while it takes
     // the warps of a sector it has not seen.
-    vars[kFinalWaitVar] = vars[0];
+    vars[kFinalWaitVar] = vars[kMainPromptVar];
   }
   if (RefuseWhenBusted(program)) return;
   RunBuiltInScript(program,

@@ -126,7 +126,7 @@ void ShipControl(Program& program) {
     if (key == "\r" || key == "\x1b") break;
     if (key == "P") {
       std::string password;
-      StatusPrompt(program, kPasswordQuestion, password, 15, kYellow, kBlack, kLightBlue, 0, true);
+      StatusPrompt(program, kPasswordQuestion, password, 15, kQuestionStyle, 0, true);
       vars[kShipPasswordVar] = password;
       display.FilledBox(423, 14, 555, 24, kLightGrey);
     } else if (key == "T") {

@@ -154,7 +154,7 @@ std::string AskForFileName(Program& program) {
   PrintOnPanel(program, kLibraryFileListTitle, 176, 177, kBlack, 8);
   PrintOnPanel(program, kLibraryFileListHint, 38, 185, kRed, 7);
   std::string answer;
-  StatusPrompt(program, kLibraryFileQuestion, answer, kFileNameLength, kYellow, kBlack, kLightBlue,
+  StatusPrompt(program, kLibraryFileQuestion, answer, kFileNameLength, kQuestionStyle,
                program.config.SoundOn == 1 ? 1 : 0);
   return answer;
 }

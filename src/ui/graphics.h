@@ -10,18 +10,12 @@
 
 #include "context/screen_buffer.h"
 #include "platform/display.h"
+#include "ui/console_layout.h"
 
 namespace kz {
 
 class Dos;
 class Machine;
-
-// The band at the bottom of the screen for questions and messages.
-inline constexpr int kStatusLineLeft = 4;
-inline constexpr int kStatusLineRight = 634;
-inline constexpr int kStatusLineTop = 336;
-inline constexpr int kStatusLineBottom = 344;
-inline constexpr int kStatusTextY = 337;
 
 // Draws the text's characters as opaque 8-pixel-wide cells of the cell height
 // in force, on page 0, starting at (x, y) and moving `advance` pixels per

@@ -68,9 +68,7 @@ void DrawMainScreen(Program& program) {
   display.SetShownPage(1);
 
   // 2. Status bar.
-  Raised(display, 0, 331, 640, 18);
-  Sunken(display, 2, 333, 636, 14);
-  display.FilledBox(4, 335, 634, 345, kLightBlue);
+  console::DrawStatusBar(display);
 
   // 3. Button bar.
   Raised(display, 0, 298, 640, 32);
@@ -78,7 +76,7 @@ void DrawMainScreen(Program& program) {
 
   // 4. The ten function-key buttons with their embossed key names.
   for (int n = 1; n <= 10; ++n) {
-    const int x = console::kButtonLeft + console::kButtonPitch * (n - 1);
+    const int x = console::FunctionButtonLeft(n);
     Button(display, x, console::kButtonTop);
     Embossed(program, x + 8, 312, "F", kDarkGrey, kWhite, kRed);
     Embossed(program, x, 322, " " + std::to_string(n), kDarkGrey, kWhite, kRed);
@@ -92,15 +90,17 @@ void DrawMainScreen(Program& program) {
   // 6. Console panel and the patterned location panel.
   Raised(display, 0, 202, 640, 95);
   Sunken(display, 284, 204, 354, 91);
-  display.Box(285, 205, 636, 293, kDarkGrey);
-  display.FloodFillPattern(290, 210, PanelPattern(), kDarkGrey);
+  const console::Rect& panel = console::kLocationPanel;
+  display.Box(panel.left, panel.top, panel.right, panel.bottom, kDarkGrey);
+  display.FloodFillPattern(console::kLocationPanelSeedX, console::kLocationPanelSeedY,
+                           PanelPattern(), kDarkGrey);
 
   // 7. - 10. The control-key block.
   Embossed(program, 27, 210, "CTRL KEYS", kWhite, kDarkGrey, kRed);
   Sunken(display, 2, 212, 111, 83);
   Sunken(display, 5, 204, 11, 6);
   Sunken(display, 99, 204, 11, 6);
-  for (int y : {214, 241, 268}) {
+  for (int y : console::kControlButtonRows) {
     Button(display, 4, y);
     Button(display, 59, y);
   }

@@ -3,8 +3,8 @@
 #include "context/program.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
-#include "ui/main_screen.h"
 
 namespace kz {
 
@@ -20,12 +20,12 @@ struct ButtonPosition {
 // the control-key buttons in two columns above it.
 bool FindButton(int index, ButtonPosition& position) {
   if (index >= 1 && index <= 10) {
-    position = {55 * index - 51, 302};
+    position = {console::FunctionButtonLeft(index), console::kButtonTop};
     return true;
   }
-  static constexpr ButtonPosition kControlButtons[4] = {{4, 241}, {59, 241}, {4, 268}, {59, 268}};
   if (index >= 11 && index <= 14) {
-    position = kControlButtons[index - 11];
+    const console::ButtonCorner& corner = console::kControlButtons[index - 11];
+    position = {corner.x, corner.y};
     return true;
   }
   return false;

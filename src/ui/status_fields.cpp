@@ -4,32 +4,41 @@
 
 #include "base/text.h"
 #include "context/program.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 
 namespace kz {
 
 void DrawGameNameField(Program& program, bool clear) {
   Display& display = program.machine.display;
-  if (clear) display.FilledBox(128, 242, 218, 251, kCyan);
-  const double x = (92.0 - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 + 126.0;
-  GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(x)), 244, kBlue, kCyan, 8);
+  const console::Rect& field = console::kGameNameField;
+  if (clear) display.FilledBox(field.left, field.top, field.right, field.bottom, kCyan);
+  const double x =
+      (console::kGameNameCentreWidth - 8.0 * static_cast<double>(program.GameName.size())) / 2.0 +
+      console::kGameNameCentreLeft;
+  GraphicsPrint(display, 0, program.GameName, static_cast<int>(RoundEven(x)),
+                console::kGameNameTextY, kBlue, kCyan, 8);
 }
 
 void DrawStardockField(Program& program, bool clear) {
   Display& display = program.machine.display;
-  if (clear) display.FilledBox(231, 243, 271, 251, kCyan);
+  const console::Rect& field = console::kStardockField;
+  if (clear) display.FilledBox(field.left, field.top, field.right, field.bottom, kCyan);
   // A five-digit sector starts 4 pixels further left, so it ends inside the
   // field.
   const std::string& sector = program.vars[kStardockSectorVar];
-  GraphicsPrint(display, 0, sector, sector.size() > 4 ? 233 : 237, 244, kYellow, kCyan, 8);
+  GraphicsPrint(display, 0, sector,
+                sector.size() > 4 ? console::kStardockTextX - 4 : console::kStardockTextX,
+                console::kStardockTextY, kYellow, kCyan, 8);
 }
 
 void DrawExploredField(Program& program, bool with_percent) {
   Display& display = program.machine.display;
-  display.FilledBox(127, 270, 167, 280, kCyan);
+  const console::Rect& field = console::kExploredField;
+  display.FilledBox(field.left, field.top, field.right, field.bottom, kCyan);
   if (!with_percent) return;
   const CursorGuard cursor(display);
-  display.SetCursor(35, 16);
+  display.SetCursor(console::kExploredTextRow, console::kExploredTextColumn);
   display.PrintText(RightAlign(std::to_string(program.universe.ExploredPercent), 4) + "%",
                     kPercentColourValue);
 }

@@ -6,6 +6,7 @@
 #include "context/program.h"
 #include "platform/keyboard.h"
 #include "sound/sound.h"
+#include "ui/console_layout.h"
 #include "ui/console_lights.h"
 #include "ui/graphics.h"
 
@@ -16,13 +17,13 @@ namespace {
 constexpr int kAttentionEffect = effect::kTripleTone;
 constexpr int kPromptRow = 43;
 // The field inside the console panel is cleared in the panel's own colour.
-constexpr int kConsoleFieldX = 456;
-
 void ClearField(Display& display, int clear_from_x) {
-  if (clear_from_x == kConsoleFieldX) {
-    display.FilledBox(456, 302, 480, 312, kCyan);
+  const console::Rect& panel = console::kPanelInputField;
+  if (clear_from_x == panel.left) {
+    display.FilledBox(panel.left, panel.top, panel.right, panel.bottom, kCyan);
   } else {
-    display.FilledBox(clear_from_x, 335, kStatusLineRight, 345, kLightBlue);
+    display.FilledBox(clear_from_x, console::kStatusBand.top, console::kStatusBand.right,
+                      console::kStatusBand.bottom, kLightBlue);
   }
 }
 
@@ -61,24 +62,25 @@ std::string EditField(Program& program, int max_length, int row, int column, int
 }
 
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
-                  const PromptStyle& style, int sound_flag, bool masked) {
-  StatusPrompt(program, prompt, target, max_length, style.prompt_colour, style.text_colour,
-               style.background_colour, sound_flag, masked);
+                  int prompt_colour, int text_colour, int background_colour, int sound_flag,
+                  bool masked, bool digits_only) {
+  StatusPrompt(program, prompt, target, max_length,
+               PromptStyle{prompt_colour, text_colour, background_colour}, sound_flag, masked,
+               digits_only);
 }
 
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
-                  int prompt_colour, int text_colour, int background_colour, int sound_flag,
-                  bool masked, bool digits_only) {
+                  const PromptStyle& style, int sound_flag, bool masked, bool digits_only) {
   if (sound_flag == 1) PlayEffect(program, kAttentionEffect);
   Display& display = program.machine.display;
   CursorGuard cursor(display);
   const int prompt_width = 8 * static_cast<int>(prompt.size());
   const int field_width = 8 * max_length;
   const int x = static_cast<int>(RoundEven((623 - prompt_width - field_width) / 2.0));
-  const int colour_value = (128 + text_colour) ^ background_colour;
+  const int colour_value = (128 + style.text_colour) ^ style.background_colour;
   ClearStatusLine(display);
   // The prompt always sits on the status line's own light blue.
-  GraphicsPrint(display, 0, prompt, x, kStatusTextY, prompt_colour, kLightBlue, 8);
+  GraphicsPrint(display, 0, prompt, x, kStatusTextY, style.prompt_colour, kLightBlue, 8);
   const int field_x = x + prompt_width;
   const int field_column = static_cast<int>(RoundEven((field_x + 24) / 8.0));
   target = EditField(program, max_length, kPromptRow, field_column, colour_value, field_x, masked,

@@ -29,7 +29,9 @@ inline constexpr PromptStyle kQuestionStyle{};
 // A digits-only field refuses every other character at once, with a beep.
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   const PromptStyle& style = kQuestionStyle, int sound_flag = 0,
-                  bool masked = false);
+                  bool masked = false, bool digits_only = false);
+// The same with the three colours given one by one (the program itself asks
+// every question through a PromptStyle).
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   int prompt_colour, int text_colour, int background_colour, int sound_flag,
                   bool masked = false, bool digits_only = false);

@@ -142,8 +142,7 @@ void AskUniverseSize(Program& program, MenuVisit& visit) {
   visit.size_asked = true;
   program.machine.display.FilledBox(490, 42, 530, 52, kLightGrey);
   std::string answer;
-  StatusPrompt(program, kUniverseSizePrompt, answer, kMaxUniverseSizeDigits, kYellow, kBlack,
-               kLightBlue, 0);
+  StatusPrompt(program, kUniverseSizePrompt, answer, kMaxUniverseSizeDigits);
   Configuration& config = program.config;
   // Five digits may read past 16 bits, so the answer is read wide; the size
   // stays as it was when refused.
@@ -229,7 +228,7 @@ void AdvancedSettings(Program& program) {
       display.FilledBox(kPercentValueX - 2, item.value_y - 2, kPercentValueX + 29, item.value_y + 8,
                         kLightGrey);
       std::string answer;
-      StatusPrompt(program, item.prompt, answer, kMaxPercentDigits, kYellow, kBlack, kLightBlue, 0);
+      StatusPrompt(program, item.prompt, answer, kMaxPercentDigits);
       program.vars[item.var] = PercentText(answer, item.low, item.high);
     }
     if (IsKey(key, '4'))

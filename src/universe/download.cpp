@@ -15,6 +15,7 @@
 #include "core/download_hooks.h"
 #include "core/receive_pump.h"
 #include "core/terminal.h"
+#include "core/terminal_control.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
 #include "ui/console_lights.h"
@@ -55,10 +56,7 @@ constexpr int kFirstToneHz = 500;
 constexpr int kLastToneHz = 2000;
 constexpr int kToneStepHz = 250;
 
-void ResetTextColours(Program& program) {
-  program.terminal.TextAttribute = 7;
-  program.terminal.BackColour = 0;
-}
+void ResetTextColours(Program& program) { ResetTerminalColours(program.terminal); }
 
 // The progress bar of the reports, advanced at every line received.
 struct Progress {
@@ -89,7 +87,7 @@ class QuietModeGuard {
  public:
   explicit QuietModeGuard(Program& program) : program_(program) {}
   ~QuietModeGuard() {
-    program_.terminal.QuietMode = 0;
+    EndQuietMode(program_.terminal);
     CloseDownloadCapture(program_, false);
   }
   QuietModeGuard(const QuietModeGuard&) = delete;
@@ -167,13 +165,13 @@ void RunInterrogationScript(Program& program, InterrogationSession& session,
                             std::string_view script) {
   ScriptRules rules = DownloadRunRules();
   rules.answers = [](Program& p, ScriptRun&) {
-    std::string& line = p.terminal.CurrentLine;
+    const std::string& line = p.terminal.CurrentLine;
     if (EndsWith(line, text::kAnswerEnterEnd)) {
       p.machine.serial().Send("\r");
-      line += ' ';
+      MarkLineEndAnswered(p.terminal, 1);
     } else if (StartsWith(line, text::kAnswerNoStart)) {
       p.machine.serial().Send("N");
-      line.insert(0, " ");
+      MarkLineStartAnswered(p.terminal);
     }
   };
   // An interrogation prompt that begins its line is met only by a line
@@ -246,7 +244,7 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
   const int cursor_column = display.cursor_column();
 
   QuietModeGuard quiet(program);
-  terminal.QuietMode = kQuietDownload;
+  StartQuietMode(terminal, kQuietDownload);
   session.escape_flag.clear();
   Progress progress;
   progress.lines_per_step = LinesPerProgressStep(program.config.UniverseSize);
@@ -265,7 +263,7 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
   const char choice = key.size() == 1 ? key[0] : 0;
   if (choice != 'S' && choice != 'P' && choice != 'B') {
     // The game stays at the interrogation prompt.
-    terminal.QuietMode = 0;
+    EndQuietMode(terminal);
     CloseDownloadCapture(program, false);
     ResetTextColours(program);
     return;
@@ -303,14 +301,14 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
       progress.Reset();
       progress.lines_per_step = HalfLinesPerProgressStep(progress.lines_per_step);
     }
-    terminal.CurrentLine.clear();
+    ForgetCurrentLine(terminal);
     CaptureReport(program, session, ReportScript(program.flavour.texts, 'R'),
                   program.GameName + ".PRT", ReportKind::kPorts);
     // Complete or cut short, the port report is loaded.
     EndReport(program, true);
     if (program.MajorBbsMode == 1) {
       std::string answer;
-      StatusPrompt(program, text::kFormatQuestion, answer, 1, kYellow, kBlack, kLightBlue,
+      StatusPrompt(program, text::kFormatQuestion, answer, 1, kQuestionStyle,
                    program.config.SoundOn);
       if (UpperCase(answer) != "N") FormatPortFile(program, answer);
     }
@@ -321,7 +319,7 @@ void DownloadUniverse(Program& program, const StepFunction& step) {
     LoadDatabase(program);
   }
 
-  terminal.QuietMode = 0;
+  EndQuietMode(terminal);
   program.screen_buffer.Restore(display, 0, 0);
   ClearStatusLine(display);
   if (switched_rows)

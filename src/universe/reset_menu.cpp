@@ -37,8 +37,7 @@ void ResetTradingPercentages(Program& program) {
 void FormatPortFileCommand(Program& program) {
   if (program.MajorBbsMode == 1) {
     std::string version;
-    StatusPrompt(program, kPortFormatQuestion, version, 1, kYellow, kBlack, kLightBlue,
-                 program.config.SoundOn);
+    StatusPrompt(program, kPortFormatQuestion, version, 1, kQuestionStyle, program.config.SoundOn);
     FormatPortFile(program, version);
   } else {
     StatusAlert(program, kNoFormatNeeded, program.config.SoundOn);

@@ -5,12 +5,13 @@
 #include "core/terminal.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 
 namespace kz {
 
 namespace {
 
-constexpr int kPanelTop = 200;
+constexpr int kPanelTop = console::kTop;
 constexpr int kConsoleStarRows = 192;
 constexpr int kConsoleStars = 90;
 constexpr int kHiddenStars = 160;
@@ -68,9 +69,7 @@ void TakeBackConsole(Program& program, const ConsoleHandover& handover, int hidd
     ShowCaptureAndRecorder(program, handover, true);
     SprinkleStars(program, kScreenWidth, kConsoleStarRows, 0, kConsoleStars);
   } else {
-    DrawFramedBox(display, 0, 331, 640, 18, kWhite, kDarkGrey, kLightGrey, 0);
-    DrawFramedBox(display, 2, 333, 636, 14, kDarkGrey, kWhite, kLightGrey, 0);
-    display.FilledBox(kStatusLineLeft, 335, kStatusLineRight, 345, kLightBlue);
+    console::DrawStatusBar(display);
     PlacePanel(display, 1, handover.panel.image);
     SprinkleStars(program, kScreenWidth, hidden_star_rows, 0, kHiddenStars);
   }

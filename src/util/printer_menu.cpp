@@ -37,8 +37,7 @@ void PrinterMenu(Program& program) {
 
   for (;;) {
     std::string name;
-    StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName, kYellow, kBlack,
-                 kLightBlue, 0);
+    StatusPrompt(program, util_text::kFileToPrintPrompt, name, kLongestName);
     if (name.empty()) break;
     // The file is read piece by piece while it is sent.
     const std::optional<PrintPieces> pieces =

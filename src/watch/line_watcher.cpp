@@ -12,6 +12,7 @@
 #include "core/scrollback.h"
 #include "sound/sound.h"
 #include "ui/alerts.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 #include "watch/watch_lines.h"
@@ -19,26 +20,23 @@
 
 namespace kz {
 
+// What one watched line carries along.
+struct WatchedLine {
+  Program& program;
+  std::string_view line;
+  int row;  // the cursor row after the line feed; the line is on row - 1
+  bool offline;
+
+  Display& display() const { return program.machine.display; }
+  bool sound_on() const { return program.config.SoundOn != 0; }
+};
+
 namespace {
 
 namespace t = watch_texts;
 
 // White drawn by exclusive-or: on the yellow box the letters show blue.
 constexpr int kBustedTextColour = 128 + kWhite;
-
-// Status icons: a framed box whose lower edge meets the bottom of the
-// line's row, with a sprite inside.
-constexpr int kIconWidth = 22;
-constexpr int kShipsIconWidth = 32;
-constexpr int kIconHeight = 21;
-
-// The console's last-theft field.
-constexpr int kTheftBoxLeft = 580;
-constexpr int kTheftBoxTop = 306;
-constexpr int kTheftBoxRight = 614;
-constexpr int kTheftBoxBottom = 314;
-constexpr int kTheftTextX = 581;
-constexpr int kTheftTextY = 307;
 
 // The "<<BUSTED>>" mark beside a port line.
 constexpr int kBustedBoxLeft = 325;
@@ -57,30 +55,8 @@ constexpr size_t kClassTextLength = 7;    // "Class 3"
 constexpr size_t kForWordStart = 4;       // "For robbing ...": characters 5 to 8
 constexpr size_t kForWordLength = 4;
 
-// What one watched line carries along.
-struct WatchedLine {
-  Program& program;
-  std::string_view line;
-  int row;     // the cursor row after the line feed; the line is on row - 1
-  int icon_y;  // the reference y of the line's status icons
-  bool offline;
-
-  Display& display() const { return program.machine.display; }
-  bool sound_on() const { return program.config.SoundOn != 0; }
-  bool Begins(std::string_view opening) const { return StartsWith(line, opening); }
-};
-
-int IconReferenceY(int row) {
-  int y = 8 * row - 28;
-  // A line on row 25, below the 24-row terminal (only cursor moves put one
-  // there), shows its icon about where a line on row 24 would.
-  if (y == 180) y = 171;
-  if (y < 1) y = 1;
-  return y;
-}
-
-void DrawIconBox(const WatchedLine& w, int x, int width, int border, int shadow, int fill) {
-  DrawFramedBox(w.display(), x, w.icon_y - 2, width, kIconHeight, border, shadow, fill, 0);
+void DrawIcon(const WatchedLine& w, console::StatusIcon icon) {
+  console::DrawStatusIcon(w.program, icon, w.row);
 }
 
 void PlayIfOn(const WatchedLine& w, std::string_view file) { PlaySoundFile(w.program, file); }
@@ -96,8 +72,9 @@ void FlashWhiteIfOffline(const WatchedLine& w) {
 void ShowInTheftBox(const WatchedLine& w, const std::string& text) {
   if (!w.program.terminal.ConsoleShown()) return;
   Display& display = w.display();
-  display.FilledBox(kTheftBoxLeft, kTheftBoxTop, kTheftBoxRight, kTheftBoxBottom, kCyan);
-  GraphicsPrint(display, 0, text, kTheftTextX, kTheftTextY, kYellow, kCyan, 8);
+  const console::Rect& field = console::kTheftField;
+  display.FilledBox(field.left, field.top, field.right, field.bottom, kCyan);
+  GraphicsPrint(display, 0, text, console::kTheftTextX, console::kTheftTextY, kYellow, kCyan, 8);
 }
 
 // The background runs through the colours 100 times; the colour reached is
@@ -131,8 +108,7 @@ void PortAlert(const WatchedLine& w) {
   const Configuration& config = w.program.config;
   if (port_class.empty()) return;
   if (port_class != config.PortAlert1 && port_class != config.PortAlert2) return;
-  DrawIconBox(w, 616, kIconWidth, kLightCyan, kDarkGrey, kLightGreen);
-  w.display().Place(617, w.icon_y - 1, w.program.ui.sprites.IconStatus3, PlaceMode::kReplace);
+  DrawIcon(w, console::StatusIcon::kPortAlert);
   if (w.sound_on()) {
     const SoundCue cue(w.program);
     PlayTune(w.program, t::kPortAlertTune1);
@@ -200,8 +176,7 @@ void PortLine(const WatchedLine& w) {
 
 void Traders(const WatchedLine& w) {
   if (w.program.watch.PromptState != kMainPrompt) return;
-  DrawIconBox(w, 570, kIconWidth, kLightGreen, kDarkGrey, kGreen);
-  w.display().Place(572, w.icon_y, w.program.ui.sprites.IconStatus4, PlaceMode::kReplace);
+  DrawIcon(w, console::StatusIcon::kTraders);
   if (w.sound_on()) {
     const SoundCue cue(w.program);
     PlayTune(w.program, t::kTraderTune1);
@@ -210,8 +185,7 @@ void Traders(const WatchedLine& w) {
 }
 
 void Mines(const WatchedLine& w) {
-  DrawIconBox(w, 547, kIconWidth, kWhite, kDarkGrey, kRed);
-  w.display().Place(548, w.icon_y - 1, w.program.ui.sprites.IconStatus1, PlaceMode::kXor);
+  DrawIcon(w, console::StatusIcon::kMines);
   EffectIfOn(w, effect::kSweep);
 }
 
@@ -224,14 +198,12 @@ void PlanetTones(const WatchedLine& w) {
 
 void Planets(const WatchedLine& w) {
   PlanetTones(w);
-  DrawIconBox(w, 593, kIconWidth, kLightGrey, kDarkGrey, kLightGreen);
-  w.display().Place(594, w.icon_y - 1, w.program.ui.sprites.IconStatus2, PlaceMode::kXor);
+  DrawIcon(w, console::StatusIcon::kPlanets);
   PlanetTones(w);
 }
 
 void Ships(const WatchedLine& w) {
-  DrawIconBox(w, 514, kShipsIconWidth, kWhite, kDarkGrey, kLightBlue);
-  w.display().Place(515, w.icon_y - 1, w.program.ui.sprites.IconShipControl, PlaceMode::kXor);
+  DrawIcon(w, console::StatusIcon::kShips);
   if (!w.sound_on()) return;
   const SoundCue cue(w.program);
   for (int hz = 500; hz <= 2000; hz += 250) PlayTone(w.program, hz, 1);
@@ -284,62 +256,66 @@ void PortBust(const WatchedLine& w) {
   ShowInTheftBox(w, current);
 }
 
-// Tries the game lines in order; true when one matched.
-bool Dispatch(const WatchedLine& w) {
-  if (w.Begins(t::kPortLine)) {
-    PortLine(w);
-  } else if (w.Begins(t::kLongRange)) {
-    w.program.watch.ScanInProgress = 1;
-  } else if (w.Begins(t::kTraders) || w.Begins(t::kFerrengi) || w.Begins(t::kAliens)) {
-    Traders(w);
-  } else if (w.Begins(t::kMines) && EndsWith(w.line, t::kNotYours)) {
-    Mines(w);
-  } else if (w.Begins(t::kPlanets)) {
-    Planets(w);
-  } else if (w.Begins(t::kBlastingOff)) {
-    EffectIfOn(w, effect::kWhoosh);
-  } else if (w.Begins(t::kTranswarp)) {
-    PlayIfOn(w, sounds::kWarp);
-  } else if (w.Begins(t::kYouBring)) {
-    PlayIfOn(w, sounds::kAlpha);
-  } else if (w.Begins(t::kSecurityCode)) {
-    PlayIfOn(w, sounds::kTransporter);
-  } else if (w.Begins(t::kYouLost) || w.Begins(t::kYouLaunch)) {
-    EffectIfOn(w, effect::kPhaser);
-    FlashWhiteIfOffline(w);
-  } else if (w.Begins(t::kAttack) || w.Begins(t::kTheBattle)) {
-    PlayIfOn(w, sounds::kBattle);
-  } else if (w.Begins(t::kShips)) {
-    Ships(w);
-  } else if (w.Begins(t::kTheGrizzled)) {
-    PlayIfOn(w, sounds::kSit);
-  } else if (w.Begins(t::kExpansion)) {
-    EffectIfOn(w, effect::kGenesis);
-    FlashWhiteIfOffline(w);
-  } else if (w.Begins(t::kQuasarBlast) || w.Begins(t::kPhotonLaunched)) {
-    FlashWhiteIfOffline(w);
-    EffectIfOn(w, effect::kRumble);
-  } else if (w.Begins(t::kAsYouGo)) {
-    EffectIfOn(w, effect::kRumble);
-  } else if (w.Begins(t::kAlfred) || w.Begins(t::kPornamou) || w.Begins(t::kTheNimo)) {
-    PlayIfOn(w, sounds::kCinema);
-  } else if (w.Begins(t::kFor)) {
-    ForLine(w);
-  } else if (w.Begins(t::kLifeSupport)) {
-    LifeSupport(w);
-  } else if (w.Begins(t::kEnterMessage) || w.Begins(t::kSendRadio)) {
-    PlayIfOn(w, sounds::kHail);
-  } else if (w.Begins(t::kDisruptor)) {
-    Disruptor(w);
-  } else if (w.Begins(t::kGreetingsHuman)) {
-    PlayIfOn(w, sounds::kHuman);
-  } else if (w.Begins(t::kBusted) || w.Begins(t::kSuddenlyBusted)) {
-    PortBust(w);
-  } else {
-    return false;
-  }
-  return true;
+void LongRange(const WatchedLine& w) { w.program.watch.ScanInProgress = 1; }
+void BlastingOff(const WatchedLine& w) { EffectIfOn(w, effect::kWhoosh); }
+void Transwarp(const WatchedLine& w) { PlayIfOn(w, sounds::kWarp); }
+void YouBring(const WatchedLine& w) { PlayIfOn(w, sounds::kAlpha); }
+void SecurityCode(const WatchedLine& w) { PlayIfOn(w, sounds::kTransporter); }
+void PhaserShot(const WatchedLine& w) {
+  EffectIfOn(w, effect::kPhaser);
+  FlashWhiteIfOffline(w);
 }
+void Battle(const WatchedLine& w) { PlayIfOn(w, sounds::kBattle); }
+void Grizzled(const WatchedLine& w) { PlayIfOn(w, sounds::kSit); }
+void Expansion(const WatchedLine& w) {
+  EffectIfOn(w, effect::kGenesis);
+  FlashWhiteIfOffline(w);
+}
+void Blast(const WatchedLine& w) {
+  FlashWhiteIfOffline(w);
+  EffectIfOn(w, effect::kRumble);
+}
+void AsYouGo(const WatchedLine& w) { EffectIfOn(w, effect::kRumble); }
+void Cinema(const WatchedLine& w) { PlayIfOn(w, sounds::kCinema); }
+void Hail(const WatchedLine& w) { PlayIfOn(w, sounds::kHail); }
+void GreetingsHuman(const WatchedLine& w) { PlayIfOn(w, sounds::kHuman); }
+
+// The game lines in order of precedence: the first rule a line matches is
+// the one that acts on it.
+constexpr LineRule kLineRules[] = {
+    {t::kPortLine, {}, PortLine},
+    {t::kLongRange, {}, LongRange},
+    {t::kTraders, {}, Traders},
+    {t::kFerrengi, {}, Traders},
+    {t::kAliens, {}, Traders},
+    {t::kMines, t::kNotYours, Mines},
+    {t::kPlanets, {}, Planets},
+    {t::kBlastingOff, {}, BlastingOff},
+    {t::kTranswarp, {}, Transwarp},
+    {t::kYouBring, {}, YouBring},
+    {t::kSecurityCode, {}, SecurityCode},
+    {t::kYouLost, {}, PhaserShot},
+    {t::kYouLaunch, {}, PhaserShot},
+    {t::kAttack, {}, Battle},
+    {t::kTheBattle, {}, Battle},
+    {t::kShips, {}, Ships},
+    {t::kTheGrizzled, {}, Grizzled},
+    {t::kExpansion, {}, Expansion},
+    {t::kQuasarBlast, {}, Blast},
+    {t::kPhotonLaunched, {}, Blast},
+    {t::kAsYouGo, {}, AsYouGo},
+    {t::kAlfred, {}, Cinema},
+    {t::kPornamou, {}, Cinema},
+    {t::kTheNimo, {}, Cinema},
+    {t::kFor, {}, ForLine},
+    {t::kLifeSupport, {}, LifeSupport},
+    {t::kEnterMessage, {}, Hail},
+    {t::kSendRadio, {}, Hail},
+    {t::kDisruptor, {}, Disruptor},
+    {t::kGreetingsHuman, {}, GreetingsHuman},
+    {t::kBusted, {}, PortBust},
+    {t::kSuddenlyBusted, {}, PortBust},
+};
 
 }  // namespace
 
@@ -348,12 +324,24 @@ bool PassesTriggerFilter(std::string_view line) {
   return !start.empty() && t::kTriggerFilter.find(start) != std::string_view::npos;
 }
 
+std::span<const LineRule> LineRules() { return kLineRules; }
+
+const LineRule* FindLineRule(std::string_view line) {
+  for (const LineRule& rule : kLineRules) {
+    if (!StartsWith(line, rule.start)) continue;
+    if (!rule.ending.empty() && !EndsWith(line, rule.ending)) continue;
+    return &rule;
+  }
+  return nullptr;
+}
+
 void LineWatcher(Program& program, const std::string& line) {
   const bool offline = program.machine.serial().CarrierLost();
   if (!PassesTriggerFilter(line)) return;
-  const int row = program.machine.display.cursor_row();
-  const WatchedLine watched{program, line, row, IconReferenceY(row), offline};
-  Dispatch(watched);
+  const LineRule* rule = FindLineRule(line);
+  if (rule == nullptr) return;
+  const WatchedLine watched{program, line, program.machine.display.cursor_row(), offline};
+  rule->action(watched);
 }
 
 }  // namespace kz

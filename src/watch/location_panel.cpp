@@ -3,6 +3,7 @@
 #include <string>
 
 #include "context/program.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 #include "ui/panel_tile.h"
 
@@ -12,12 +13,7 @@ namespace {
 
 namespace t = watch_texts;
 
-constexpr int kPanelLeft = 285;
-constexpr int kPanelTop = 205;
-constexpr int kPanelRight = 636;
-constexpr int kPanelBottom = 293;
-constexpr int kTileSeedX = 290;
-constexpr int kTileSeedY = 210;
+constexpr console::Rect kPanel = console::kLocationPanel;
 
 constexpr int kListTop = 206;
 constexpr int kMiddleTop = 214;
@@ -67,7 +63,7 @@ void LocationPanel(Program& program) {
   if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
   CursorGuard cursor(display);
-  display.FilledBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kLightGrey);
+  display.FilledBox(kPanel.left, kPanel.top, kPanel.right, kPanel.bottom, kLightGrey);
 
   const PanelList list = PanelListFor(program.watch.PromptState);
   int x = list.left_x;
@@ -91,8 +87,9 @@ void LocationPanel(Program& program) {
 void TiledLocationPanel(Program& program) {
   if (!program.terminal.ConsoleShown()) return;
   Display& display = program.machine.display;
-  display.Box(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kDarkGrey);
-  display.FloodFillPattern(kTileSeedX, kTileSeedY, PanelPattern(), kDarkGrey);
+  display.Box(kPanel.left, kPanel.top, kPanel.right, kPanel.bottom, kDarkGrey);
+  display.FloodFillPattern(console::kLocationPanelSeedX, console::kLocationPanelSeedY,
+                           PanelPattern(), kDarkGrey);
 }
 
 }  // namespace kz

@@ -11,6 +11,7 @@
 #include "context/program.h"
 #include "core/scrollback.h"
 #include "sound/sound.h"
+#include "ui/console_layout.h"
 #include "ui/graphics.h"
 #include "universe/universe.h"
 #include "watch/location_panel.h"
@@ -25,8 +26,6 @@ namespace t = watch_texts;
 using Work = PromptTransition::Work;
 
 // The console's last-move field.
-constexpr int kLastMoveX = 183;
-constexpr int kLastMoveY = 272;
 constexpr size_t kLastMoveWidth = 11;
 
 // The list part of the game's warps line ("Warps to Sector(s) :  2 - (3)")
@@ -208,8 +207,8 @@ std::string LastMoveText(std::string_view move) {
 
 void DrawLastMove(Program& program) {
   if (!program.terminal.ConsoleShown()) return;
-  GraphicsPrint(program.machine.display, 0, LastMoveText(program.vars[kLastMoveVar]), kLastMoveX,
-                kLastMoveY, kYellow, kCyan, 8);
+  GraphicsPrint(program.machine.display, 0, LastMoveText(program.vars[kLastMoveVar]),
+                console::kLastPathTextX, console::kLastPathTextY, kYellow, kCyan, 8);
 }
 
 // At a "Warps to" line: the sector of the newest sector header is where the

@@ -1,5 +1,7 @@
 #include "watch/watch_client.h"
 
+#include "context/program.h"
+#include "core/terminal.h"
 #include "watch/line_watcher.h"
 #include "watch/prompt_watcher.h"
 
@@ -19,6 +21,10 @@ class WatcherClient : public TerminalClient {
   }
   void FifteenthCharacter(Program& program, const std::string&) override {
     FlavourWatcher(program);
+  }
+  // The computer prompt prints lines wider than the screen.
+  bool CutsLongLines(const Program& program) const override {
+    return program.watch.PromptState == kComputerPrompt;
   }
 };
 

@@ -46,6 +46,13 @@ class ObservedClient : public TerminalClient {
     Heard(names_.quiet, line);
     client_->QuietLine(program, quiet_mode, line);
   }
+  // Passed on unheard: the observers' lists name the calls above only.
+  void FifteenthCharacter(Program& program, const std::string& line) override {
+    client_->FifteenthCharacter(program, line);
+  }
+  bool CutsLongLines(const Program& program) const override {
+    return client_->CutsLongLines(program);
+  }
 
  private:
   void Heard(const char* call, const std::string& line) {

@@ -70,6 +70,32 @@ TEST_F(StatusPromptTest, PromptIsAlwaysOnLightBlue) {
       ASSERT_EQ(host_->Pixel(x, y), expected.Pixel(0, x, y)) << x << "," << y;
 }
 
+// The program's questions use the default style: yellow prompt, black text
+// on the light-blue field, drawn exactly as those colours given one by one.
+TEST_F(StatusPromptTest, TheQuestionStyleIsYellowAndBlackOnLightBlue) {
+  const std::string prompt = "Sector?";
+  auto screen_before_enter = [&](bool styled) {
+    Type({"4", "2", kEnter});
+    std::string answer;
+    // The host's copy shows the status line just before Enter was read.
+    std::vector<int> pixels;
+    if (styled)
+      StatusPrompt(program(), prompt, answer, 2);
+    else
+      StatusPrompt(program(), prompt, answer, 2, kYellow, kBlack, kLightBlue, 0);
+    EXPECT_EQ(answer, "42");
+    for (int y = 336; y <= 344; ++y)
+      for (int x = 4; x <= 634; ++x) pixels.push_back(host_->Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<int> loose = screen_before_enter(false);
+  const std::vector<int> styled = screen_before_enter(true);
+  EXPECT_EQ(styled, loose);
+  EXPECT_EQ(kQuestionStyle.prompt_colour, kYellow);
+  EXPECT_EQ(kQuestionStyle.text_colour, kBlack);
+  EXPECT_EQ(kQuestionStyle.background_colour, kLightBlue);
+}
+
 struct EditCase {
   const char* name;
   std::vector<std::string> keys;
