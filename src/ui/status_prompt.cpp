@@ -62,14 +62,6 @@ std::string EditField(Program& program, int max_length, int row, int column, int
 }
 
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
-                  int prompt_colour, int text_colour, int background_colour, int sound_flag,
-                  bool masked, bool digits_only) {
-  StatusPrompt(program, prompt, target, max_length,
-               PromptStyle{prompt_colour, text_colour, background_colour}, sound_flag, masked,
-               digits_only);
-}
-
-void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   const PromptStyle& style, int sound_flag, bool masked, bool digits_only) {
   if (sound_flag == 1) PlayEffect(program, kAttentionEffect);
   Display& display = program.machine.display;

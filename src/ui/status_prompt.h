@@ -30,11 +30,6 @@ inline constexpr PromptStyle kQuestionStyle{};
 void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
                   const PromptStyle& style = kQuestionStyle, int sound_flag = 0,
                   bool masked = false, bool digits_only = false);
-// The same with the three colours given one by one (the program itself asks
-// every question through a PromptStyle).
-void StatusPrompt(Program& program, std::string_view prompt, std::string& target, int max_length,
-                  int prompt_colour, int text_colour, int background_colour, int sound_flag,
-                  bool masked = false, bool digits_only = false);
 
 // Reads a line of at most max_length printable characters at the text cell
 // (row, column), starting empty, echoing in colour_value (128 + c draws by

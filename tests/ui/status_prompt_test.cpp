@@ -32,7 +32,7 @@ TEST_F(StatusPromptTest, LaysOutThePromptAndFieldOnTheStatusLine) {
   display().SetCursor(7, 12);
   std::string answer = "old";
   Type({"1", "2", "3", "4", kEnter});
-  StatusPrompt(program(), prompt, answer, 4, 14, 0, 9, 0);
+  StatusPrompt(program(), prompt, answer, 4, PromptStyle{14, 0, 9}, 0);
   EXPECT_EQ(answer, "1234");
 
   // Just before Enter: X = (623 - 240 - 32) / 2 = 175.5, rounded to 176; the
@@ -57,7 +57,7 @@ TEST_F(StatusPromptTest, LaysOutThePromptAndFieldOnTheStatusLine) {
 TEST_F(StatusPromptTest, PromptIsAlwaysOnLightBlue) {
   Type({"y", kEnter});
   std::string answer;
-  StatusPrompt(program(), "Sure?", answer, 1, 14, 15, 1, 0);
+  StatusPrompt(program(), "Sure?", answer, 1, PromptStyle{14, 15, 1}, 0);
   EXPECT_EQ(answer, "y");
   // X = (623 - 40 - 8) / 2 = 287.5, rounded to 288; text column 44.
   Display expected;
@@ -71,7 +71,7 @@ TEST_F(StatusPromptTest, PromptIsAlwaysOnLightBlue) {
 }
 
 // The program's questions use the default style: yellow prompt, black text
-// on the light-blue field, drawn exactly as those colours given one by one.
+// on the light-blue field, drawn exactly as a style of those colours.
 TEST_F(StatusPromptTest, TheQuestionStyleIsYellowAndBlackOnLightBlue) {
   const std::string prompt = "Sector?";
   auto screen_before_enter = [&](bool styled) {
@@ -82,7 +82,7 @@ TEST_F(StatusPromptTest, TheQuestionStyleIsYellowAndBlackOnLightBlue) {
     if (styled)
       StatusPrompt(program(), prompt, answer, 2);
     else
-      StatusPrompt(program(), prompt, answer, 2, kYellow, kBlack, kLightBlue, 0);
+      StatusPrompt(program(), prompt, answer, 2, PromptStyle{kYellow, kBlack, kLightBlue}, 0);
     EXPECT_EQ(answer, "42");
     for (int y = 336; y <= 344; ++y)
       for (int x = 4; x <= 634; ++x) pixels.push_back(host_->Pixel(x, y));
@@ -109,7 +109,7 @@ TEST_P(EditKeys, Answer) {
   const EditCase& c = GetParam();
   Type(c.keys);
   std::string answer = "preset";
-  StatusPrompt(program(), "Name:", answer, 4, 14, 0, 9, 0);
+  StatusPrompt(program(), "Name:", answer, 4, PromptStyle{14, 0, 9}, 0);
   EXPECT_EQ(answer, c.answer);
   EXPECT_EQ(Beeps(), c.beeps);
 }
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatusPromptTest, BackspaceErasesTheLastCharacter) {
   Type({"a", "b", kBackspace, kEnter});
   std::string answer;
-  StatusPrompt(program(), "Name:", answer, 4, 14, 0, 9, 0);
+  StatusPrompt(program(), "Name:", answer, 4, PromptStyle{14, 0, 9}, 0);
   EXPECT_EQ(answer, "a");
   // Just before Enter the field shows "a" alone.
   Display expected;
@@ -148,7 +148,7 @@ TEST_F(StatusPromptTest, BackspaceErasesTheLastCharacter) {
 TEST_F(StatusPromptTest, SoundFlagPlaysTheAttentionSound) {
   Type({kEnter});
   std::string answer;
-  StatusPrompt(program(), "Name:", answer, 4, 14, 0, 9, 1);
+  StatusPrompt(program(), "Name:", answer, 4, PromptStyle{14, 0, 9}, 1);
   EXPECT_EQ(log_, (std::vector<SoundEvent>{Tone(3500, 49), Tone(3000, 50), Tone(4000, 49)}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(StatusPromptTest, ConsolePanelFieldIsClearedInCyan) {
 
 TEST_F(StatusPromptTest, RunningOutOfScriptedKeysEndsTheRun) {
   std::string answer;
-  EXPECT_THROW(StatusPrompt(program(), "Name:", answer, 4, 14, 0, 9, 0), ScriptEnded);
+  EXPECT_THROW(StatusPrompt(program(), "Name:", answer, 4, PromptStyle{14, 0, 9}, 0), ScriptEnded);
 }
 
 }  // namespace
