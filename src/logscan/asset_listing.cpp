@@ -69,7 +69,7 @@ std::string Header(int width) {
 // The sector width of a section line: the found, fighter and mine entries
 // of a 5-column game end their key in column 5 and have a blank after it;
 // the planet entries hold a five-digit sector in characters 1-6; the fleet
-// lines in characters 5-9.
+// lines in characters 6-10 (and every column after it one further right).
 int LineWidth(std::string_view line, const Section& section) {
   switch (section.field) {
     case Field::kPlanets: {
@@ -77,7 +77,7 @@ int LineWidth(std::string_view line, const Section& section) {
       return number.size() == 5 && number.find(' ') == std::string::npos ? 5 : 4;
     }
     case Field::kShip:
-      return line.size() >= 5 && logscan::IsDigit(line[4]) ? 5 : 4;
+      return line.size() >= 10 && logscan::IsDigit(line[9]) ? 5 : 4;
     default:
       return LineSectorWidth(line);
   }
@@ -87,7 +87,7 @@ int LineWidth(std::string_view line, const Section& section) {
 std::string_view KeyField(std::string_view line, const Section& section, int from) {
   if (from == 4) return Mid(line, section.key_column, 4);
   if (section.field == Field::kPlanets) return Mid(line, 1, 6);
-  return section.field == Field::kShip ? Mid(line, 5, 5) : Mid(line, section.key_column, 5);
+  return Mid(line, section.key_column, 5);
 }
 
 class AssetTable {
@@ -126,7 +126,7 @@ class AssetTable {
         break;
       }
       case Field::kShip:
-        asset.ship = PadCut(Mid(line, 37, 8), 8);
+        asset.ship = PadCut(Mid(line, 37 + shift, 8), 8);
         break;
       case Field::kFighters:
         asset.fighters = PadCut(Mid(line, 12 + shift, 5), 5);

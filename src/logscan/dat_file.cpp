@@ -106,13 +106,18 @@ void WritePlanetList(DatWriter& out, const ScanList& list, std::string_view titl
   if (list.count < list.size()) out.Line("");
 }
 
+// A fleet entry of a five-digit sector: it reaches column 10.
+bool FleetEntryIsWide(std::string_view entry) {
+  return entry.size() >= 10 && logscan::IsDigit(entry[9]);
+}
+
 void WriteFleet(DatWriter& out, const ScanList& list) {
   if (list.Entry(1).empty()) {
     out.Line(text::kNoShips);
     return;
   }
   for (size_t i = 1; i <= list.size() && !list.Entry(i).empty(); ++i)
-    out.Line(Mid(list.Entry(i), 1, 74));
+    out.Line(Mid(list.Entry(i), 1, 74 + (FleetEntryIsWide(list.Entry(i)) ? 1 : 0)));
 }
 
 void WriteInventory(DatWriter& out, const ScanList& list) {

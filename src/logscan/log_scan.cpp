@@ -401,22 +401,24 @@ void ShipInventory(LineSource& log, StatsScan& scan) {
 
 // A fleet line as the .DAT keeps it: the ship's type text starts 3 after the
 // rightmost digit at or after character 40; a line without one gives an
-// empty entry.
-std::string FleetEntry(std::string_view line) {
+// empty entry. In a 5-column game a line whose sector reaches column 10 has
+// every column one further right, and its entry too.
+std::string FleetEntry(std::string_view line, int sector_width) {
+  const size_t s = sector_width == 5 && line.size() >= 10 && IsDigit(line[9]) ? 1 : 0;
   size_t v = line.size();
   while (v >= 40 && !IsDigit(line[v - 1])) --v;
   if (v < 40) return {};
   std::string ship(Mid(line, v + 3));
   if (ship.size() < 20) ship.resize(20, ' ');
-  std::string entry(Mid(line, 1, 9));
+  std::string entry(Mid(line, 1, 9 + s));
   entry += ' ';
-  entry += Mid(line, 12, 25);
+  entry += Mid(line, 12 + s, 25);
   entry += ' ';
   entry += ship;
   entry += "   ";
-  entry += Mid(line, 36, 4);
+  entry += Mid(line, 36 + s, 4);
   entry += "    ";
-  entry += Mid(line, 44, 4);
+  entry += Mid(line, 44 + s, 4);
   return entry;
 }
 
@@ -432,7 +434,7 @@ void Fleet(LineSource& log, StatsScan& scan) {
   scan.fleet.Empty();
   while (auto next = log.Next()) {
     if (next->empty()) break;
-    guard.Store(scan.fleet, FleetEntry(*next), kFleetListSize);
+    guard.Store(scan.fleet, FleetEntry(*next, scan.sector_width), kFleetListSize);
   }
 }
 

@@ -108,6 +108,12 @@ TEST(AssetListing, LinesOfEitherWidthInEitherListing) {
                                 "12345  Edge",
                                 "",
                                 kDashes,
+                                "** Fleet Location:",
+                                "",
+                                "   1 21068 Enterprise                Imperial StarShip        12",
+                                "   2   41 Tin Can                   Scout Marauder",
+                                "",
+                                kDashes,
                                 "** You Have These Deployed Fighters:",
                                 "",
                                 PadCut("  41        2500  Personal", 64),
@@ -133,16 +139,16 @@ TEST(AssetListing, LinesOfEitherWidthInEitherListing) {
   EXPECT_EQ((std::vector<std::string>{lines.begin() + 2, lines.end() - 2}),
             (std::vector<std::string>{
                 "   40 : 0 :    :          :       :     :     :",
-                "   41 :   : 01 :          :  2500 :  25 :     :",
+                "   41 :   : 01 : Scout Ma :  2500 :  25 :     :",
                 "12345 : 0 : 01 :          :       :     :     :",
-                "21068 :   :    :          :   300 :     :     :",
+                "21068 :   :    : Imperial :   300 :     :     :",
                 "27494 :   :    :          :       :   7 :     :",
             }));
   // A 4-column listing reads its own lines as it always did.
   std::vector<std::string> narrow = SectorLines(Listing(dat));
   ASSERT_GE(narrow.size(), 2u);
   EXPECT_EQ(narrow[0], "  40 : 0 :    :          :       :     :     :");
-  EXPECT_EQ(narrow[1], "  41 :   : 01 :          :  2500 :  25 :     :");
+  EXPECT_EQ(narrow[1], "  41 :   : 01 : Scout Ma :  2500 :  25 :     :");
 }
 
 TEST(AssetListing, SectorsInAscendingOrderUpTo5000) {

@@ -517,6 +517,20 @@ TEST(LogScan, OwnPlanetsOfFiveDigitSectorsLeaveTheFoundList) {
             (std::vector<std::string>{WideFound("12346", " (M) Theirs", ": 7 - 9"), ""}));
 }
 
+TEST(LogScan, FleetLinesOfFiveDigitSectors) {
+  const std::string log =
+      Crlf({"<Transport to Ship>", "", "Ship Sect  Name", "---- ----  ----",
+            "   1 21068  Enterprise                12    1500  Imperial StarShip",
+            "   2   297  Tin Can                    1       2  Scout", ""});
+  const std::vector<std::string> wide = {
+      "   1 21068 Enterprise                Imperial StarShip        12    1500",
+      "   2   297 Tin Can                   Scout                     1       2", ""};
+  EXPECT_EQ(Section(Scan(log, "", kWideSize).dat, "** Fleet Location:"), wide);
+  // A 4-column game cuts the column a five-digit sector reaches, as before.
+  EXPECT_EQ(Section(Scan(log).dat, "** Fleet Location:")[0],
+            "   1 2106  Enterprise               Imperial StarShip         1     150");
+}
+
 TEST(LogScan, FightersAndMinesOfFiveDigitSectors) {
   const std::string log =
       kFightersTitle + "\r\n" +
