@@ -32,9 +32,10 @@ namespace {
 constexpr size_t kLogBytes = size_t{100} << 20;
 
 // One stretch of play: moves through sector displays with planets, ports and
-// traders, port reports, a fighter report, now and then the scans.
-std::string Stretch(unsigned n) {
-  const std::string sector = std::to_string(1 + n % 997);
+// traders, port reports, a fighter report, now and then the scans; its
+// sectors from 1 to `sectors` (997 for the ordinary log).
+std::string Stretch(unsigned n, unsigned sectors = 997) {
+  const std::string sector = std::to_string(1 + n % sectors);
   std::string text;
   auto line = [&](const std::string& s) { text += s + "\r\n"; };
   line("Command [TL=00:00:00]:[" + sector + "] (?=Help)? M");
@@ -79,8 +80,10 @@ std::string Stretch(unsigned n) {
 
 class LogFile {
  public:
-  LogFile() {
-    if (!kzbench::Args().input.empty()) {
+  // The generated log of a universe of `sectors` sectors (or the --input
+  // file for the ordinary one).
+  explicit LogFile(unsigned sectors = 997) {
+    if (sectors == 997 && !kzbench::Args().input.empty()) {
       path_ = kzbench::Args().input;
       owned_ = false;
       std::error_code error;
@@ -94,7 +97,7 @@ class LogFile {
     std::ofstream out(path_, std::ios::binary);
     size_t written = 0;
     for (unsigned n = 0; written < kLogBytes; ++n) {
-      std::string stretch = Stretch(n);
+      std::string stretch = Stretch(n, sectors);
       out << stretch;
       written += stretch.size();
     }
@@ -114,6 +117,13 @@ class LogFile {
 
 const LogFile& Log() {
   static const LogFile log;
+  return log;
+}
+
+// The same play in a 20,000-sector game: nearly every sector five digits.
+constexpr int kWideUniverse = 20000;
+const LogFile& WideLog() {
+  static const LogFile log(19997);
   return log;
 }
 
@@ -152,10 +162,11 @@ BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond);
 
 // The scan as the program runs it: the log mapped, the screens found on
 // `threads` threads (0: one per idle processor, as the program chooses).
-void ScanMapped(benchmark::State& state, unsigned threads) {
-  const LogFile& log = Log();
+void ScanMapped(benchmark::State& state, unsigned threads, bool wide = false) {
+  const LogFile& log = wide ? WideLog() : Log();
+  const int size = wide ? kWideUniverse : 1000;
   kz::UniverseTables universe;
-  kz::CreateBustedTable(universe, 1000);
+  kz::CreateBustedTable(universe, size);
   for (auto _ : state) {
     kz::MappedFile mapped;
     if (!mapped.Open(log.path())) {
@@ -163,7 +174,7 @@ void ScanMapped(benchmark::State& state, unsigned threads) {
       return;
     }
     kz::StatsScan scan;
-    kz::ScanLogText(mapped.text(), scan, universe, 1000,
+    kz::ScanLogText(mapped.text(), scan, universe, size,
                     threads != 0 ? threads : kz::IdleProcessors());
     benchmark::DoNotOptimize(scan.found.data());
   }
@@ -173,6 +184,8 @@ void BM_ScanLog(benchmark::State& state) { ScanMapped(state, 0); }
 BENCHMARK(BM_ScanLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ScanLogOneThread(benchmark::State& state) { ScanMapped(state, 1); }
 BENCHMARK(BM_ScanLogOneThread)->Unit(benchmark::kMillisecond);
+void BM_ScanLogWideOneThread(benchmark::State& state) { ScanMapped(state, 1, true); }
+BENCHMARK(BM_ScanLogWideOneThread)->Unit(benchmark::kMillisecond);
 
 // The scan line by line through LineReader, as for a log that cannot be
 // mapped.

@@ -28,7 +28,7 @@ enum class Field { kPort, kPlanets, kShip, kFighters, kArmid, kLimpet };
 
 struct Section {
   size_t skip;        // lines skipped after the header
-  size_t key_column;  // where the 4-character sector key stands
+  size_t key_column;  // where the sector key of a 4-column line stands
   size_t end_column;  // the end line holds end_text here
   std::string_view end_text;
   Field field;
@@ -51,18 +51,59 @@ struct AssetLine {
   std::string limpet = "   ";
 };
 
-std::string Separator(char arrow) {
-  std::string line(kAssetLineLength, '=');
-  for (size_t column : kArrowColumns) line[column - 1] = arrow;
+// In a 5-column listing every column after the sector key is one further
+// right.
+std::string Separator(char arrow, int width) {
+  const size_t extra = static_cast<size_t>(width) - 4;
+  std::string line(kAssetLineLength + extra, '=');
+  for (size_t column : kArrowColumns) line[column - 1 + (column > 2 ? extra : 0)] = arrow;
   return line;
+}
+
+std::string Header(int width) {
+  std::string header(text::kAssetHeader);
+  if (width == 5) header.insert(3, " ");
+  return header;
+}
+
+// The sector width of a section line: the found, fighter and mine entries
+// of a 5-column game end their key in column 5 and have a blank after it;
+// the planet entries hold a five-digit sector in characters 1-6; the fleet
+// lines in characters 6-10 (and every column after it one further right).
+int LineWidth(std::string_view line, const Section& section) {
+  switch (section.field) {
+    case Field::kPlanets: {
+      const std::string number = Trim(Mid(line, 1, 6));
+      return number.size() == 5 && number.find(' ') == std::string::npos ? 5 : 4;
+    }
+    case Field::kShip:
+      return line.size() >= 10 && logscan::IsDigit(line[9]) ? 5 : 4;
+    default:
+      return LineSectorWidth(line);
+  }
+}
+
+// The sector key text of a line of width `from`.
+std::string_view KeyField(std::string_view line, const Section& section, int from) {
+  if (from == 4) return Mid(line, section.key_column, 4);
+  if (section.field == Field::kPlanets) return Mid(line, 1, 6);
+  return Mid(line, section.key_column, 5);
 }
 
 class AssetTable {
  public:
+  explicit AssetTable(int width) : width_(width) {}
+
   // Updates one field of the key's sector; false when the sector is new and
   // the table is full.
   bool Update(std::string_view line, const Section& section) {
-    std::string key = PadCut(Mid(line, section.key_column, 4), 4);
+    // A 4-column line of a 4-column listing keeps its key as it stands;
+    // other keys are right-aligned in the listing's width.
+    const int from = LineWidth(line, section);
+    const size_t shift = static_cast<size_t>(from) - 4;
+    std::string key = from == 4 && width_ == 4
+                          ? PadCut(KeyField(line, section, from), 4)
+                          : RightAlign(Trim(KeyField(line, section, from)), width_);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
       if (lines_.size() >= kAssetSectors) return false;
@@ -85,16 +126,16 @@ class AssetTable {
         break;
       }
       case Field::kShip:
-        asset.ship = PadCut(Mid(line, 37, 8), 8);
+        asset.ship = PadCut(Mid(line, 37 + shift, 8), 8);
         break;
       case Field::kFighters:
-        asset.fighters = PadCut(Mid(line, 12, 5), 5);
+        asset.fighters = PadCut(Mid(line, 12 + shift, 5), 5);
         break;
       case Field::kArmid:
-        asset.armid = PadCut(Mid(line, 14, 3), 3);
+        asset.armid = PadCut(Mid(line, 14 + shift, 3), 3);
         break;
       case Field::kLimpet:
-        asset.limpet = PadCut(Mid(line, 14, 3), 3);
+        asset.limpet = PadCut(Mid(line, 14 + shift, 3), 3);
         break;
     }
     return true;
@@ -106,26 +147,32 @@ class AssetTable {
       out += text;
       out += kLineEnd;
     };
-    line(text::kAssetHeader);
-    line(Separator(kDownArrow));
+    line(Header(width_));
+    line(Separator(kDownArrow, width_));
     for (const auto& [key, a] : lines_)
       line(key + " : " + a.port + " : " + a.planets + " : " + a.ship + " : " + a.fighters + " : " +
            a.armid + " : " + a.limpet + " :");
-    line(Separator(kUpArrow));
-    line(text::kAssetHeader);
+    line(Separator(kUpArrow, width_));
+    line(Header(width_));
     return out;
   }
 
   int size() const { return static_cast<int>(lines_.size()); }
 
  private:
+  int width_;
   std::map<std::string, AssetLine> lines_;  // ordered by the key text
 };
 
 // A line counts when its key, leading blanks removed, reads as a number
 // other than 0.
 bool KeyIsSector(std::string_view line, const Section& section) {
-  return ParseInt(TrimLeft(Mid(line, section.key_column, 4))) != 0;
+  return ParseInt(TrimLeft(KeyField(line, section, LineWidth(line, section)))) != 0;
+}
+
+// How far right a line's columns after the key stand.
+size_t Shift(std::string_view line, const Section& section) {
+  return static_cast<size_t>(LineWidth(line, section)) - 4;
 }
 
 // Whether the line's update applies at all.
@@ -134,10 +181,10 @@ bool Counts(std::string_view line, const Section& section) {
     case Field::kPort:
       return Find(line, text::kClassPrefix) != 0;
     case Field::kFighters:
-      return KeyIsSector(line, section) && Mid(line, 11, 6) != "     1";
+      return KeyIsSector(line, section) && Mid(line, 11 + Shift(line, section), 6) != "     1";
     case Field::kArmid:
     case Field::kLimpet:
-      return KeyIsSector(line, section) && Mid(line, 14, 3) != "  1";
+      return KeyIsSector(line, section) && Mid(line, 14 + Shift(line, section), 3) != "  1";
     default:
       return KeyIsSector(line, section);
   }
@@ -158,8 +205,8 @@ bool RunSection(LineSource& dat, const Section& section, AssetTable& table, bool
 
 }  // namespace
 
-AssetListing AssetListingText(LineSource& dat) {
-  AssetTable table;
+AssetListing AssetListingText(LineSource& dat, int sector_width) {
+  AssetTable table(sector_width);
   AssetListing listing;
   while (auto next = dat.Next()) {
     std::string_view mark = Right(*next, 8);

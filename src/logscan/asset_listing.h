@@ -1,5 +1,6 @@
 #pragma once
-// The sector listing of assets (.AST): one 46-character line per sector
+// The sector listing of assets (.AST): one 46-character line (47 in a
+// 5-column game) per sector
 // named in the .DAT file's sections, in ascending sector order.
 
 #include <string>
@@ -16,6 +17,9 @@ struct AssetListing {
   bool overflow = false;  // more than kAssetSectors sectors: the rest are left out
 };
 
-AssetListing AssetListingText(LineSource& dat);
+// The listing of a game of `sector_width`-column sectors: its keys in that
+// width (every column after them one further right in a 5-column game); the
+// .DAT's lines are read in either width.
+AssetListing AssetListingText(LineSource& dat, int sector_width = 4);
 
 }  // namespace kz

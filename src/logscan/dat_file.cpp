@@ -23,10 +23,10 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 const std::string kDashes(78, '-');
 
-// The first 4 characters of a text read as a decimal number: leading blanks
-// skipped, a text that is not a number reads 0.
-int NumberAtStart(std::string_view entry) {
-  std::string_view field = Mid(entry, 1, 4);
+// The first `width` characters of a text read as a decimal number: leading
+// blanks skipped, a text that is not a number reads 0.
+int NumberAtStart(std::string_view entry, int width) {
+  std::string_view field = Mid(entry, 1, static_cast<size_t>(width));
   size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
   bool negative = i < field.size() && field[i] == '-';
@@ -48,6 +48,28 @@ class DatWriter {
   std::string out_;
 };
 
+// The sector key of an entry of the player's planet scans (the scan's line
+// without its first character) in the found list's width: a four-digit
+// sector stands in characters 2-5; a five-digit one is read wherever it
+// ends in characters 1-6.
+std::string OwnPlanetKey(std::string_view entry, int width) {
+  if (width == 4) return std::string(Mid(entry, 2, 4));
+  return RightAlign(Trim(Mid(entry, 1, 6)), static_cast<size_t>(width));
+}
+
+// A found entry of the previous .DAT in the game's width: a 4-column entry
+// gains a blank in front in a 5-column game, a 5-column one loses its
+// leading blank in a 4-column game. Empty for a five-digit entry in a
+// 4-column game (a sector beyond the universe, not read as before).
+std::string FoundEntryInWidth(std::string_view line, int width) {
+  const int from = FoundEntryWidth(line);
+  const size_t length = FoundEntryLength(width);
+  if (from == width) return PadCut(line, length);
+  if (width == 5) return PadCut(" " + std::string(line), length);
+  if (line[0] != ' ') return {};
+  return PadCut(line.substr(1), length);
+}
+
 void WriteFoundList(DatWriter& out, const StatsScan& scan) {
   const size_t in_use = FoundCount(scan);
   if (in_use == 0) {
@@ -59,11 +81,11 @@ void WriteFoundList(DatWriter& out, const StatsScan& scan) {
   std::unordered_set<std::string> own_sectors;
   for (const ScanList* list : {&scan.personal, &scan.corporate})
     for (const std::string& entry : list->entries)
-      if (entry.size() >= 5) own_sectors.emplace(Mid(entry, 2, 4));
+      if (entry.size() >= 5) own_sectors.emplace(OwnPlanetKey(entry, scan.sector_width));
   for (size_t i = 0; i < in_use; ++i) {
     const std::string& entry = scan.found[i];
     if (Contains(entry, text::kClass0) || Contains(entry, text::kClass9) ||
-        !own_sectors.contains(entry.substr(0, 4)))
+        !own_sectors.contains(entry.substr(0, static_cast<size_t>(scan.sector_width))))
       out.Line(entry);
   }
   if (in_use < kFoundEntries) out.Line("");
@@ -84,13 +106,18 @@ void WritePlanetList(DatWriter& out, const ScanList& list, std::string_view titl
   if (list.count < list.size()) out.Line("");
 }
 
+// A fleet entry of a five-digit sector: it reaches column 10.
+bool FleetEntryIsWide(std::string_view entry) {
+  return entry.size() >= 10 && logscan::IsDigit(entry[9]);
+}
+
 void WriteFleet(DatWriter& out, const ScanList& list) {
   if (list.Entry(1).empty()) {
     out.Line(text::kNoShips);
     return;
   }
   for (size_t i = 1; i <= list.size() && !list.Entry(i).empty(); ++i)
-    out.Line(Mid(list.Entry(i), 1, 74));
+    out.Line(Mid(list.Entry(i), 1, 74 + (FleetEntryIsWide(list.Entry(i)) ? 1 : 0)));
 }
 
 void WriteInventory(DatWriter& out, const ScanList& list) {
@@ -101,14 +128,14 @@ void WriteInventory(DatWriter& out, const ScanList& list) {
   for (size_t i = 1; i <= list.size() && !list.Entry(i).empty(); ++i) out.Line(list.Entry(i));
 }
 
-void WriteFighters(DatWriter& out, const ScanList& list) {
-  if (NumberAtStart(list.Entry(1)) == 0) {
+void WriteFighters(DatWriter& out, const ScanList& list, int width) {
+  if (NumberAtStart(list.Entry(1), width) == 0) {
     out.Line(text::kNoFightersFound);
     out.Line("");
     return;
   }
   size_t i = 1;
-  for (; i <= list.size() && NumberAtStart(list.Entry(i)) != 0; ++i) out.Line(list.Entry(i));
+  for (; i <= list.size() && NumberAtStart(list.Entry(i), width) != 0; ++i) out.Line(list.Entry(i));
   if (i <= list.size()) out.Line(list.Entry(i));
   out.Line(list.Entry(list.size()));
 }
@@ -163,16 +190,19 @@ size_t BustedLineWidth(std::string_view line) {
 void MergePreviousDat(LineSource& dat, StatsScan& scan, UniverseTables& universe,
                       int universe_size) {
   bool warned = false;
+  scan.sector_width = SectorWidthFor(universe_size);
+  const size_t identity_length = 32 + static_cast<size_t>(scan.sector_width);
   while (auto next = dat.Next()) {
     if (Right(*next, 8) == text::kFoundMark) {
       if (!dat.Next()) return;
       while (auto line = dat.Next()) {
         if (line->empty() || Mid(*line, 4, 4) == "None" || line->starts_with("--")) break;
         if (!FoundInUse(*line)) continue;  // not an entry: it would never be written
-        std::string entry = PadCut(*line, kFoundEntryLength);
-        std::string_view identity = std::string_view(entry).substr(0, 36);
+        std::string entry = FoundEntryInWidth(*line, scan.sector_width);
+        if (entry.empty()) continue;
+        std::string_view identity = std::string_view(entry).substr(0, identity_length);
         auto known = std::find_if(scan.found.begin(), scan.found.end(), [&](const std::string& e) {
-          return FoundInUse(e) && std::string_view(e).substr(0, 36) == identity;
+          return FoundInUse(e) && std::string_view(e).substr(0, identity_length) == identity;
         });
         if (known != scan.found.end()) continue;
         auto free = std::find_if(scan.found.begin(), scan.found.end(),
@@ -204,8 +234,9 @@ void MergePreviousDat(LineSource& dat, StatsScan& scan, UniverseTables& universe
 
 void SortFoundList(StatsScan& scan) {
   auto end = scan.found.begin() + static_cast<std::ptrdiff_t>(FoundCount(scan));
-  std::stable_sort(scan.found.begin(), end, [](const std::string& a, const std::string& b) {
-    return std::string_view(a).substr(0, 4) < std::string_view(b).substr(0, 4);
+  const size_t width = static_cast<size_t>(scan.sector_width);
+  std::stable_sort(scan.found.begin(), end, [width](const std::string& a, const std::string& b) {
+    return std::string_view(a).substr(0, width) < std::string_view(b).substr(0, width);
   });
 }
 
@@ -260,7 +291,7 @@ std::string DatFileText(const StatsScan& scan, const UniverseTables& universe, i
 
   out.Line(text::kFightersHeader);
   out.Line("");
-  WriteFighters(out, scan.fighters);
+  WriteFighters(out, scan.fighters, scan.sector_width);
   out.Line(kDashes);
 
   out.Line(text::kArmidHeader);

@@ -70,28 +70,30 @@ void PlanetScan(LineSource& log, std::string w, ScanList& list, StatsScan& scan)
   list.Store(w.starts_with(text::kNoPlanets) ? std::string_view(w) : Tail(w, 2), kPlanetListSize);
 }
 
-// The width of a sector key.
-constexpr size_t kSectorKeyWidth = 4;
+// The widest sector key (a 5-column game's).
+constexpr size_t kWidestSectorKey = 5;
 
 // The sector of a sector display's first line ("Sector  : 297 in ..."): the
 // text from 2 characters after the first ":" to the first " in ". Empty when
-// the line lacks either part or the text does not fit the 4-character key.
-std::string SectorKeyOfDisplay(std::string_view line) {
+// the line lacks either part or the text does not fit the key of the game's
+// sector width.
+std::string SectorKeyOfDisplay(std::string_view line, int sector_width) {
+  const size_t key_width = sector_width == 5 ? kWidestSectorKey : 4;
   // A display's first line opens with "Sector  :", so its first ":" is known.
   size_t colon =
       line.starts_with(text::kSectorDisplay) ? text::kSectorDisplay.size() - 1 : line.find(':');
   if (colon == std::string_view::npos || colon + 2 > line.size()) return {};
   size_t start = colon + 2;
   // A " in " further on than this leaves a number too long for the key.
-  constexpr size_t kReach = kSectorKeyWidth + text::kSectorIn.size();
+  constexpr size_t kReach = kWidestSectorKey + text::kSectorIn.size();
   size_t in = line.substr(start, kReach).find(text::kSectorIn);
   if (in == std::string_view::npos) return {};
   in += start;
   std::string_view number = line.substr(start, in - start);
-  if (number.empty() || number.size() > kSectorKeyWidth) return {};
+  if (number.empty() || number.size() > key_width) return {};
   if (number.find_first_not_of(' ') == std::string_view::npos) return {};
   // Right-aligned in the key's width, as RightAlign would give it.
-  std::string key(kSectorKeyWidth, ' ');
+  std::string key(key_width, ' ');
   std::copy(number.begin(), number.end(), key.end() - static_cast<std::ptrdiff_t>(number.size()));
   return key;
 }
@@ -110,10 +112,12 @@ bool IsSpecialPortLine(std::string_view line) {
          (line.ends_with(text::kSpecialPort) || line.ends_with(text::kStarDockPort));
 }
 
-// The sector key at the front of a found entry (at least 4 characters).
-uint32_t FoundKey(std::string_view entry) {
+// The last four characters of the sector key at the front of a found entry
+// (at least `sector_width` characters): equal keys give equal numbers, and
+// the entries they pick out are compared whole.
+uint32_t FoundKey(std::string_view entry, int sector_width) {
   uint32_t key;
-  std::memcpy(&key, entry.data(), sizeof key);
+  std::memcpy(&key, entry.data() + (sector_width - 4), sizeof key);
   return key;
 }
 
@@ -133,17 +137,19 @@ size_t NextKey(const uint32_t* keys, size_t from, size_t used, uint32_t key) {
 }
 
 // Adds a planet or port entry: an entry of the same identity (the first 36
-// characters) is replaced, unless the new one has no warps; a new identity
-// takes the first free entry. A full list keeps its 50 entries.
+// characters, one more in a 5-column game) is replaced, unless the new one
+// has no warps; a new identity takes the first free entry. A full list keeps
+// its 50 entries.
 void AddFound(StatsScan& scan, std::string_view entry, bool without_warps, LimitGuard& guard) {
-  const std::string_view identity = entry.substr(0, 36);
-  const uint32_t key = FoundKey(entry);
+  const size_t identity_length = 32 + static_cast<size_t>(scan.sector_width);
+  const std::string_view identity = entry.substr(0, identity_length);
+  const uint32_t key = FoundKey(entry, scan.sector_width);
   const size_t used = scan.found_keys_count;
   for (size_t i = 0; i < used; ++i) {
     i = NextKey(scan.found_keys.data(), i, used, key);
     if (i == used) break;
     std::string& old = scan.found[i];
-    if (std::string_view(old).substr(0, 36) == identity) {
+    if (std::string_view(old).substr(0, identity_length) == identity) {
       if (!without_warps) old.assign(entry);
       return;
     }
@@ -160,7 +166,8 @@ void AddFound(StatsScan& scan, std::string_view entry, bool without_warps, Limit
 // Rebuilds the packed keys of the found entries in use.
 void IndexFound(StatsScan& scan) {
   const size_t used = std::min(FoundCount(scan), scan.found_keys.size());
-  for (size_t i = 0; i < used; ++i) scan.found_keys[i] = FoundKey(scan.found[i]);
+  for (size_t i = 0; i < used; ++i)
+    scan.found_keys[i] = FoundKey(scan.found[i], FoundEntryWidth(scan.found[i]));
   scan.found_keys_count = used;
 }
 
@@ -171,8 +178,8 @@ struct SectorRead {
   bool overflow = false;  // more lines than the block holds
   bool has_warps = false;
   std::string key;  // empty: the display names no readable sector
-  // Its planets and special ports, kFoundEntryLength each, in a text shared
-  // by several displays.
+  // Its planets and special ports, FoundEntryLength(sector width) each, in a
+  // text shared by several displays.
   size_t entries_begin = 0;
   size_t entries_end = 0;
   size_t end = 0;  // where the line after the display starts (read ahead only)
@@ -200,11 +207,11 @@ struct ViewList {
 // b. Sector display: the lines up to the first empty line, kept in `block`
 // (a ScanList, or a ViewList when the lines stay put); planets and the
 // special ports in it become found-list entries, appended to `entries`, with
-// the display's warps. False, with the display left unread, when it has more
-// than `max_lines` lines.
+// the display's warps, their keys `sector_width` columns wide. False, with
+// the display left unread, when it has more than `max_lines` lines.
 template <class Lines, class Block>
 bool ReadSectorDisplay(Lines& log, std::string_view w, Block& block, SectorRead& read,
-                       std::string& entries, size_t max_lines) {
+                       std::string& entries, size_t max_lines, int sector_width) {
   read.overflow = false;
   read.has_warps = false;
   read.entries_begin = read.entries_end = entries.size();
@@ -216,7 +223,7 @@ bool ReadSectorDisplay(Lines& log, std::string_view w, Block& block, SectorRead&
     if (++lines > max_lines) return false;
     if (!block.Store(*next, kSectorBlockSize)) read.overflow = true;
   }
-  read.key = SectorKeyOfDisplay(block.Entry(1));
+  read.key = SectorKeyOfDisplay(block.Entry(1), sector_width);
   const std::string& key = read.key;
   if (key.empty()) return true;
 
@@ -253,7 +260,7 @@ bool ReadSectorDisplay(Lines& log, std::string_view w, Block& block, SectorRead&
     } else {
       entry += text::kNoWarpsFound;
     }
-    entry.resize(begin + kFoundEntryLength, ' ');
+    entry.resize(begin + FoundEntryLength(sector_width), ' ');
   }
   read.entries_end = entries.size();
   return true;
@@ -265,14 +272,16 @@ void ApplySectorDisplay(const SectorRead& read, std::string_view entries, StatsS
   LimitGuard guard(scan);
   if (read.overflow) guard.Warn();
   scan.current_sector_key = read.key;
-  for (size_t at = read.entries_begin; at < read.entries_end; at += kFoundEntryLength)
-    AddFound(scan, entries.substr(at, kFoundEntryLength), !read.has_warps, guard);
+  const size_t length = FoundEntryLength(scan.sector_width);
+  for (size_t at = read.entries_begin; at < read.entries_end; at += length)
+    AddFound(scan, entries.substr(at, length), !read.has_warps, guard);
 }
 
 void SectorDisplay(LineSource& log, std::string_view w, StatsScan& scan) {
   SectorRead read;
   std::string entries;
-  ReadSectorDisplay(log, w, scan.block, read, entries, std::numeric_limits<size_t>::max());
+  ReadSectorDisplay(log, w, scan.block, read, entries, std::numeric_limits<size_t>::max(),
+                    scan.sector_width);
   ApplySectorDisplay(read, entries, scan);
 }
 
@@ -284,17 +293,25 @@ void BustedAtPort(StatsScan& scan, UniverseTables& universe, int universe_size) 
   SetBusted(universe, sector, 1);
 }
 
+// The column a fighter or mine entry starts at in its scan's line: one
+// further left in a 5-column game, so that a five-digit sector ending where
+// a four-digit one ends is kept whole (and every column of the entry is one
+// further right).
+size_t DeploymentColumn(const StatsScan& scan) { return scan.sector_width == 5 ? 2 : 3; }
+
 // d. Deployed fighters: the lines of the player's and the corporation's
 // fighters, then the closing line ("No f..." or the "Total" line).
 void DeployedFighters(LineSource& log, StatsScan& scan) {
   LimitGuard guard(scan);
+  const size_t from = DeploymentColumn(scan);
+  const size_t length = kFighterEntryLength + 3 - from;
   ScanList& list = scan.fighters;
   list.Empty();
   std::string closing;  // stays empty when the log ends first
   while (auto next = log.Next()) {
     std::string_view line = *next;
     if (Contains(line, text::kCorp) || Contains(line, text::kPersonal))
-      guard.Store(list, PadCut(Tail(line, 3), kFighterEntryLength), kFighterListSize - 1);
+      guard.Store(list, PadCut(Tail(line, from), length), kFighterListSize - 1);
     if (line.starts_with(text::kNoFighters)) {
       list.count = 1;
       closing = line;
@@ -305,7 +322,7 @@ void DeployedFighters(LineSource& log, StatsScan& scan) {
       break;
     }
   }
-  list.Store(PadCut(Mid(closing, 3, 22), kFighterEntryLength), kFighterListSize);
+  list.Store(PadCut(Mid(closing, from, 25 - from), length), kFighterListSize);
 }
 
 // e. The game's current statistics, up to the first empty line.
@@ -348,6 +365,7 @@ void Statistics(LineSource& log, std::string_view w, StatsScan& scan) {
 // f. Armid or limpet mine scan.
 void MineScan(LineSource& log, ScanList& list, bool limpet, StatsScan& scan) {
   LimitGuard guard(scan);
+  const size_t from = DeploymentColumn(scan);
   list.Empty();
   std::string closing;  // stays empty when the log ends first
   bool ended = !log.Next() || !log.Next();
@@ -356,7 +374,7 @@ void MineScan(LineSource& log, ScanList& list, bool limpet, StatsScan& scan) {
     if (!next) break;
     std::string_view line = *next;
     if (Contains(line, text::kMineCorp) || Contains(line, text::kMinePersonal))
-      guard.Store(list, Tail(line, 3), kMineListSize - 1);
+      guard.Store(list, Tail(line, from), kMineListSize - 1);
     bool none = limpet
                     ? line.starts_with(text::kNoLimpets) || line.starts_with(text::kNoLimpetMines)
                     : line.starts_with(text::kNoArmids);
@@ -366,7 +384,7 @@ void MineScan(LineSource& log, ScanList& list, bool limpet, StatsScan& scan) {
       break;
     }
   }
-  list.Store(Tail(closing, 3), kMineListSize);
+  list.Store(Tail(closing, from), kMineListSize);
 }
 
 // g. Ship inventory: the lines after "<Info>" and the one after it, up to
@@ -383,22 +401,24 @@ void ShipInventory(LineSource& log, StatsScan& scan) {
 
 // A fleet line as the .DAT keeps it: the ship's type text starts 3 after the
 // rightmost digit at or after character 40; a line without one gives an
-// empty entry.
-std::string FleetEntry(std::string_view line) {
+// empty entry. In a 5-column game a line whose sector reaches column 10 has
+// every column one further right, and its entry too.
+std::string FleetEntry(std::string_view line, int sector_width) {
+  const size_t s = sector_width == 5 && line.size() >= 10 && IsDigit(line[9]) ? 1 : 0;
   size_t v = line.size();
   while (v >= 40 && !IsDigit(line[v - 1])) --v;
   if (v < 40) return {};
   std::string ship(Mid(line, v + 3));
   if (ship.size() < 20) ship.resize(20, ' ');
-  std::string entry(Mid(line, 1, 9));
+  std::string entry(Mid(line, 1, 9 + s));
   entry += ' ';
-  entry += Mid(line, 12, 25);
+  entry += Mid(line, 12 + s, 25);
   entry += ' ';
   entry += ship;
   entry += "   ";
-  entry += Mid(line, 36, 4);
+  entry += Mid(line, 36 + s, 4);
   entry += "    ";
-  entry += Mid(line, 44, 4);
+  entry += Mid(line, 44 + s, 4);
   return entry;
 }
 
@@ -414,7 +434,7 @@ void Fleet(LineSource& log, StatsScan& scan) {
   scan.fleet.Empty();
   while (auto next = log.Next()) {
     if (next->empty()) break;
-    guard.Store(scan.fleet, FleetEntry(*next), kFleetListSize);
+    guard.Store(scan.fleet, FleetEntry(*next, scan.sector_width), kFleetListSize);
   }
 }
 
@@ -422,7 +442,12 @@ void Fleet(LineSource& log, StatsScan& scan) {
 
 StatsScan::StatsScan() : found(kFoundEntries) { statistics.fill(std::string(text::kNotFound)); }
 
-bool FoundInUse(std::string_view entry) { return entry.size() >= 6 && entry[5] == ':'; }
+bool FoundInUse(std::string_view entry) {
+  if (entry.size() >= 6 && entry[5] == ':') return true;
+  return entry.size() >= 7 && entry[6] == ':' && entry[5] == ' ' && IsDigit(entry[4]);
+}
+
+int FoundEntryWidth(std::string_view entry) { return entry.size() >= 6 && entry[5] == ':' ? 4 : 5; }
 
 size_t FoundCount(const StatsScan& scan) {
   size_t n = 0;
@@ -835,7 +860,8 @@ struct PieceScreens {
   std::vector<size_t> hits;  // room for the search
 };
 
-void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out) {
+void FindScreens(std::string_view log, size_t from, size_t to, int sector_width,
+                 PieceScreens& out) {
   ViewList block;
   MaskedLines lines(log);
   size_t read_to = 0;  // the end of the last display read ahead
@@ -851,7 +877,7 @@ void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out
     // the rest of it itself.
     if (screen == Screen::kSectorDisplay && start >= read_to) {
       SectorRead& read = out.displays.emplace_back();
-      if (ReadSectorDisplay(lines, *w, block, read, out.entries, kReadAheadLines)) {
+      if (ReadSectorDisplay(lines, *w, block, read, out.entries, kReadAheadLines, sector_width)) {
         read.end = read_to = lines.position();
         display = static_cast<uint32_t>(out.displays.size() - 1);
       } else {
@@ -867,6 +893,7 @@ void FindScreens(std::string_view log, size_t from, size_t to, PieceScreens& out
 }  // namespace
 
 void ScanLogLines(LineSource& log, StatsScan& scan, UniverseTables& universe, int universe_size) {
+  scan.sector_width = SectorWidthFor(universe_size);
   IndexFound(scan);
   while (auto next = log.Next()) {
     std::string_view w = *next;
@@ -889,6 +916,7 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
   // found here (on a busy machine a helper may be held up for a while; its
   // findings are then dropped), so the scan never waits for a helper. The
   // helpers keep only a few pieces ahead, so memory stays small on any log.
+  scan.sector_width = SectorWidthFor(universe_size);
   IndexFound(scan);
   if (chunk_bytes == 0) chunk_bytes = 1;
   const size_t pieces = log.empty() ? 0 : (log.size() - 1) / chunk_bytes + 1;
@@ -916,7 +944,7 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
   };
   auto find = [&](size_t piece, PieceScreens& out) {
     const size_t from = piece * chunk_bytes;
-    FindScreens(log, from, std::min(log.size(), from + chunk_bytes), out);
+    FindScreens(log, from, std::min(log.size(), from + chunk_bytes), scan.sector_width, out);
   };
 
   struct Piece {
@@ -1014,7 +1042,7 @@ void ScanLogText(std::string_view log, StatsScan& scan, UniverseTables& universe
     SectorRead read;
     std::string entries;
     ReadSectorDisplay(lines, *lines.Next(), scan.block, read, entries,
-                      std::numeric_limits<size_t>::max());
+                      std::numeric_limits<size_t>::max(), scan.sector_width);
   }
 }
 

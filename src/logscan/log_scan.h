@@ -19,6 +19,11 @@ struct UniverseTables;
 
 inline constexpr size_t kFoundEntries = 50;
 inline constexpr size_t kFoundEntryLength = 76;
+// A found entry of a game of `sector_width`-column sectors: the key and every
+// column after it one further right in a 5-column game.
+constexpr size_t FoundEntryLength(int sector_width) {
+  return kFoundEntryLength + static_cast<size_t>(sector_width) - 4;
+}
 inline constexpr size_t kFighterEntryLength = 64;
 inline constexpr size_t kPlanetListSize = 150;
 inline constexpr size_t kSectorBlockSize = 35;
@@ -39,13 +44,18 @@ enum Statistic : size_t {
 struct StatsScan {
   StatsScan();
 
-  // Planets and special ports seen in sector displays: 76-character records
-  // (or empty); an entry is in use when its 6th character is ":", and the
-  // entries in use form one block from entry 1.
+  // The game's sector width (4 or 5 columns, SectorWidthFor the universe
+  // size): set by the scan and the merge, the width of every sector key and
+  // entry they store.
+  int sector_width = 4;
+  // Planets and special ports seen in sector displays: records of
+  // FoundEntryLength(sector_width) characters (or empty), the sector key in
+  // the first sector_width; an entry is in use when its ":" follows the key
+  // and a blank, and the entries in use form one block from entry 1.
   std::vector<std::string> found;
-  // The first four characters (the sector) of the found entries in use,
-  // packed, so that a new entry is compared by number first. Rebuilt from
-  // `found` when a log scan starts.
+  // The last four characters of the sector keys of the found entries in
+  // use, packed, so that a new entry is compared by number first. Rebuilt
+  // from `found` when a log scan starts.
   std::array<uint32_t, kFoundEntries> found_keys{};
   size_t found_keys_count = 0;
   ScanList personal{kPlanetListSize};
@@ -68,8 +78,11 @@ struct StatsScan {
   int busted_marks = 0;
 };
 
-// True when the found-list entry is in use.
+// True when the found-list entry is in use: its 6th character is ":" (a
+// 4-column key), or its 7th after a digit and a blank (a 5-column key).
 bool FoundInUse(std::string_view entry);
+// The sector width of a found entry in use (4 or 5).
+int FoundEntryWidth(std::string_view entry);
 // The number of found-list entries in use.
 size_t FoundCount(const StatsScan& scan);
 

@@ -74,7 +74,7 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
   // both files are written at once: each write waits for the disk, and the
   // waits overlap.
   TextLines dat_lines(dat_text);
-  const AssetListing listing = AssetListingText(dat_lines);
+  const AssetListing listing = AssetListingText(dat_lines, SectorWidthFor(size));
   std::exception_ptr listing_error;
   {
     std::jthread listing_writer([&] {
@@ -108,7 +108,7 @@ int WriteAssetListing(Program& program, const LogscanNotice& notice) {
   LineReader reader;
   if (!reader.Open(dos, dat_name)) return -1;
   ReaderLines dat(reader);
-  AssetListing listing = AssetListingText(dat);
+  AssetListing listing = AssetListingText(dat, GameSectorWidth(program));
   if (listing.overflow && notice) notice(text::kLimitsExceeded);
   dos.ReplaceFile(program.GameName + ".AST", listing.text);
   return listing.sectors;

@@ -37,11 +37,13 @@ void StoreLimited(std::vector<std::string>& list, std::string entry, size_t limi
     list.back() = std::move(entry);
 }
 
-// A sector number text as a 4-character key; a text that does not fit names
-// no known sector and gives a blank key.
-std::string KeyOf(std::string_view number) {
-  if (number.empty() || number.size() > 4) return "    ";
-  return RightAlign(number, 4);
+// A sector number text as a key of the game's sector width (4 or 5
+// characters); a text that does not fit names no known sector and gives a
+// blank key.
+std::string KeyOf(std::string_view number, int sector_width) {
+  const size_t width = sector_width == 5 ? 5 : 4;
+  if (number.empty() || number.size() > width) return std::string(width, ' ');
+  return RightAlign(number, width);
 }
 
 std::string TwoDigits(std::string_view number) {
@@ -57,7 +59,7 @@ std::string TwoDigits(int value) {
 // a. "Sector  : 297 in ...": the number from character 11 to the next blank.
 void SectorLine(std::string_view w, TraderScan& scan) {
   std::string_view rest = Mid(w, 11);
-  scan.current_sector_key = KeyOf(rest.substr(0, rest.find(' ')));
+  scan.current_sector_key = KeyOf(rest.substr(0, rest.find(' ')), scan.sector_width);
 }
 
 // b. "Traders : ..." of a sector display.
@@ -89,7 +91,7 @@ void FighterReport(LineSource& log, std::string_view w, TraderScan& scan) {
   if (!Contains(v, "'s")) return;
   size_t colon = Find(v, ":", 17);
   if (colon == 0) return;
-  scan.current_sector_key = KeyOf(Mid(v, 17, colon - 17));
+  scan.current_sector_key = KeyOf(Mid(v, 17, colon - 17), scan.sector_width);
   size_t name_start = colon + 2;
   size_t owner = Find(v, "'s", name_start);
   if (owner == 0 || time.empty()) return;

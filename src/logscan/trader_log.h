@@ -17,13 +17,16 @@ inline constexpr size_t kSightingListSize = 100;
 inline constexpr size_t kDayOldListSize = 20;
 
 struct TraderScan {
+  // The game's sector width (4 or 5): the width of every sector key below.
+  int sector_width = 4;
   std::string current_sector_key;
   std::string stardate;     // the latest game date and time seen
   std::string report_date;  // from the first dated commerce report
   // Sector key + two blanks + a sector display's trader line after its
   // first 10 characters.
   std::vector<std::string> traders;
-  // 33 characters: sector key, blank, name (15), two blanks, time (11).
+  // 33 characters (34 in a 5-column game): sector key, blank, name (15),
+  // two blanks, time (11).
   std::vector<std::string> sightings;
   // Sector key, blank, a commerce report's trader line of a day ago.
   std::vector<std::string> day_old;

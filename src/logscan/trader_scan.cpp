@@ -14,6 +14,7 @@
 #include "ui/graphics.h"
 #include "ui/status_prompt.h"
 #include "universe/line_reader.h"
+#include "universe/universe.h"
 
 namespace kz {
 
@@ -41,6 +42,7 @@ TraderScanSummary ScanTradersToFile(Program& program, std::string_view log_file_
                                     const LogscanNotice& notice) {
   TraderScanSummary summary;
   TraderScan scan;
+  scan.sector_width = GameSectorWidth(program);
   {
     LineReader reader;
     if (!reader.Open(program.machine.dos, log_file_name)) return summary;

@@ -78,9 +78,13 @@ void DrawShipList(Program& program, const ViewBuffer& list, bool ships_found) {
   for (int i = 1; i <= kShipListLength; ++i) {
     const std::string record = list.Record(i);
     std::string shown;
+    // A five-digit sector fills column 10 (the blank after a four-digit
+    // one), and every column after it stands one further right; the SECT
+    // column shows it whole and the columns after it stay in place.
+    const size_t s = record.size() >= 10 && record[9] >= '0' && record[9] <= '9' ? 1 : 0;
     if (ships_found)
-      shown = std::string(Mid(record, 1, 10)) + "  " + std::string(Mid(record, 37, 27)) + "  " +
-              std::string(Mid(record, 64, 8));
+      shown = std::string(Mid(record, 1, 10)) + "  " + std::string(Mid(record, 37 + s, 27)) + "  " +
+              std::string(Mid(record, 64 + s, 8));
     else
       shown = record.substr(0, kShownLength);
     GraphicsPrint(display, 0, shown, kListX, kListY + 8 * (i - 1), kDarkGrey, kLightGrey, 8);

@@ -35,7 +35,7 @@ constexpr int32_t kMaxAmount = 99999;  // five columns
 constexpr int kMaxPercent = 100;
 constexpr int kMaxMines = 32767;  // the record's 16 bits
 constexpr int kClassZeroPlaces = 3;
-constexpr size_t kFoundEntryLength = 76;
+constexpr size_t kFoundEntryLength = 76;  // one more in a 5-column game
 
 bool IsTradingClass(int info) { return info >= 1 && info <= 8; }
 // A destroyed port, none, or one under construction: no port to trade at.
@@ -68,11 +68,17 @@ int64_t CountOf(std::string_view field) {
   return digit_seen ? value : -1;
 }
 
+// How far right the columns of a .PRT line stand: one in a 5-column line.
+size_t PortLineShift(std::string_view line) {
+  return static_cast<size_t>(LineSectorWidth(line) - kNarrowSectorWidth);
+}
+
 // The trading class (1-8) of a .PRT line's buy marks; 0 for none.
 int ClassOfPortLine(std::string_view line) {
   std::string pattern;
+  const size_t shift = PortLineShift(line);
   for (size_t column : kProductColumns) {
-    const std::string_view mark = Mid(line, column, 1);
+    const std::string_view mark = Mid(line, column + shift, 1);
     if (mark == "-")
       pattern += 'B';
     else if (mark == " ")
@@ -85,12 +91,13 @@ int ClassOfPortLine(std::string_view line) {
   return 0;
 }
 
-// A .PRT line in the layout of the game's port report: the sector, then per
-// product the buy mark, the amount in 5 columns, a blank, the percentage in
-// 3 columns and "%", blank-separated. Unknown figures are those of `held`,
-// or 0.
-std::string PortLine(int sector, int port_class, const TwxSector& record, const PortFigures& held) {
-  std::string line = Sector4(sector) + " ";
+// A .PRT line in the layout of the game's port report: the sector in the
+// game's sector width, then per product the buy mark, the amount in 5
+// columns, a blank, the percentage in 3 columns and "%", blank-separated.
+// Unknown figures are those of `held`, or 0.
+std::string PortLine(int sector, int port_class, const TwxSector& record, const PortFigures& held,
+                     int sector_width) {
+  std::string line = SectorText(sector, sector_width) + " ";
   const std::string_view pattern = kClassPatterns[static_cast<size_t>(port_class - 1)];
   for (size_t p = 0; p < 3; ++p) {
     int64_t amount = record.amounts[p] >= 0 ? record.amounts[p] : held.amounts[p];
@@ -185,7 +192,9 @@ std::vector<DeployedInSector> DeployedFromDat(const std::vector<std::string>& da
     // The closing "Total" and "No ... Found" lines name no sector.
     const int sector = SectorAtLineStart(line);
     if (sector < 1 || sector > universe_size) continue;
-    const int64_t count = CountOf(Mid(line, 5, 12));
+    // A 5-column entry has every column one further right.
+    const size_t shift = static_cast<size_t>(LineSectorWidth(line) - kNarrowSectorWidth);
+    const int64_t count = CountOf(Mid(line, 5 + shift, 12));
     if (count < 0) continue;
     DeployedInSector& here = deployed[static_cast<size_t>(sector)];
     switch (section) {
@@ -194,7 +203,7 @@ std::vector<DeployedInSector> DeployedFromDat(const std::vector<std::string>& da
         here.fighters =
             static_cast<int32_t>(std::min<int64_t>((first ? 0 : here.fighters) + count, INT32_MAX));
         if (first) {
-          const std::string_view rest = Mid(line, 17);
+          const std::string_view rest = Mid(line, 17 + shift);
           for (auto [word, type] : {std::pair{text::kDatTollMode, kTwxToll},
                                     std::pair{text::kDatOffensiveMode, kTwxOffensive},
                                     std::pair{text::kDatDefensiveMode, kTwxDefensive}})
@@ -218,8 +227,9 @@ std::vector<DeployedInSector> DeployedFromDat(const std::vector<std::string>& da
 
 PortFigures PortFiguresOfLine(std::string_view line) {
   PortFigures figures;
+  const size_t shift = PortLineShift(line);
   for (size_t p = 0; p < 3; ++p) {
-    const size_t u = kProductColumns[p];
+    const size_t u = kProductColumns[p] + shift;
     figures.amounts[p] = static_cast<int32_t>(CountOf(Mid(line, u + 1, 5)));
     if (Mid(line, u + 10, 1) == "%")
       figures.percents[p] = static_cast<int>(CountOf(Mid(line, u + 7, 3)));
@@ -244,12 +254,14 @@ TwxFile TwxFileOfDatabase(const UniverseTables& tables, const TwxSources& source
     TwxSector& out = file.sectors[static_cast<size_t>(sector - 1)];
     const std::string_view record = RecordText(tables, sector);
     const bool explored = HasData(tables, sector);
-    const bool has_port = record.size() == kSectorRecordLength && record[kWarpAreaLength] == 'P' &&
-                          record[kWarpAreaLength + 1] >= '0' && record[kWarpAreaLength + 1] <= '9';
+    // The port code closes the record, in either sector width.
+    const size_t area = WarpAreaLength(tables.sector_width);
+    const bool has_port = record.size() == SectorRecordLength(tables.sector_width) &&
+                          record[area] == 'P' && record[area + 1] >= '0' && record[area + 1] <= '9';
     if (sector == sources.stardock)
       out.info = 9;
     else if (has_port)
-      out.info = record[kWarpAreaLength + 1] - '0';
+      out.info = record[area + 1] - '0';
     else
       out.info = explored ? kTwxNoPort : kTwxUnexplored;
 
@@ -355,7 +367,7 @@ void MergeTwxWarps(UniverseTables& tables, const TwxFile& file, TwxImportSummary
 
 std::optional<std::string> MergeTwxPorts(const std::vector<std::string>& game_lines,
                                          const TwxFile& file, int64_t held_time, bool overwrite,
-                                         TwxImportSummary& summary) {
+                                         TwxImportSummary& summary, int sector_width) {
   // A sector's last line is the one the load reads.
   std::map<int, size_t> held;
   size_t last_port_line = game_lines.size();
@@ -377,7 +389,8 @@ std::optional<std::string> MergeTwxPorts(const std::vector<std::string>& game_li
     const auto it = held.find(sector);
     if (it == held.end()) {
       if (!trading) continue;
-      added.emplace_back(sector, PortLine(sector, record.info, record, PortFigures{}));
+      added.emplace_back(sector,
+                         PortLine(sector, record.info, record, PortFigures{}, sector_width));
       ++summary.ports_added;
       continue;
     }
@@ -389,7 +402,7 @@ std::optional<std::string> MergeTwxPorts(const std::vector<std::string>& game_li
       continue;
     }
     const PortFigures figures = PortFiguresOfLine(ours);
-    const std::string line = PortLine(sector, record.info, record, figures);
+    const std::string line = PortLine(sector, record.info, record, figures, sector_width);
     // A line that says the same in other spacing is left as it is.
     if (ClassOfPortLine(ours) == record.info &&
         PortFiguresOfLine(line).amounts == figures.amounts &&
@@ -420,8 +433,9 @@ std::optional<std::string> MergeTwxPorts(const std::vector<std::string>& game_li
   return out;
 }
 
-std::string SpecialPortEntry(int sector, bool stardock, const std::vector<int>& warps) {
-  std::string entry = Sector4(sector) + " :";
+std::string SpecialPortEntry(int sector, bool stardock, const std::vector<int>& warps,
+                             int sector_width) {
+  std::string entry = SectorText(sector, sector_width) + " :";
   entry += stardock ? text::kDatStardockName : PadCut(text::kDatClassZeroName, 29) + ":";
   if (warps.empty()) {
     entry += text::kDatNoWarps;
@@ -432,7 +446,7 @@ std::string SpecialPortEntry(int sector, bool stardock, const std::vector<int>& 
       entry += std::to_string(warps[i]);
     }
   }
-  return PadCut(entry, kFoundEntryLength);
+  return PadCut(entry, kFoundEntryLength + static_cast<size_t>(sector_width - kNarrowSectorWidth));
 }
 
 std::string DatWithSpecialPorts(const std::vector<std::string>& dat_lines,
@@ -484,6 +498,7 @@ TwxImportResult ImportTwxFile(Program& program, std::string_view name, bool over
     return result;
   }
   const int size = EffectiveUniverseSize(program.config.UniverseSize);
+  const int width = SectorWidthFor(size);
   const TwxRead read = ReadTwxFile(*bytes, size);
   if (read.refusal != TwxRefusal::kNone) {
     result.message = TwxRefusalText(read);
@@ -499,16 +514,16 @@ TwxImportResult ImportTwxFile(Program& program, std::string_view name, bool over
   const std::string prt = FileName(program, ".PRT");
   const int64_t held_time = dos.FileTimeLocal(prt).value_or(0);
   const std::optional<std::string> ports =
-      MergeTwxPorts(ReadFileLines(program, prt), file, held_time, overwrite, summary);
+      MergeTwxPorts(ReadFileLines(program, prt), file, held_time, overwrite, summary, width);
   if (ports) dos.ReplaceFile(prt, *ports);
 
   std::vector<std::string> entries;
   if (SectorOfVariable(program.vars[kStardockSectorVar], size) == 0) {
     const int stardock = TwxStardock(file);
     if (stardock != 0) {
-      entries.push_back(SpecialPortEntry(stardock, true, SortedWarps(tables, stardock)));
+      entries.push_back(SpecialPortEntry(stardock, true, SortedWarps(tables, stardock), width));
       summary.stardock = stardock;
-      program.vars[kStardockSectorVar] = Sector4(stardock);
+      program.vars[kStardockSectorVar] = SectorText(stardock, width);
     }
   }
   std::vector<int> known;
@@ -523,7 +538,7 @@ TwxImportResult ImportTwxFile(Program& program, std::string_view name, bool over
     if (static_cast<int>(known.size()) >= kClassZeroPlaces) break;
     if (std::find(known.begin(), known.end(), sector) != known.end()) continue;
     known.push_back(sector);
-    entries.push_back(SpecialPortEntry(sector, false, SortedWarps(tables, sector)));
+    entries.push_back(SpecialPortEntry(sector, false, SortedWarps(tables, sector), width));
     ++summary.class_zero_added;
   }
   if (!entries.empty()) {

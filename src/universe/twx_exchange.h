@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "context/universe_tables.h"
 #include "universe/twx_file.h"
 
 namespace kz {
@@ -30,13 +31,14 @@ struct DeployedInSector {
 };
 
 // The deployed fighters and mines of the .DAT's sections as the log scan
-// writes them, by sector (index = sector number, 0 unused). Lines of one
-// sector add up; the first names the fighters' mode.
+// writes them, by sector (index = sector number, 0 unused), from lines of
+// either sector width. Lines of one sector add up; the first names the
+// fighters' mode.
 std::vector<DeployedInSector> DeployedFromDat(const std::vector<std::string>& dat_lines,
                                               int universe_size);
 
 // The amounts and percentages of a .PRT line's three products (-1 where a
-// field does not hold a number).
+// field does not hold a number), in a line of either sector width.
 struct PortFigures {
   std::array<int32_t, 3> amounts{-1, -1, -1};
   std::array<int, 3> percents{-1, -1, -1};
@@ -102,14 +104,18 @@ void MergeTwxWarps(UniverseTables& tables, const TwxFile& file, TwxImportSummary
 // newer than held_time (the .PRT's time) or overwrite is set, and is then
 // dropped for a destroyed port or no port. Figures the file does not know
 // stay the game's (0 for a new port). Every other line stays as it was.
-// Nothing when no line changes.
+// Nothing when no line changes. Lines written have `sector_width`-column
+// sectors; the game's lines are read in either width.
 std::optional<std::string> MergeTwxPorts(const std::vector<std::string>& game_lines,
                                          const TwxFile& file, int64_t held_time, bool overwrite,
-                                         TwxImportSummary& summary);
+                                         TwxImportSummary& summary,
+                                         int sector_width = kNarrowSectorWidth);
 
 // A line of the .DAT's special-ports section for a Stardock or class 0 port
-// of a map: its sector, the port's name place and its warps.
-std::string SpecialPortEntry(int sector, bool stardock, const std::vector<int>& warps);
+// of a map: its sector in `sector_width` columns (every column after it one
+// further right in a 5-column game), the port's name place and its warps.
+std::string SpecialPortEntry(int sector, bool stardock, const std::vector<int>& warps,
+                             int sector_width = kNarrowSectorWidth);
 // The .DAT with the entries added at the end of its special-ports section
 // (which is made, at the top, when there is none), CR LF lines.
 std::string DatWithSpecialPorts(const std::vector<std::string>& dat_lines,

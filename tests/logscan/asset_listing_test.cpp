@@ -95,6 +95,62 @@ TEST(AssetListing, EveryFieldFromItsSection) {
                                   }));
 }
 
+TEST(AssetListing, LinesOfEitherWidthInEitherListing) {
+  const std::string dat = Crlf({"** You Found These Planets And Ports:",
+                                " ",
+                                PadCut("  40 : Farpoint, Class 0 (Special)  : 1 - 2", 76),
+                                PadCut("12345 : Far, Class 0 (Special)      : 1", 77),
+                                "",
+                                kDashes,
+                                "** You Have These Planets:",
+                                " ",
+                                "   41  Farland",
+                                "12345  Edge",
+                                "",
+                                kDashes,
+                                "** Fleet Location:",
+                                "",
+                                "   1 21068 Enterprise                Imperial StarShip        12",
+                                "   2   41 Tin Can                   Scout Marauder",
+                                "",
+                                kDashes,
+                                "** You Have These Deployed Fighters:",
+                                "",
+                                PadCut("  41        2500  Personal", 64),
+                                PadCut("21068         300  Personal", 65),
+                                PadCut("----", 64),
+                                kDashes,
+                                "** You Have These Deployed Armid Mines:",
+                                "",
+                                "  41          25  Personal",
+                                "27494           7  Corp",
+                                ""});
+  TextLines wide_lines(dat);
+  const AssetListing wide = AssetListingText(wide_lines, 5);
+  std::vector<std::string> lines;
+  TextLines text(wide.text);
+  while (auto line = text.Next()) lines.emplace_back(*line);
+  ASSERT_EQ(lines.size(), 9u) << wide.text;
+  EXPECT_EQ(lines.front(), "Sec   Port #Plnts  Ship    Fghtrs  AMine  LMine");
+  EXPECT_EQ(lines.back(), lines.front());
+  std::string down(47, '=');
+  for (size_t column : {2, 9, 14, 21, 31, 38, 44}) down[column - 1] = 25;
+  EXPECT_EQ(lines[1], down);
+  EXPECT_EQ((std::vector<std::string>{lines.begin() + 2, lines.end() - 2}),
+            (std::vector<std::string>{
+                "   40 : 0 :    :          :       :     :     :",
+                "   41 :   : 01 : Scout Ma :  2500 :  25 :     :",
+                "12345 : 0 : 01 :          :       :     :     :",
+                "21068 :   :    : Imperial :   300 :     :     :",
+                "27494 :   :    :          :       :   7 :     :",
+            }));
+  // A 4-column listing reads its own lines as it always did.
+  std::vector<std::string> narrow = SectorLines(Listing(dat));
+  ASSERT_GE(narrow.size(), 2u);
+  EXPECT_EQ(narrow[0], "  40 : 0 :    :          :       :     :     :");
+  EXPECT_EQ(narrow[1], "  41 :   : 01 : Scout Ma :  2500 :  25 :     :");
+}
+
 TEST(AssetListing, SectorsInAscendingOrderUpTo5000) {
   const std::string dat =
       Crlf({"** You Have These Deployed Fighters:", "", "5000          10  Personal",

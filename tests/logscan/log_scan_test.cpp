@@ -428,5 +428,129 @@ TEST(LogScan, InventoryAndFleet) {
                 "   1  297 Enterprise                Imperial StarShip        12    1500", ""}));
 }
 
+// --- Games of 10,000 sectors and more: five-digit sector keys ---
+
+constexpr int kWideSize = 20000;
+
+// A found entry of a 5-column game: the key, " :", the name in 29 columns,
+// then ":" and the rest; 77 characters.
+std::string WideFound(std::string_view key, std::string_view name, std::string_view rest) {
+  return PadCut(std::string(key) + " :" + PadCut(name, 29) + std::string(rest), 77);
+}
+
+TEST(LogScan, DisplaysOfFiveDigitSectorsAreReadInAWideGame) {
+  const std::string log =
+      Display("21068", {"Ports   : Rylos, Class 0 (Special)", "Planets : (M) Far"}, true) +
+      Display("297", {"Planets : (K) Near"}, false) +
+      Display("19999", {"Ports   : Stardock, Class 9 (StarDock)"}, true) +
+      "The port Guards got you!\r\n" + Display("12345", {"Planets : (H) Edge"}, true);
+  Scanned wide = Scan(log, "", kWideSize);
+  EXPECT_EQ(Section(wide.dat, "** You Found These Planets And Ports:"),
+            (std::vector<std::string>{
+                WideFound("  297", " (K) Near", ":  No warps found "),
+                WideFound("12345", " (H) Edge", ": 7 - 9"),
+                PadCut("19999 : Stardock, Class 9           : 7 - 9", 77),
+                WideFound("21068", " Rylos, Class 0 (Special)", ": 7 - 9"),
+                WideFound("21068", " (M) Far", ": 7 - 9"),
+                "",
+            }));
+  EXPECT_EQ(wide.scan.current_sector_key, "12345");
+  EXPECT_TRUE(Busted(wide.universe, 19999));
+  EXPECT_EQ(wide.scan.busted_marks, 1);
+  EXPECT_EQ(Section(wide.dat, "** You Have Been Busted At These Ports:"),
+            (std::vector<std::string>{"      19999", "", ""}));
+
+  // The same log in a 4-column game: the five-digit displays name no sector.
+  Scanned narrow = Scan(log, "", 1000);
+  EXPECT_EQ(Section(narrow.dat, "** You Found These Planets And Ports:"),
+            (std::vector<std::string>{
+                Found(" 297 : (K) Near                    :  No warps found "), ""}));
+  EXPECT_EQ(narrow.scan.busted_marks, 0);
+}
+
+TEST(LogScan, AWideGameKeepsOnlyTheFiveDigitKeyItCanRead) {
+  struct Case {
+    std::string first;
+    std::string key;  // empty: no readable sector
+  } cases[] = {
+      {"Sector  : 12345 in space", "12345"}, {"Sector  : 7 in space", "    7"},
+      {"Sector  : 123456 in space", ""},     {"Sector  :      in space", ""},
+      {"Sector  : 30000 in space", "30000"},
+  };
+  for (const Case& c : cases) {
+    Scanned s = Scan(c.first + "\r\nPlanets : (M) There\r\n\r\n", "", kWideSize);
+    EXPECT_EQ(s.scan.current_sector_key, c.key) << c.first;
+    EXPECT_EQ(FoundCount(s.scan), c.key.empty() ? 0u : 1u) << c.first;
+  }
+}
+
+TEST(LogScan, PreviousFoundEntriesOfEitherWidthTakeTheGamesWidth) {
+  const std::string previous =
+      Crlf({"** You Found These Planets And Ports:", " ",
+            Found(" 777 : (M) Narrow                  : 1"), WideFound("   88", " (M) Wide", ": 2"),
+            WideFound("12345", " (M) Beyond", ": 3"), ""});
+  Scanned wide = Scan("", previous, kWideSize);
+  EXPECT_EQ(Section(wide.dat, "** You Found These Planets And Ports:"),
+            (std::vector<std::string>{WideFound("   88", " (M) Wide", ": 2"),
+                                      WideFound("  777", " (M) Narrow", ": 1"),
+                                      WideFound("12345", " (M) Beyond", ": 3"), ""}));
+  // In a 4-column game the five-digit entry is no entry, as it always was.
+  Scanned narrow = Scan("", previous);
+  EXPECT_EQ(Section(narrow.dat, "** You Found These Planets And Ports:"),
+            (std::vector<std::string>{Found("  88 : (M) Wide                    : 2"),
+                                      Found(" 777 : (M) Narrow                  : 1"), ""}));
+
+  // A display seen again replaces the entry read from the previous file.
+  Scanned again = Scan(Display("777", {"Planets : (M) Narrow"}, true), previous, kWideSize);
+  EXPECT_EQ(Section(again.dat, "** You Found These Planets And Ports:")[1],
+            WideFound("  777", " (M) Narrow", ": 7 - 9"));
+  EXPECT_EQ(FoundCount(again.scan), 3u);
+}
+
+TEST(LogScan, OwnPlanetsOfFiveDigitSectorsLeaveTheFoundList) {
+  const std::string log = Display("12345", {"Planets : (M) Mine"}, true) +
+                          Display("12346", {"Planets : (M) Theirs"}, true) +
+                          Crlf({Spaces(27) + "Personal Planet Scan", " 12345  Mine",
+                                Spaces(40) + "1 planet      Total fighters:      0"});
+  Scanned s = Scan(log, "", kWideSize);
+  EXPECT_EQ(Section(s.dat, "** You Found These Planets And Ports:"),
+            (std::vector<std::string>{WideFound("12346", " (M) Theirs", ": 7 - 9"), ""}));
+}
+
+TEST(LogScan, FleetLinesOfFiveDigitSectors) {
+  const std::string log =
+      Crlf({"<Transport to Ship>", "", "Ship Sect  Name", "---- ----  ----",
+            "   1 21068  Enterprise                12    1500  Imperial StarShip",
+            "   2   297  Tin Can                    1       2  Scout", ""});
+  const std::vector<std::string> wide = {
+      "   1 21068 Enterprise                Imperial StarShip        12    1500",
+      "   2   297 Tin Can                   Scout                     1       2", ""};
+  EXPECT_EQ(Section(Scan(log, "", kWideSize).dat, "** Fleet Location:"), wide);
+  // A 4-column game cuts the column a five-digit sector reaches, as before.
+  EXPECT_EQ(Section(Scan(log).dat, "** Fleet Location:")[0],
+            "   1 2106  Enterprise               Imperial StarShip         1     150");
+}
+
+TEST(LogScan, FightersAndMinesOfFiveDigitSectors) {
+  const std::string log =
+      kFightersTitle + "\r\n" +
+      Crlf({" =====", " 12345        2500  Personal  Defensive", "   480           1  Corp  Toll",
+            "              2501 Total fighters", Spaces(11) + "Armid Mine  Scan",
+            "   Sector  Mines", " ====", " 20001          25  Personal",
+            "                25 Total"});
+  Scanned wide = Scan(log, "", kWideSize);
+  EXPECT_EQ(Section(wide.dat, "** You Have These Deployed Fighters:"),
+            (std::vector<std::string>{PadCut("12345        2500  Personal  Defensive", 65),
+                                      PadCut("  480           1  Corp  Toll", 65),
+                                      PadCut("             2501 Total", 65), ""}));
+  EXPECT_EQ(
+      Section(wide.dat, "** You Have These Deployed Armid Mines:"),
+      (std::vector<std::string>{"20001          25  Personal", "               25 Total", ""}));
+  // A 4-column game keeps its layout (and cuts the five-digit sector, as before).
+  Scanned narrow = Scan(log);
+  EXPECT_EQ(Section(narrow.dat, "** You Have These Deployed Fighters:")[1],
+            PadCut(" 480           1  Corp  Toll", 64));
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "logscan/line_source.h"
 #include "logscan/log_operations.h"
 #include "logscan/log_scan.h"
@@ -23,7 +24,8 @@ constexpr int kSize = 1000;
 
 // Everything a scan leaves behind, as one text, so that a difference shows
 // where it is.
-std::string Outcome(const StatsScan& scan, const UniverseTables& universe, int warnings) {
+std::string Outcome(const StatsScan& scan, const UniverseTables& universe, int warnings,
+                    int size = kSize) {
   std::string out;
   auto list = [&](const char* name, const ScanList& list) {
     out += std::string(name) + " count " + std::to_string(list.count) + "\n";
@@ -46,40 +48,41 @@ std::string Outcome(const StatsScan& scan, const UniverseTables& universe, int w
   out += "limits " + std::to_string(scan.limit_warnings) + " warned " + std::to_string(warnings) +
          "\n";
   out += "busted marks " + std::to_string(scan.busted_marks) + ":";
-  for (int sector = 1; sector <= kSize; ++sector)
+  for (int sector = 1; sector <= size; ++sector)
     if (Busted(universe, sector)) out += " " + std::to_string(sector);
-  out += "\n" + DatFileText(scan, universe, kSize);
+  out += "\n" + DatFileText(scan, universe, size);
   return out;
 }
 
-std::string ScanByLines(const std::string& log) {
+std::string ScanByLines(const std::string& log, int size = kSize) {
   StatsScan scan;
   int warnings = 0;
   scan.on_limit = [&] { ++warnings; };
   UniverseTables universe;
-  CreateBustedTable(universe, kSize);
+  CreateBustedTable(universe, size);
   TextLines lines(log);
-  ScanLogLines(lines, scan, universe, kSize);
-  return Outcome(scan, universe, warnings);
+  ScanLogLines(lines, scan, universe, size);
+  return Outcome(scan, universe, warnings, size);
 }
 
-std::string ScanInPieces(const std::string& log, unsigned threads, size_t piece_bytes) {
+std::string ScanInPieces(const std::string& log, unsigned threads, size_t piece_bytes,
+                         int size = kSize) {
   StatsScan scan;
   int warnings = 0;
   scan.on_limit = [&] { ++warnings; };
   UniverseTables universe;
-  CreateBustedTable(universe, kSize);
-  ScanLogText(log, scan, universe, kSize, threads, piece_bytes);
-  return Outcome(scan, universe, warnings);
+  CreateBustedTable(universe, size);
+  ScanLogText(log, scan, universe, size, threads, piece_bytes);
+  return Outcome(scan, universe, warnings, size);
 }
 
 // Pieces of every small size cut lines, CR LF pairs and screens anywhere.
-void ExpectSameScan(const std::string& log, const std::string& what) {
-  const std::string expected = ScanByLines(log);
+void ExpectSameScan(const std::string& log, const std::string& what, int size = kSize) {
+  const std::string expected = ScanByLines(log, size);
   for (unsigned threads : {1u, 3u})
     for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{16}, size_t{61},
                          size_t{200}, size_t{4096}, kLogChunkBytes})
-      ASSERT_EQ(ScanInPieces(log, threads, piece), expected)
+      ASSERT_EQ(ScanInPieces(log, threads, piece, size), expected)
           << what << ", " << threads << " threads, pieces of " << piece << " bytes";
 }
 
@@ -256,6 +259,53 @@ TEST(LogTextScan, RandomLogsScanAlike) {
     if (random() % 3 == 0) log.resize(log.size() - 1);  // cut the last line end
     ExpectSameScan(log, "random log " + std::to_string(round));
   }
+}
+
+// Play in a 20,000-sector game: displays of five-digit sectors with planets
+// and ports, busts there, a fighter and a mine scan.
+std::string WidePlay() {
+  std::string text;
+  for (int n = 0; n < 90; ++n) {
+    const std::string sector = std::to_string(n % 5 == 4 ? 1 + n : 19990 - 37 * (n % 11));
+    text += Crlf({"Command [TL=00:00:00]:[" + sector + "] (?=Help)? M", "",
+                  "Sector  : " + sector + " in uncharted space."});
+    if (n % 3 == 0) text += Crlf({"Ports   : Port " + sector + ", Class 0 (Special)"});
+    if (n % 2 == 0) text += Crlf({"Planets : (M) World " + sector});
+    text += Crlf({"Warps to Sector(s) :  " + std::to_string(10000 + n) + " - 28492", ""});
+    if (n % 37 == 0) text += Crlf({"The port Guards seize your ship."});
+  }
+  text += Crlf({"   Sector  Fighters  Personal/Corp  Mode", " =====",
+                " 21068        2500  Personal  Defensive", "              2500 Total fighters",
+                Spaces(11) + "Armid Mine  Scan", "   Sector  Mines",
+                " ====", " 27494          25  Personal", "                25 Total", ""});
+  return text;
+}
+
+TEST(LogTextScan, AWideGamesLogScansAlikeAndEndToEnd) {
+  constexpr int kWide = 20000;
+  const std::string log = WidePlay();
+  ExpectSameScan(log, "20,000 sectors", kWide);
+  ExpectSameScan(WithLineEnds(log, "\n"), "20,000 sectors, LF", kWide);
+
+  // The batch scan of the same log as GAME.LOG writes the game's files.
+  GameDir game;
+  game.program.config.UniverseSize = kWide;
+  game.dir.Write("VOYAGE.LOG", log);
+  ASSERT_EQ(RunLogscanBatch(game.program, {"scanlog", "voyage"}), 0);
+  const std::string dat = game.dir.Read("VOYAGE.DAT");
+  // The later display of a sector wins, so the warps are not checked.
+  for (const char* line :
+       {"19990 : (M) World 19990             : 1", "19953 : Port 19953, Class 0 (Specia : 1",
+        "   85 : (M) World 85                : 10084 - 28492",
+        "21068        2500  Personal  Defensive", "27494          25  Personal",
+        "         75      19842      19990"})
+    EXPECT_NE(dat.find(std::string("\r\n") + line), std::string::npos) << line << "\n" << dat;
+  const std::string ast = game.dir.Read("VOYAGE.AST");
+  for (const char* line : {"19990 : 0 :    :          :       :     :     :",
+                           "21068 :   :    :          :  2500 :     :     :",
+                           "27494 :   :    :          :       :  25 :     :"})
+    EXPECT_NE(ast.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line << "\n"
+                                                                                << ast;
 }
 
 // The mapped log is the file's bytes; an empty log is an empty text, and

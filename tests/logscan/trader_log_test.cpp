@@ -56,6 +56,31 @@ TEST(TraderLog, SightingsAreWrittenMorningThenAfternoonLatestFirst) {
             " 297 Zyrk" + Spaces(13) + "11:02:10 PM", " 297 Zyrk" + Spaces(13) + "01:30:00 PM"}));
 }
 
+TEST(TraderLog, SectorKeysInTheGamesWidth) {
+  const std::string report = "Received from Deployed Fighters at 11:02:10 PM, on 06/14/08";
+  struct Case {
+    int width;
+    std::string sector;  // as the game prints it
+    std::string key;
+  } cases[] = {
+      {4, "297", " 297"},  {4, "9999", "9999"},   {4, "12345", "    "},
+      {5, "297", "  297"}, {5, "12345", "12345"}, {5, "123456", "     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sector + " in " + std::to_string(c.width) + " columns");
+    TraderScan scan;
+    scan.sector_width = c.width;
+    const std::string log =
+        Crlf({"Sector  : " + c.sector + " in space", "Traders : Vex, w/ 10 ftrs", report,
+              "Fighters report " + c.sector + ": Zyrk's Scout entered."});
+    TextLines lines(log);
+    ScanTraderLines(lines, scan);
+    EXPECT_EQ(scan.traders, (std::vector<std::string>{c.key + "  Vex, w/ 10 ftrs"}));
+    ASSERT_EQ(scan.sightings.size(), 1u);
+    EXPECT_EQ(scan.sightings[0], c.key + " Zyrk" + Spaces(13) + "11:02:10 PM");
+  }
+}
+
 TEST(TraderLog, TraderLinesOfCommerceReports) {
   struct Case {
     const char* trader;

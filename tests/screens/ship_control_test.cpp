@@ -161,6 +161,22 @@ TEST_F(ShipControlTest, ThePasswordIsNeverShownInTheClear) {
       ASSERT_EQ(machine_->display.Pixel(0, px, y), expected.Pixel(0, px, y)) << px << "," << y;
 }
 
+// In a 5-column game a five-digit sector reaches column 10 and the columns
+// after it stand one further right; the row keeps its columns in place.
+TEST_F(ShipControlTest, AFiveDigitSectorIsShownWholeInTheSectColumn) {
+  const std::string wide = RightAlign("1", 4) + " " + RightAlign("21068", 5) + " " +
+                           PadCut("Enterprise", 26) + PadCut("Scout Marauder", 17) +
+                           RightAlign("12", 10) + RightAlign("1500", 8);
+  const std::string narrow = ShipLine(2, 297, "Tin Can");
+  dir_.Write("GAME.DAT", DatWithFleet({wide, narrow}));
+  Run({}, false);
+  // The same class, fighters and shields in the same places as a 4-column row.
+  const std::string row = ListRow(narrow);
+  ASSERT_EQ(row.substr(0, 12), "   2  297   ");
+  EXPECT_TRUE(Shows("   1 21068" + row.substr(10), 92, 47, kDarkGrey));
+  EXPECT_TRUE(Shows(ListRow(narrow), 92, 55, kDarkGrey));
+}
+
 TEST_F(ShipControlTest, NearbyShipsFillsTheDistColumn) {
   StoreWarps(program_.universe, 1, "    2");
   StoreWarps(program_.universe, 2, "    1    3");

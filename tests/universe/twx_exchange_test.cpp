@@ -194,6 +194,153 @@ TEST(TwxExchangeTest, TheExportHoldsWhatTheGamesFilesSay) {
   EXPECT_EQ(s[12].percents, (std::array<int, 3>{100, 2, 3}));
 }
 
+// The same kind of map in a 30,000-sector game: every file in 5 columns.
+std::string WidePortLine(int sector, const std::string& a, const std::string& b,
+                         const std::string& c) {
+  return SectorText(sector, 5) + " " + a + " " + b + " " + c;
+}
+
+void WriteWideMappedGame(const test::TempDir& dir) {
+  dir.Write("A.SCT",
+            "    1     2 12345\r\n"
+            "    2     1 12345 19999\r\n"
+            "12345     1     2 21068\r\n"
+            "19999     2\r\n"
+            "21068 12345 28492\r\n");
+  dir.Write(
+      "A.PRT",
+      WidePortLine(2, Field(true, 1200, 100), Field(true, 2300, 90), Field(false, 3400, 80)) +
+          "\r\n" +
+          WidePortLine(21068, Field(false, 500, 40), Field(true, 600, 50), Field(true, 700, 60)) +
+          "\r\n");
+  dir.Write("A.DAT",
+            "** You Found These Planets And Ports:\r\n"
+            " \r\n"
+            "    1 : Sol, Class 0 (Special)      : 2 - 12345\r\n"
+            "19999 : Stardock, Class 9           : 2\r\n"
+            "12345 : Alpha Centauri, Class 0 (Sp : 1 - 2 - 21068\r\n"
+            "\r\n" +
+                kDashes +
+                "\r\n"
+                "** You Have These Deployed Fighters:\r\n"
+                "\r\n"
+                "21068        2500  Personal       Defensive  N/A\r\n"
+                "    2           1  Corp           Toll       N/A\r\n"
+                "             2501 Total\r\n" +
+                kDashes +
+                "\r\n"
+                "** You Have These Deployed Armid Mines:\r\n"
+                "\r\n"
+                "12345          25  Personal\r\n"
+                "               25 Total\r\n"
+                "\r\n"
+                "** You Have These Deployed Limpet Mines:\r\n"
+                "\r\n"
+                "19999           4  Personal\r\n"
+                "                4 Total\r\n" +
+                kDashes + "\r\n");
+}
+
+TEST(TwxExchangeTest, AWideMapExportedAndImportedGivesTheSameFiles) {
+  test::TempDir dir;
+  WriteWideMappedGame(dir);
+  Game a(dir, "A", 30000);
+  a.Reload();
+  const TwxExportResult exported = ExportTwxFile(a.program, "map");
+  ASSERT_TRUE(exported.written) << exported.message;
+  EXPECT_EQ(exported.message, "Wrote map.twx: 30000 sectors, 5 explored, 5 ports");
+  const TwxRead read = ReadTwxFile(dir.Read("map.twx"), 30000);
+  ASSERT_EQ(read.refusal, TwxRefusal::kNone) << TwxRefusalText(read);
+  const std::vector<TwxSector>& s = read.file.sectors;
+  EXPECT_EQ(read.file.stardock, 19999);
+  EXPECT_EQ(s[21067].info, 3);  // the buy marks one column further right: SBB
+  EXPECT_EQ(s[21067].amounts, (std::array<int32_t, 3>{500, 600, 700}));
+  EXPECT_EQ(s[21067].percents, (std::array<int, 3>{40, 50, 60}));
+  EXPECT_EQ(s[21067].fighters, 2500);
+  EXPECT_EQ(s[21067].fighter_type, kTwxDefensive);
+  EXPECT_EQ(s[12344].info, 0);
+  EXPECT_EQ(s[12344].armid_mines, 25);
+  EXPECT_EQ(s[19998].limpet_mines, 4);
+  EXPECT_EQ(s[1].fighters, 1);
+  EXPECT_EQ(s[1].fighter_type, kTwxToll);
+
+  Game b(dir, "B", 30000);
+  b.Reload();
+  const TwxImportResult imported = ImportTwxFile(b.program, "map.twx", false);
+  ASSERT_TRUE(imported.imported) << imported.message;
+  EXPECT_EQ(imported.message,
+            "Merged: 5 new sectors, 11 warps, 2 ports, 0 updated, Stardock 19999");
+  b.Reload();
+  EXPECT_EQ(TablesOf(b.program), TablesOf(a.program));
+  EXPECT_EQ(dir.Read("B.SCT"), dir.Read("A.SCT"));
+  EXPECT_EQ(dir.Read("B.PRT"), dir.Read("A.PRT"));
+  EXPECT_EQ(b.program.universe.ClassZeroPorts, (std::array<int, 3>{1, 12345, 0}));
+  EXPECT_EQ(b.program.vars[kStardockSectorVar], "19999");
+  const std::string dat = dir.Read("B.DAT");
+  EXPECT_NE(dat.find("\r\n" + PadCut("19999 : Stardock, Class 9           : 2", 77) + "\r\n"),
+            std::string::npos)
+      << dat;
+  EXPECT_NE(
+      dat.find("\r\n" + PadCut("12345 : Class 0 (Special)           : 1 - 2 - 21068", 77) + "\r\n"),
+      std::string::npos)
+      << dat;
+}
+
+TEST(TwxExchangeTest, PortAndDeploymentLinesOfEitherWidth) {
+  struct Case {
+    std::string line;
+    std::array<int32_t, 3> amounts;
+    std::array<int, 3> percents;
+  } cases[] = {
+      {PortLine(2, Field(true, 1200, 100), Field(true, 2300, 90), Field(false, 3400, 80)),
+       {1200, 2300, 3400},
+       {100, 90, 80}},
+      {WidePortLine(2, Field(true, 1200, 100), Field(true, 2300, 90), Field(false, 3400, 80)),
+       {1200, 2300, 3400},
+       {100, 90, 80}},
+      {WidePortLine(21068, Field(false, 5, 4), Field(true, 60, 5), Field(true, 700, 6)),
+       {5, 60, 700},
+       {4, 5, 6}},
+      {"  12", {-1, -1, -1}, {-1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    const PortFigures figures = PortFiguresOfLine(c.line);
+    EXPECT_EQ(figures.amounts, c.amounts) << c.line;
+    EXPECT_EQ(figures.percents, c.percents) << c.line;
+  }
+
+  const std::vector<std::string> dat = {"** You Have These Deployed Fighters:",
+                                        "",
+                                        " 297        2500  Personal       Defensive  N/A",
+                                        "  480         400  Corp           Offensive  N/A",
+                                        "21068          10  Personal       Toll       N/A",
+                                        "             2910 Total",
+                                        kDashes,
+                                        "** You Have These Deployed Armid Mines:",
+                                        "",
+                                        "  480          25  Personal",
+                                        " 297           3  Corp",
+                                        "               28 Total"};
+  for (int size : {1000, 30000}) {
+    SCOPED_TRACE(size);
+    const std::vector<DeployedInSector> deployed = DeployedFromDat(dat, size);
+    EXPECT_EQ(deployed[297].fighters, 2500);
+    EXPECT_EQ(deployed[297].fighter_type, kTwxDefensive);
+    EXPECT_EQ(deployed[297].armid_mines, 3);
+    EXPECT_EQ(deployed[480].fighters, 400);
+    EXPECT_EQ(deployed[480].fighter_type, kTwxOffensive);
+    EXPECT_EQ(deployed[480].armid_mines, 25);
+    if (size == 30000) {
+      EXPECT_EQ(deployed[21068].fighters, 10);
+      EXPECT_EQ(deployed[21068].fighter_type, kTwxToll);
+    }
+  }
+  EXPECT_EQ(SpecialPortEntry(21068, true, {2, 12345}, 5),
+            PadCut("21068 : Stardock, Class 9           : 2 - 12345", 77));
+  EXPECT_EQ(SpecialPortEntry(7, false, {}, 5),
+            PadCut("    7 : Class 0 (Special)           : No warps found ", 77));
+}
+
 TEST(TwxExchangeTest, TheExportNameMustNotBeADataFile) {
   struct Case {
     const char* answer;
