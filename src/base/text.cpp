@@ -24,10 +24,10 @@ int16_t ParseInt(std::string_view text) {
   return static_cast<int16_t>(value);
 }
 
-int32_t ParseInt32(std::string_view text) {
+int64_t ParseIntUpTo(std::string_view text, int64_t limit) {
   size_t i = 0;
   while (i < text.size() && static_cast<uint8_t>(text[i]) <= 32) ++i;
-  if (i == text.size()) return text.empty() ? 0 : static_cast<uint8_t>(text.back());
+  if (i == text.size()) return ParseInt(text);
   bool negative = false;
   if (text[i] == '-') {
     negative = true;
@@ -35,8 +35,12 @@ int32_t ParseInt32(std::string_view text) {
   }
   int64_t value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = std::min<int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
-  return static_cast<int32_t>(negative ? -value : value);
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), limit);
+  return negative ? -value : value;
+}
+
+int32_t ParseInt32(std::string_view text) {
+  return static_cast<int32_t>(ParseIntUpTo(text, INT32_MAX));
 }
 
 int64_t RoundEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }

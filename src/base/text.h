@@ -17,6 +17,9 @@ int16_t ParseInt(std::string_view text);
 // ParseInt in 32 bits, for answers of five digits, which 16 bits would wrap
 // onto a small sector number.
 int32_t ParseInt32(std::string_view text);
+// A number read as ParseInt reads it, without its 16-bit wrap: the value is
+// held at `limit` (or -limit).
+int64_t ParseIntUpTo(std::string_view text, int64_t limit);
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int64_t RoundEven(double value);

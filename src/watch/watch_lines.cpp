@@ -15,22 +15,7 @@ constexpr int64_t kWideNumberLimit = 999999999;
 constexpr size_t kSectorFieldStart = 10;  // the 11th character
 }  // namespace
 
-int64_t WideNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
-  // Only blanks and control characters: ParseInt's own answer (the code of
-  // the last one).
-  if (i == text.size()) return ParseInt(text);
-  bool negative = false;
-  if (text[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = std::min(value * 10 + (text[i] - '0'), kWideNumberLimit);
-  return negative ? -value : value;
-}
+int64_t WideNumber(std::string_view text) { return ParseIntUpTo(text, kWideNumberLimit); }
 
 std::string_view SectorHeaderField(std::string_view header) {
   if (header.size() <= kSectorFieldStart) return {};
