@@ -46,24 +46,6 @@ constexpr int kTrackingX = 116;
 // The log scan hands the sector table back when memory is this short.
 constexpr int64_t kLogScanMemory = 45000;
 
-enum Choice {
-  kChangeGame = 1,
-  kMerge,
-  kScanLog,
-  kNearestPorts,
-  kPairedPorts,
-  kRobbingPorts,
-  kDeleteBusts,
-  kUnexplored,
-  kDeadEnds,
-  kPath,
-  kOneWayWarps,
-  kTraderScan,
-  kPurgeTraders,
-  kReminder,
-  kExportTwx,
-};
-
 std::string FileName(const Program& program, std::string_view extension) {
   return program.GameName + std::string(extension);
 }
@@ -233,58 +215,54 @@ std::string GameNameFromAnswer(std::string_view answer, int& major_bbs_mode) {
   return UpperCase(name);
 }
 
+namespace {
+
+// What an item of the data menu does; true when the terminal area is to be
+// cleared as the menu closes.
+using DataAction = bool (*)(Program& program, bool& file_list_shown);
+
+template <void (*Action)(Program&)>
+bool Only(Program& program, bool& /*file_list_shown*/) {
+  Action(program);
+  return false;
+}
+
+bool MergeItem(Program& program, bool& file_list_shown) {
+  Merge(program, file_list_shown);
+  return file_list_shown;
+}
+
+struct DataMenuItem {
+  char key;
+  DataAction action;
+};
+
+// The items by their keys, in the order of the menu's choices.
+constexpr DataMenuItem kDataMenuItems[] = {
+    {'C', Only<ChangeGame>},        {'M', MergeItem},
+    {'S', Only<ScanLog>},           {'N', Only<NearbyPortsAction>},
+    {'P', Only<PairedPortsAction>}, {'R', Only<RobbingPortsAction>},
+    {'D', Only<DeleteBusts>},       {'U', Only<UnexploredNearbyAction>},
+    {'E', Only<DeadEndsAction>},    {'H', Only<PathMenuAction>},
+    {'W', Only<OneWayWarpsAction>}, {'F', Only<TraderScan>},
+    {'O', Only<PurgeTraderLog>},    {'A', Only<ReminderAction>},
+    {'X', Only<ExportTwx>},
+};
+
+constexpr bool ItemsFollowTheKeys() {
+  if (std::size(kDataMenuItems) != kDataMenuKeys.size()) return false;
+  for (size_t i = 0; i < kDataMenuKeys.size(); ++i)
+    if (kDataMenuItems[i].key != kDataMenuKeys[i]) return false;
+  return true;
+}
+static_assert(ItemsFollowTheKeys());
+
+}  // namespace
+
 bool PerformDataFunction(Program& program, int choice, bool& file_list_shown) {
-  bool clear_terminal = false;
-  switch (choice) {
-    case kChangeGame:
-      ChangeGame(program);
-      break;
-    case kMerge:
-      Merge(program, file_list_shown);
-      clear_terminal = file_list_shown;
-      break;
-    case kScanLog:
-      ScanLog(program);
-      break;
-    case kNearestPorts:
-      NearbyPortsAction(program);
-      break;
-    case kPairedPorts:
-      PairedPortsAction(program);
-      break;
-    case kRobbingPorts:
-      RobbingPortsAction(program);
-      break;
-    case kDeleteBusts:
-      DeleteBusts(program);
-      break;
-    case kUnexplored:
-      UnexploredNearbyAction(program);
-      break;
-    case kDeadEnds:
-      DeadEndsAction(program);
-      break;
-    case kPath:
-      PathMenuAction(program);
-      break;
-    case kOneWayWarps:
-      OneWayWarpsAction(program);
-      break;
-    case kTraderScan:
-      TraderScan(program);
-      break;
-    case kPurgeTraders:
-      PurgeTraderLog(program);
-      break;
-    case kReminder:
-      ReminderAction(program);
-      break;
-    case kExportTwx:
-      ExportTwx(program);
-      break;
-    default:
-      return false;
-  }
+  if (choice < 1 || choice > static_cast<int>(std::size(kDataMenuItems))) return false;
+  const bool clear_terminal =
+      kDataMenuItems[static_cast<size_t>(choice - 1)].action(program, file_list_shown);
   ClearStatusLine(program.machine.display);
   return clear_terminal;
 }
