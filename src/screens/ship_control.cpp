@@ -3,6 +3,7 @@
 
 #include "screens/ship_control.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,24 +124,35 @@ void ShipControl(Program& program) {
   for (int var : {kTranswarpVar, kPlanetScannerVar})
     if (StartsWith(vars[var], ";")) vars[var].clear();
 
+  // The screen's keys and what each does.
+  struct ShipKey {
+    char key;
+    std::function<void()> action;
+  };
+  const ShipKey ship_keys[] = {
+      {'P',
+       [&] {
+         std::string password;
+         StatusPrompt(program, kPasswordQuestion, password, 15, kQuestionStyle, 0, true);
+         vars[kShipPasswordVar] = password;
+         display.FilledBox(423, 14, 555, 24, kLightGrey);
+       }},
+      {'T', [&] { vars[kTranswarpVar] = ToggledShipSetting(vars[kTranswarpVar]); }},
+      {'S', [&] { vars[kPlanetScannerVar] = ToggledShipSetting(vars[kPlanetScannerVar]); }},
+      {'N',
+       [&] {
+         if (ship_count == 0) return;
+         std::vector<std::string> ships(list.records.begin(), list.records.begin() + ship_count);
+         NearbyShips(program, ships);
+       }},
+  };
   for (;;) {
     DrawSettings(program);
     std::string key = WaitKeyWithLights(program);
     if (key.size() == 1) key = UpperCase(key);
     if (key == "\r" || key == "\x1b") break;
-    if (key == "P") {
-      std::string password;
-      StatusPrompt(program, kPasswordQuestion, password, 15, kQuestionStyle, 0, true);
-      vars[kShipPasswordVar] = password;
-      display.FilledBox(423, 14, 555, 24, kLightGrey);
-    } else if (key == "T") {
-      vars[kTranswarpVar] = ToggledShipSetting(vars[kTranswarpVar]);
-    } else if (key == "S") {
-      vars[kPlanetScannerVar] = ToggledShipSetting(vars[kPlanetScannerVar]);
-    } else if (key == "N" && ship_count > 0) {
-      std::vector<std::string> ships(list.records.begin(), list.records.begin() + ship_count);
-      NearbyShips(program, ships);
-    }
+    for (const ShipKey& entry : ship_keys)
+      if (key.size() == 1 && key[0] == entry.key) entry.action();
   }
 
   WriteConfigFile(program);
