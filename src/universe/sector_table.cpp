@@ -55,13 +55,14 @@ std::string RecordFromLine(std::string_view line, int width) {
   std::string record;
   const std::string_view area = Mid(line, start + 1, WarpAreaLength(line_width));
   const size_t slot = WarpSlotLength(line_width);
+  const int most = width <= 4 ? 9999 : kMaxUniverseSize;
   for (size_t at = 0; at < area.size(); at += slot) {
     const std::string_view field = area.substr(at, std::min(slot - 1, area.size() - at));
     if (SectorFieldNumber(field) == 0) break;
-    // A number that names no sector of any universe (a garbled line) has no
-    // place in a record of this width: it is left out.
+    // A number that names no sector a table of this width can hold (a
+    // garbled line) has no place in its record: it is left out.
     const int32_t warp = ParseInt32(field);
-    if (warp < 1 || warp > kMaxUniverseSize) continue;
+    if (warp < 1 || warp > most) continue;
     record += SectorText(warp, width) + " ";
   }
   return PadCut(record, SectorRecordLength(width));

@@ -80,6 +80,8 @@ TEST(SectorWidth, RecordsOfEitherWidthInATableOfEither) {
       // A garbled warp that names no sector is left out, never wrapped
       // round into a number wider than its slot.
       {"    4  3333 99999     1", 4, "3333    1" + std::string(23, ' ')},
+      {"    4  3333 12312     1", 4, "3333    1" + std::string(23, ' ')},
+      {"    4  3333 29999     1", 5, " 3333 29999     1" + std::string(21, ' ')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RecordFromLine(c.line, c.table_width), c.record) << c.line;
