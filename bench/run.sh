@@ -181,7 +181,10 @@ verdict "idle CPU in a window" "$idle" "<" 0.5 "%"
 # the device's own time), the whole process, against the same recording
 # played back headless. The window's start-up and exit without a recording
 # (the opening animation of about a second, the exit's sound) are measured
-# alone too, and the playback without them given beside the target.
+# alone too, and the playback without them given beside the target. The
+# recording ends with a line of its own, which both runs wait for ({WAITFOR}),
+# so that each plays the whole recording (an {IDLE} after Ctrl-B would pass
+# 300 ms into a long playback and end the run there).
 if [ -f "$generator" ]; then
   game_dir "$work/play" 5000
   cd "$work/play"
@@ -206,13 +209,15 @@ while True:
         out += data[begin:end] + b"\r\n"
     out += b"\n\r\n"
     begin = end + 1
+out += b"KZVIEW BENCH RECORDING ENDS\r\n\n\r\n"
 open("BENCH.rec", "wb").write(out)
 '
     runs=3
     [ "$play_mb" = 1 ] || runs=1
     begin_figure
-    headless=$(best_of "$runs" "$kzview" --headless --no-sound --settings kzview.conf --keys "{CTRL-B}{IDLE}" BENCH)
-    windowed=$(best_of "$runs" in_window "{CTRL-B}{IDLE}{CTRL-X}Y")
+    until_end="{CTRL-B}{WAITFOR KZVIEW BENCH RECORDING ENDS}"
+    headless=$(best_of "$runs" "$kzview" --headless --no-sound --settings kzview.conf --keys "$until_end" BENCH)
+    windowed=$(best_of "$runs" in_window "$until_end{CTRL-X}Y")
     whole_ratio=$(awk -v w="$windowed" -v h="$headless" 'BEGIN { printf "%.2f", w / h }')
     play_ratio=$(awk -v w="$windowed" -v s="$window_start" -v h="$headless" 'BEGIN { printf "%.2f", (w - s) / h }')
     echo "playback of $(($(stat -c %s BENCH.rec) >> 10)) KB: headless ${headless} s; in a window with sound on ${windowed} s," \
