@@ -4,8 +4,9 @@
 # program: the log scan against grep -c (on the idle processors, and pinned
 # to one processor with logs of 100 MB and 1 GB, with the peak memory of the
 # 1 GB scan), start-up, idle processor time in a window under Xvfb, a
-# recording played back in a window with sound on against the headless
-# playback, and the peak memory of a replay. Every figure is given with the
+# recording of 1 MB and one of 20 MB played back in a window with sound on
+# against the headless playback (whole process), and the peak memory of a
+# replay. Every figure is given with the
 # machine's load (/proc/loadavg) before and after it. All data is generated.
 #
 #   bench/run.sh [BUILD_DIR]      (default: build, a Release build)
@@ -174,18 +175,28 @@ echo "idle in a window under Xvfb: ${idle} % of a core"
 end_figure
 verdict "idle CPU in a window" "$idle" "<" 0.5 "%"
 
-# A 1 MB recording of the game's traffic (its tone-cued lines of ports,
-# planets, ships and traders) played back with sound on in a window (SDL's
-# dummy audio driver, which plays on the device's own time), the whole
-# process, against the same recording played back headless. The window's
-# start-up (the opening animation, the same with sound off and without a
-# recording) is measured alone and taken out for the target.
+# Recordings of the game's traffic (its tone-cued lines of ports, planets,
+# ships and traders) of 1 MB and of KZ_BENCH_PLAY_BIG_MB (default 20) played
+# back with sound on in a window (SDL's dummy audio driver, which plays on
+# the device's own time), the whole process, against the same recording
+# played back headless. The window's start-up and exit without a recording
+# (the opening animation of about a second, the exit's sound) are measured
+# alone too, and the playback without them given beside the target. The
+# recording ends with a line of its own, which both runs wait for ({WAITFOR}),
+# so that each plays the whole recording (an {IDLE} after Ctrl-B would pass
+# 300 ms into a long playback and end the run there).
 if [ -f "$generator" ]; then
   game_dir "$work/play" 5000
   cd "$work/play"
-  python3 "$generator" transcript --mb 1 -o transcript.ans >/dev/null 2>&1
-  # The recorder's layout: each received line with CR LF, then LF CR LF.
-  python3 -c '
+  in_window() { DISPLAY=":$display_number" SDL_AUDIODRIVER=dummy "$kzview" --settings kzview.conf --keys "$1" BENCH; }
+  begin_figure
+  window_start=$(best_of 3 in_window "{IDLE}{CTRL-X}Y")
+  echo "the window's start-up and exit without a recording: ${window_start} s"
+  end_figure
+  for play_mb in 1 "${KZ_BENCH_PLAY_BIG_MB:-20}"; do
+    python3 "$generator" transcript --mb "$play_mb" -o transcript.ans >/dev/null 2>&1
+    # The recorder's layout: each received line with CR LF, then LF CR LF.
+    python3 -c '
 import sys
 data = open("transcript.ans", "rb").read()
 out = bytearray()
@@ -198,20 +209,22 @@ while True:
         out += data[begin:end] + b"\r\n"
     out += b"\n\r\n"
     begin = end + 1
+out += b"KZVIEW BENCH RECORDING ENDS\r\n\n\r\n"
 open("BENCH.rec", "wb").write(out)
 '
-  in_window() { DISPLAY=":$display_number" SDL_AUDIODRIVER=dummy "$kzview" --settings kzview.conf --keys "$1" BENCH; }
-  begin_figure
-  headless=$(best_of 3 "$kzview" --headless --no-sound --settings kzview.conf --keys "{CTRL-B}{IDLE}" BENCH)
-  windowed=$(best_of 3 in_window "{CTRL-B}{IDLE}{CTRL-X}Y")
-  window_start=$(best_of 3 in_window "{IDLE}{CTRL-X}Y")
-  whole_ratio=$(awk -v w="$windowed" -v h="$headless" 'BEGIN { printf "%.2f", w / h }')
-  play_ratio=$(awk -v w="$windowed" -v s="$window_start" -v h="$headless" 'BEGIN { printf "%.2f", (w - s) / h }')
-  echo "playback of $(($(stat -c %s BENCH.rec) >> 10)) KB: headless ${headless} s; in a window with sound on ${windowed} s" \
-    "(${whole_ratio} x), of which the window's start-up and exit without a recording ${window_start} s;" \
-    "the playback itself ${play_ratio} x the headless run"
-  end_figure
-  verdict "playback with sound / headless" "$play_ratio" "<=" 2.0 x
+    runs=3
+    [ "$play_mb" = 1 ] || runs=1
+    begin_figure
+    until_end="{CTRL-B}{WAITFOR KZVIEW BENCH RECORDING ENDS}"
+    headless=$(best_of "$runs" "$kzview" --headless --no-sound --settings kzview.conf --keys "$until_end" BENCH)
+    windowed=$(best_of "$runs" in_window "$until_end{CTRL-X}Y")
+    whole_ratio=$(awk -v w="$windowed" -v h="$headless" 'BEGIN { printf "%.2f", w / h }')
+    play_ratio=$(awk -v w="$windowed" -v s="$window_start" -v h="$headless" 'BEGIN { printf "%.2f", (w - s) / h }')
+    echo "playback of $(($(stat -c %s BENCH.rec) >> 10)) KB: headless ${headless} s; in a window with sound on ${windowed} s," \
+      "whole process ${whole_ratio} x the headless run; without the window's start-up and exit ${play_ratio} x"
+    end_figure
+    verdict "playback ${play_mb} MB, sound / headless" "$whole_ratio" "<=" 2.0 x
+  done
   cd "$work"
 fi
 kill "$xvfb_pid"

@@ -140,9 +140,13 @@ void AskForGameName(Program& program) {
 void OpeningAnimation(Program& program) {
   Display& display = program.machine.display;
   display.FilledBox(0, 199, kScreenWidth - 1, 201, 0);
+  // Each step ends a step's time after the one before, its drawing included,
+  // so that the animation takes its second however long the drawing takes.
+  int64_t step_end = program.machine.clock().MonotonicMs();
   for (int d = 25; d >= 2; --d) {
     ScrollWindow(program, 1, 1, d, 80, 1, 0);
-    Pause(program.machine, kAnimationStepMs);
+    step_end += kAnimationStepMs;
+    Pause(program.machine, static_cast<int>(step_end - program.machine.clock().MonotonicMs()));
     if (d != 25) SprinkleStars(program, kScreenWidth, 8, 8 * (d - 1), 5);
   }
 }

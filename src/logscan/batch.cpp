@@ -42,6 +42,10 @@ void Warn(std::string_view message) { std::cerr << "kzview: " << message << "\n"
 
 // The warnings of a scan, which may be many on a long log: gathered and
 // written to standard error in large pieces, the rest when the scan is over.
+// A warning that repeats the one before is counted, not written again (a
+// full list of found entries warns once for every screen after it, tens of
+// thousands of the same line on a long log); the count follows the warning
+// once a different one comes or the scan ends.
 class Warnings {
  public:
   Warnings() = default;
@@ -50,24 +54,46 @@ class Warnings {
   ~Warnings() { Flush(); }
 
   void Add(std::string_view message) {
-    text_ += "kzview: ";
-    text_ += message;
-    text_ += '\n';
-    if (text_.size() >= kFlushBytes) Flush();
+    if (message == last_) {
+      ++repeats_;
+      return;
+    }
+    EndRepeats();
+    last_ = message;
+    Append(message);
+    if (text_.size() >= kFlushBytes) Write();
   }
   void Flush() {
-    if (text_.empty()) return;
-    std::cerr.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    std::cerr.flush();
-    text_.clear();
+    EndRepeats();
+    Write();
   }
   LogscanNotice Notice() {
     return [this](std::string_view message) { Add(message); };
   }
 
  private:
+  void Append(std::string_view message) {
+    text_ += "kzview: ";
+    text_ += message;
+    text_ += '\n';
+  }
+  void EndRepeats() {
+    if (repeats_ == 0) return;
+    Append("(the same warning " + std::to_string(repeats_) +
+           (repeats_ == 1 ? " more time)" : " more times)"));
+    repeats_ = 0;
+  }
+  void Write() {
+    if (text_.empty()) return;
+    std::cerr.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    std::cerr.flush();
+    text_.clear();
+  }
+
   static constexpr size_t kFlushBytes = 32 * 1024;
   std::string text_;
+  std::string last_;
+  long repeats_ = 0;
 };
 
 int ScanLog(Program& program) {

@@ -1,8 +1,6 @@
 // The log scan and the asset listing on the game's files.
 
-#include <exception>
 #include <string>
-#include <thread>
 
 #include "context/program.h"
 #include "core/capture.h"
@@ -71,23 +69,12 @@ LogScanSummary ScanLogToFiles(Program& program, const LogscanNotice& notice) {
   SortFoundList(scan);
   const std::string dat_text = DatFileText(scan, universe, size);
   // The asset listing is made from the new .DAT as it will read back, and
-  // both files are written at once: each write waits for the disk, and the
-  // waits overlap.
+  // both files are replaced together: their waits for the disk overlap, and
+  // the directory is made durable once.
   TextLines dat_lines(dat_text);
   const AssetListing listing = AssetListingText(dat_lines, SectorWidthFor(size));
-  std::exception_ptr listing_error;
-  {
-    std::jthread listing_writer([&] {
-      try {
-        dos.ReplaceFile(program.GameName + ".AST", listing.text);
-      } catch (...) {
-        listing_error = std::current_exception();
-      }
-    });
-    dos.ReplaceFile(dat_name, dat_text);
-  }
+  dos.ReplaceFiles({{dat_name, dat_text}, {program.GameName + ".AST", listing.text}});
   if (listing.overflow && notice) notice(text::kLimitsExceeded);
-  if (listing_error) std::rethrow_exception(listing_error);
 
   summary.found_entries = static_cast<int>(FoundCount(scan));
   summary.own_planet_lines = CountStored(scan.personal) + CountStored(scan.corporate);

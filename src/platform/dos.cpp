@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "platform/keyboard.h"
@@ -380,6 +381,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     temp_ = std::move(other.temp_);
     buffer_ = std::move(other.buffer_);
     size_ = std::exchange(other.size_, 0);
+    synced_ = std::exchange(other.synced_, false);
   }
   return *this;
 }
@@ -404,19 +406,10 @@ void FileReplacement::Flush() {
   buffer_.clear();
 }
 
-void FileReplacement::Commit() {
-  if (fd_ < 0) return;
-  Flush();
-  int err = 0;
-  if (fsync(fd_) != 0) err = errno;
-  if (close(fd_) != 0 && err == 0) err = errno;
-  fd_ = -1;
-  if (err == 0 && rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp_.c_str());
-    ThrowWriteError(target_, err);
-  }
-  fs::path dir = target_.parent_path();
+namespace {
+
+// Makes the renames in a directory durable; the data are already on disk.
+void SyncDirectory(fs::path dir) {
   if (dir.empty()) dir = ".";
   int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
@@ -425,13 +418,85 @@ void FileReplacement::Commit() {
   }
 }
 
-void FileReplacement::Abandon() {
+}  // namespace
+
+void FileReplacement::Sync() {
   if (fd_ < 0) return;
-  close(fd_);
+  Flush();
+  int err = 0;
+  if (fsync(fd_) != 0) err = errno;
+  if (close(fd_) != 0 && err == 0) err = errno;
   fd_ = -1;
+  synced_ = err == 0;
+  if (err != 0) {
+    unlink(temp_.c_str());
+    ThrowWriteError(target_, err);
+  }
+}
+
+void FileReplacement::Rename() {
+  if (!synced_) return;
+  synced_ = false;
+  if (rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
+    unlink(temp_.c_str());
+    ThrowWriteError(target_, err);
+  }
+}
+
+void FileReplacement::Commit() {
+  if (fd_ < 0) return;
+  Sync();
+  Rename();
+  SyncDirectory(target_.parent_path());
+}
+
+void FileReplacement::Abandon() {
+  if (fd_ < 0 && !synced_) return;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  synced_ = false;
   unlink(temp_.c_str());
   buffer_.clear();
   buffer_.shrink_to_fit();
+}
+
+void Dos::ReplaceFiles(const std::vector<std::pair<std::string, std::string_view>>& files) const {
+  std::vector<FileReplacement> replacements;
+  replacements.reserve(files.size());
+  for (const auto& [name, contents] : files) {
+    replacements.push_back(BeginReplace(name));
+    replacements.back().Write(contents);
+  }
+  // Each file's wait for the disk on a thread of its own, the first here.
+  std::vector<std::exception_ptr> errors(replacements.size());
+  {
+    std::vector<std::jthread> syncs;
+    for (size_t i = 1; i < replacements.size(); ++i)
+      syncs.emplace_back([&, i] {
+        try {
+          replacements[i].Sync();
+        } catch (...) {
+          errors[i] = std::current_exception();
+        }
+      });
+    try {
+      if (!replacements.empty()) replacements[0].Sync();
+    } catch (...) {
+      errors[0] = std::current_exception();
+    }
+  }
+  // The temporaries left are removed as the replacements go.
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+  std::vector<fs::path> synced_dirs;
+  for (FileReplacement& replacement : replacements) {
+    replacement.Rename();
+    const fs::path dir = replacement.target_.parent_path();
+    if (std::find(synced_dirs.begin(), synced_dirs.end(), dir) == synced_dirs.end())
+      synced_dirs.push_back(dir);
+  }
+  for (const fs::path& dir : synced_dirs) SyncDirectory(dir);
 }
 
 int Dos::RemoveStaleTemporaryFiles() const {

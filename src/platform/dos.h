@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kz {
@@ -80,6 +81,11 @@ class Dos {
   // A file written piece by piece into a temporary file beside it, which
   // replaces it only at Commit (see FileReplacement).
   class FileReplacement BeginReplace(std::string_view name) const;
+  // Replaces several files (name, contents) as ReplaceFile does, with their
+  // waits for the disk overlapped: all the temporary files are written and
+  // made durable at once, then renamed, then each directory is made durable
+  // once. A failure before the renames leaves every file as it was.
+  void ReplaceFiles(const std::vector<std::pair<std::string, std::string_view>>& files) const;
 
   // DOS wildcard match of one name, case-insensitively: "*" any run, "?" any
   // one character; a name without a dot also matches "X.*" and "X." when it
@@ -117,6 +123,11 @@ class FileReplacement {
 
  private:
   friend class Dos;
+  // The two halves of Commit: the temporary made durable and closed, then
+  // renamed over the file.
+  void Sync();
+  void Rename();
+  bool synced_ = false;
   static constexpr size_t kBufferBytes = 64 * 1024;
   int fd_ = -1;
   std::filesystem::path target_;

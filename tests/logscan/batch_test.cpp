@@ -57,6 +57,39 @@ TEST(LogscanBatch, ScanningTwiceGivesTheSameFiles) {
   EXPECT_EQ(game.dir.Read("VOYAGE.AST"), Fixture("VOYAGE.AST"));
 }
 
+// A log with more planets than the found list holds warns once for every
+// sector display after the list is full; the batch writes the warning once
+// and then how many times it came again.
+TEST(LogscanBatch, RepeatedWarningsAreCounted) {
+  const std::string warning =
+      "kzview: WARNING! KZView limits exceeded. Hold on and hope we don't crash.\n";
+  struct Case {
+    int planets;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {50, ""},
+      {51, warning},
+      {52, warning + "kzview: (the same warning 1 more time)\n"},
+      {60, warning + "kzview: (the same warning 9 more times)\n"},
+  };
+  for (const Case& c : cases) {
+    GameDir game;
+    std::string log;
+    for (int sector = 1; sector <= c.planets; ++sector)
+      log += "Sector  : " + std::to_string(sector) +
+             " in uncharted space.\r\nPlanets : (M) World " + std::to_string(sector) +
+             "\r\nWarps to Sector(s) :  7 - 9\r\n\r\n";
+    game.dir.Write("VOYAGE.LOG", log);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int status = RunLogscanBatch(game.program, {"scanlog", "VOYAGE"});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << c.planets;
+    EXPECT_EQ(status, 0) << c.planets;
+  }
+}
+
 TEST(LogscanBatch, TradersAppendsOneBlockPerScan) {
   GameDir game;
   game.dir.Write("VOYAGE.LOG", Fixture("VOYAGE.LOG"));

@@ -258,6 +258,47 @@ TEST_F(DosTest, ReplaceFileCutShortKeepsOldFile) {
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"game.sct"});
 }
 
+// Files replaced together: both written; when one of them cannot be
+// written (cut short by the file size limit, as by a full disk), neither is
+// replaced and no temporary is left.
+TEST_F(DosTest, ReplaceFilesReplacesAllOrNone) {
+  dir.Write("game.dat", "OLD DAT");
+  dir.Write("game.ast", "OLD AST");
+  fs::permissions(dir.path() / "game.ast", fs::perms::owner_read | fs::perms::owner_write);
+  dos.ReplaceFiles({{"GAME.DAT", "NEW DAT"}, {"GAME.AST", "NEW AST"}, {"GAME.NEW", "MADE"}});
+  EXPECT_EQ(dir.Read("game.dat"), "NEW DAT");
+  EXPECT_EQ(dir.Read("game.ast"), "NEW AST");
+  EXPECT_EQ(fs::status(dir.path() / "game.ast").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"GAME.NEW", "game.ast", "game.dat"}));
+
+  for (const bool first_fails : {true, false}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{100, 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const std::string small = "SMALL", large(1000, 'n');
+      int result = 2;
+      try {
+        dos.ReplaceFiles(
+            {{"GAME.DAT", first_fails ? large : small}, {"GAME.AST", first_fails ? small : large}});
+      } catch (const RunError& error) {
+        result = error.code() == error_code::kUndetermined ? 0 : 1;
+      }
+      _exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 1: wrong error code";
+    EXPECT_EQ(dir.Read("game.dat"), "NEW DAT") << first_fails;
+    EXPECT_EQ(dir.Read("game.ast"), "NEW AST") << first_fails;
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"GAME.NEW", "game.ast", "game.dat"}));
+  }
+}
+
 TEST_F(DosTest, ReadDeleteAndRename) {
   dir.Write("Alpha.txt", "a");
   dir.Write("beta.txt", "b");
