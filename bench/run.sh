@@ -54,15 +54,29 @@ echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut 
 echo "Load at the start: $(load)"
 echo
 
+# The game's real traffic for the terminal, beside the benchmark's own.
+terminal_args=()
+if [ -f "$generator" ]; then
+  python3 "$generator" transcript --mb 20 -o "$work/traffic.txt" >/dev/null
+  terminal_args=(--traffic "$work/traffic.txt")
+fi
+
 for bench in terminal_bench path_finder_bench logscan_bench; do
   echo "== bench_$bench"
   begin_figure
-  "$build/bench/bench_$bench" --benchmark_color=false --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true 2>&1 | tee "$work/$bench.out" |
+  extra=()
+  [ "$bench" = terminal_bench ] && extra=("${terminal_args[@]}")
+  "$build/bench/bench_$bench" "${extra[@]}" --benchmark_color=false --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true 2>&1 | tee "$work/$bench.out" |
     grep -E '^(RESULT|RATIO)'
   end_figure
   ratio() { awk -v name="$1" '$1 == "RATIO" && $2 == name { print $3 }' "$work/$bench.out"; }
   case $bench in
-    terminal_bench) verdict "terminal / libvterm (throughput)" "$(ratio terminal_vs_libvterm)" ">=" 1.0 x ;;
+    terminal_bench)
+      verdict "terminal / libvterm (throughput)" "$(ratio terminal_vs_libvterm)" ">=" 1.0 x
+      if [ ${#terminal_args[@]} -gt 0 ]; then
+        verdict "terminal / libvterm, real traffic" "$(ratio terminal_vs_libvterm_real_traffic)" ">=" 1.0 x
+      fi
+      ;;
     path_finder_bench) verdict "path finder / plain array (time)" "$(ratio path_finder_vs_plain_array)" "<=" 1.1 x ;;
   esac
   echo
