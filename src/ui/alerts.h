@@ -17,7 +17,9 @@ void StatusAlert(Program& program, std::string_view text, int mode);
 
 // A short notice without sound, centred on the status line for `ticks`
 // (18: about a second): what a key did where the screen shows nothing else (a capture
-// started, a screenshot saved, a macro ended).
+// started, a screenshot saved, a macro ended). It returns at once: the
+// program goes on while the notice shows, and its end clears the status
+// line only if nothing else has been written there meanwhile.
 void StatusNotice(Program& program, std::string_view text, int ticks = 18);
 
 // Redraws console button index (1..10 the function-key row, 11..14 the

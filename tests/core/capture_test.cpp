@@ -198,6 +198,10 @@ TEST_F(CaptureTest, TheQuestionAndTheCursorLeaveTheScreenAsItWas) {
   ToggleCapture(program);
   EXPECT_EQ(machine->display.cursor_row(), 12);
   EXPECT_EQ(machine->display.cursor_column(), 34);
+  // The notice of the started capture goes after its second, the program
+  // going on meanwhile.
+  EXPECT_FALSE(test::StatusLineShows(machine->display, "", 0));
+  WaitTicks(*machine, 20);
   EXPECT_TRUE(test::StatusLineShows(machine->display, "", 0)) << "the status line is cleared";
 }
 

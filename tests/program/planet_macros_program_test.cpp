@@ -59,9 +59,10 @@ GameRun Play(const TempDir& dir, const std::string& keys, const char* config = k
 
 TEST(PlanetMacrosProgramTest, TheColonizeMacroPanelAsDrawn) {
   TempDir dir;
-  // The panel waits for its key; the screenshot key is taken as a shot,
-  // and Escape leaves with the sector shown again.
-  const GameRun game = Play(dir, "{ALT-K}{F12}{ESC}{IDLE}");
+  // The panel waits for its key; the screenshot key is taken as a shot
+  // once the capture's notice has had its second, and Escape leaves with
+  // the sector shown again.
+  const GameRun game = Play(dir, "{ALT-K}{WAIT 20}{F12}{ESC}{IDLE}");
   ASSERT_EQ(game.run.exit_status, 0) << game.run.err;
   const std::string shot = (dir.path() / "kzview-000.png").string();
   EXPECT_EQ(ComparePngsOutsideLights(Golden("colonize_menu.png", shot), shot), "");
