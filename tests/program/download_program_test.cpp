@@ -13,6 +13,7 @@
 
 #include "practice/session.h"
 #include "practice/universe.h"
+#include "program/database_records.h"
 #include "support/practice_server.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -22,42 +23,6 @@ namespace {
 
 constexpr int kSeed = 7;
 constexpr int kExploredPercent = 60;
-
-std::string RightAligned(int number, size_t width) {
-  std::string text = std::to_string(number);
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-// The records of `--batch load` as the game's knowledge gives them: the
-// warps of every explored sector in 5-column slots and, after column 30,
-// the port code: the class of a trading port the game reports, "P0" for
-// sector 1 without one.
-std::vector<std::string> ExpectedRecords(const practice::Session& game) {
-  const practice::Universe& universe = game.universe();
-  std::vector<std::string> records;
-  for (int s = 1; s <= universe.size; ++s) {
-    if (!game.Explored(s)) continue;
-    std::string area;
-    for (const int warp : universe.At(s).warps) area += RightAligned(warp, 4) + " ";
-    area.resize(30, ' ');
-    const int port_class = universe.At(s).port.port_class;
-    std::string code = "  ";
-    if (port_class >= 1 && port_class <= 8)
-      code = "P" + std::to_string(port_class);
-    else if (s == 1)
-      code = "P0";
-    records.push_back("record " + std::to_string(s) + " [" + area + code + "]");
-  }
-  return records;
-}
-
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& start) {
-  std::vector<std::string> lines;
-  for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-    if (text.compare(from, start.size(), start) == 0)
-      lines.push_back(text.substr(from, end - from));
-  return lines;
-}
 
 struct Variant {
   std::string name;
@@ -112,7 +77,7 @@ TEST_P(DownloadProgramTest, BothReportsBecomeTheDatabase) {
                                practice::Flavour::kStandard, kExploredPercent);
   const ProgramRun dump = RunCommand(KzviewPath(), {"--batch", "load", "GAME"}, dir.path(), 60);
   ASSERT_EQ(dump.exit_status, 0) << dump.err;
-  EXPECT_EQ(LinesStartingWith(dump.out, "record "), ExpectedRecords(game));
+  EXPECT_EQ(LinesStartingWith(dump.out, "record "), ExpectedRecords(game, 4));
   EXPECT_EQ(LinesStartingWith(dump.out, "explored-percent "),
             std::vector<std::string>{"explored-percent " + std::to_string(kExploredPercent)});
 

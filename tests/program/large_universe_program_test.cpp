@@ -14,6 +14,7 @@
 
 #include "practice/session.h"
 #include "practice/universe.h"
+#include "program/database_records.h"
 #include "support/practice_server.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -24,19 +25,6 @@ namespace {
 constexpr int kSectors = 20000;
 constexpr int kSeed = 7;
 constexpr int kExploredPercent = 60;
-
-std::string RightAligned(int number, size_t width) {
-  std::string text = std::to_string(number);
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& start) {
-  std::vector<std::string> lines;
-  for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-    if (text.compare(from, start.size(), start) == 0)
-      lines.push_back(text.substr(from, end - from));
-  return lines;
-}
 
 // The fewest warps from `from` to `to` over the warps of explored sectors,
 // the only ones the downloaded database holds; 0 when there is no way.
@@ -110,21 +98,7 @@ TEST(LargeUniverseProgram, DownloadPathLevelScanAndMapOfATwentyThousandSectorGam
   EXPECT_NE(dir.Read("GAME.cfg").find(" 20000 "), std::string::npos) << dir.Read("GAME.cfg");
   const ProgramRun dump = RunCommand(KzviewPath(), {"--batch", "load", "GAME"}, dir.path(), 60);
   ASSERT_EQ(dump.exit_status, 0) << dump.err;
-  std::vector<std::string> expected;
-  for (int s = 1; s <= kSectors; ++s) {
-    if (!game.Explored(s)) continue;
-    std::string area;
-    for (const int warp : universe.At(s).warps) area += RightAligned(warp, 5) + " ";
-    area.resize(36, ' ');
-    const int port_class = universe.At(s).port.port_class;
-    std::string code = "  ";
-    if (port_class >= 1 && port_class <= 8)
-      code = "P" + std::to_string(port_class);
-    else if (s == 1)
-      code = "P0";
-    expected.push_back("record " + std::to_string(s) + " [" + area + code + "]");
-  }
-  EXPECT_EQ(LinesStartingWith(dump.out, "record "), expected);
+  EXPECT_EQ(LinesStartingWith(dump.out, "record "), ExpectedRecords(game, 5));
   EXPECT_EQ(LinesStartingWith(dump.out, "universe-size "),
             std::vector<std::string>{"universe-size 20000"});
 
