@@ -142,11 +142,16 @@ void OpeningAnimation(Program& program) {
   display.FilledBox(0, 199, kScreenWidth - 1, 201, 0);
   // Each step ends a step's time after the one before, its drawing included,
   // so that the animation takes its second however long the drawing takes.
-  int64_t step_end = program.machine.clock().MonotonicMs();
+  // A key typed ahead (or a key script's first key) ends the waiting: the
+  // rest is drawn at once, the same picture, and the key is handled after.
+  Machine& machine = program.machine;
+  int64_t step_end = machine.clock().MonotonicMs();
   for (int d = 25; d >= 2; --d) {
     ScrollWindow(program, 1, 1, d, 80, 1, 0);
     step_end += kAnimationStepMs;
-    Pause(program.machine, static_cast<int>(step_end - program.machine.clock().MonotonicMs()));
+    machine.Pump();
+    if (machine.keyboard.empty())
+      Pause(machine, static_cast<int>(step_end - machine.clock().MonotonicMs()));
     if (d != 25) SprinkleStars(program, kScreenWidth, 8, 8 * (d - 1), 5);
   }
 }
@@ -168,7 +173,7 @@ bool ExitPrompt(Program& program, std::string& key) {
   Display& display = program.machine.display;
   if (program.config.SoundOn == 1) {
     // The tones still queued from the lines before are stale: the exit's
-    // own sound is heard now, and the exit waits only for it.
+    // own sound is heard now. A confirmed exit does not wait for it.
     StopTones(program);
     PlayEffect(program, kExitEffect);
   }
@@ -420,9 +425,6 @@ int ShutDown(Program& program, int error_code) {
   if (life.config_loaded) ExitStep(program, error_code, [&] { WriteConfigFile(program); });
   if (life.database_loaded) ExitStep(program, error_code, [&] { SaveDatabase(program, 1); });
   ExitStep(program, error_code, [&] { CloseCaptureFiles(program); });
-  // The exit sound was queued at the prompt; the files are safe, now it
-  // may finish.
-  ExitStep(program, error_code, [&] { FinishSounds(program); });
 
   Display& display = machine.display;
   display.SetTextMode(true);

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -73,28 +74,69 @@ void PlanetScan(LineSource& log, std::string w, ScanList& list, StatsScan& scan)
 // The widest sector key (a 5-column game's).
 constexpr size_t kWidestSectorKey = 5;
 
+// True when line begins with text. With a constant text the comparison is
+// compiled inline: the scan makes it on many lines.
+bool HasPrefix(std::string_view line, std::string_view text) {
+  return line.size() >= text.size() && std::memcmp(line.data(), text.data(), text.size()) == 0;
+}
+
+// A sector's key as a found-list entry begins with it, held inline: the
+// scan makes one for every sector display.
+struct SectorKey {
+  std::array<char, kWidestSectorKey> text{};
+  size_t size = 0;  // 0: no key
+  std::string_view view() const { return {text.data(), size}; }
+};
+
 // The sector of a sector display's first line ("Sector  : 297 in ..."): the
 // text from 2 characters after the first ":" to the first " in ". Empty when
 // the line lacks either part or the text does not fit the key of the game's
 // sector width.
-std::string SectorKeyOfDisplay(std::string_view line, int sector_width) {
+SectorKey SectorKeyOfDisplay(std::string_view line, int sector_width) {
   const size_t key_width = sector_width == 5 ? kWidestSectorKey : 4;
   // A display's first line opens with "Sector  :", so its first ":" is known.
   size_t colon =
-      line.starts_with(text::kSectorDisplay) ? text::kSectorDisplay.size() - 1 : line.find(':');
+      HasPrefix(line, text::kSectorDisplay) ? text::kSectorDisplay.size() - 1 : line.find(':');
   if (colon == std::string_view::npos || colon + 2 > line.size()) return {};
   size_t start = colon + 2;
-  // A " in " further on than this leaves a number too long for the key.
+  // A " in " further on than this leaves a number too long for the key. It
+  // is looked for byte by byte: the number before it is a few characters.
   constexpr size_t kReach = kWidestSectorKey + text::kSectorIn.size();
-  size_t in = line.substr(start, kReach).find(text::kSectorIn);
+  static_assert(text::kSectorIn == " in ");
+  const size_t reach_end = std::min(line.size(), start + kReach);
+  size_t in = std::string_view::npos;
+  for (size_t i = start; i + text::kSectorIn.size() <= reach_end; ++i) {
+    if (line[i] == ' ' && line[i + 1] == 'i' && line[i + 2] == 'n' && line[i + 3] == ' ') {
+      in = i;
+      break;
+    }
+  }
   if (in == std::string_view::npos) return {};
-  in += start;
   std::string_view number = line.substr(start, in - start);
   if (number.empty() || number.size() > key_width) return {};
-  if (number.find_first_not_of(' ') == std::string_view::npos) return {};
-  // Right-aligned in the key's width, as RightAlign would give it.
-  std::string key(key_width, ' ');
-  std::copy(number.begin(), number.end(), key.end() - static_cast<std::ptrdiff_t>(number.size()));
+  if (std::all_of(number.begin(), number.end(), [](char c) { return c == ' '; })) return {};
+  // Right-aligned in the key's width, as RightAlign would give it; the
+  // digits are placed one by one (at most five), without a call per key.
+  SectorKey key;
+  key.text.fill(' ');
+  key.size = key_width;
+  char* to = key.text.data() + key_width - number.size();
+  switch (number.size()) {
+    case 5:
+      to[4] = number[4];
+      [[fallthrough]];
+    case 4:
+      to[3] = number[3];
+      [[fallthrough]];
+    case 3:
+      to[2] = number[2];
+      [[fallthrough]];
+    case 2:
+      to[1] = number[1];
+      [[fallthrough]];
+    default:
+      to[0] = number[0];
+  }
   return key;
 }
 
@@ -108,7 +150,7 @@ bool IsPlanetLine(std::string_view line) {
 
 bool IsSpecialPortLine(std::string_view line) {
   // Most lines of a display are told by their first byte.
-  return !line.empty() && line[0] == text::kPortLine[0] && line.starts_with(text::kPortLine) &&
+  return !line.empty() && line[0] == text::kPortLine[0] && HasPrefix(line, text::kPortLine) &&
          (line.ends_with(text::kSpecialPort) || line.ends_with(text::kStarDockPort));
 }
 
@@ -177,7 +219,7 @@ void IndexFound(StatsScan& scan) {
 struct SectorRead {
   bool overflow = false;  // more lines than the block holds
   bool has_warps = false;
-  std::string key;  // empty: the display names no readable sector
+  SectorKey key;  // empty: the display names no readable sector
   // Its planets and special ports, FoundEntryLength(sector width) each, in a
   // text shared by several displays.
   size_t entries_begin = 0;
@@ -224,13 +266,13 @@ bool ReadSectorDisplay(Lines& log, std::string_view w, Block& block, SectorRead&
     if (!block.Store(*next, kSectorBlockSize)) read.overflow = true;
   }
   read.key = SectorKeyOfDisplay(block.Entry(1), sector_width);
-  const std::string& key = read.key;
+  const std::string_view key = read.key.view();
   if (key.empty()) return true;
 
   const size_t n = block.count;
   std::string_view warps;  // the block's lines stay put while it is examined
   const std::string_view last = block.Entry(n);
-  if (n > 1 && last.starts_with(text::kWarpLine)) {
+  if (n > 1 && HasPrefix(last, text::kWarpLine)) {
     size_t colon = last.find(':');
     if (colon != std::string_view::npos) {
       warps = last.substr(colon + 1);
@@ -271,7 +313,7 @@ bool ReadSectorDisplay(Lines& log, std::string_view w, Block& block, SectorRead&
 void ApplySectorDisplay(const SectorRead& read, std::string_view entries, StatsScan& scan) {
   LimitGuard guard(scan);
   if (read.overflow) guard.Warn();
-  scan.current_sector_key = read.key;
+  scan.current_sector_key = read.key.view();
   const size_t length = FoundEntryLength(scan.sector_width);
   for (size_t at = read.entries_begin; at < read.entries_end; at += length)
     AddFound(scan, entries.substr(at, length), !read.has_warps, guard);
@@ -460,7 +502,7 @@ namespace {
 // Mid(line, column, text.size()) == text, without the call.
 bool TextAt(std::string_view line, size_t column, std::string_view text) {
   return line.size() >= column - 1 + text.size() && line[column - 1] == text[0] &&
-         line.compare(column - 1, text.size(), text) == 0;
+         std::memcmp(line.data() + column - 1, text.data(), text.size()) == 0;
 }
 
 // The shortest line a column test of ScanLogLines can match: the fighter
@@ -486,15 +528,15 @@ enum class Screen : uint8_t {
 Screen ScreenOf(std::string_view w) {
   if (TextAt(w, 37, text::kPlanetScan)) return Screen::kPersonalPlanets;
   if (TextAt(w, 38, text::kPlanetScan)) return Screen::kCorporatePlanets;
-  if (w.starts_with(text::kSectorDisplay)) return Screen::kSectorDisplay;
-  if (w.starts_with(text::kBustedAtPort) || w.starts_with(text::kSuddenlyBusted))
+  if (HasPrefix(w, text::kSectorDisplay)) return Screen::kSectorDisplay;
+  if (HasPrefix(w, text::kBustedAtPort) || HasPrefix(w, text::kSuddenlyBusted))
     return Screen::kBusted;
   if (TextAt(w, 10, text::kFightersTitle)) return Screen::kFighters;
   if (TextAt(w, 10, text::kCurrentStats)) return Screen::kStatistics;
   if (TextAt(w, 18, text::kArmidScan)) return Screen::kArmidMines;
   if (TextAt(w, 17, text::kLimpetScan)) return Screen::kLimpetMines;
-  if (w.starts_with(text::kInventory)) return Screen::kInventory;
-  if (w.starts_with(text::kTransportToShip) || w.starts_with(text::kActiveShipScan))
+  if (HasPrefix(w, text::kInventory)) return Screen::kInventory;
+  if (HasPrefix(w, text::kTransportToShip) || HasPrefix(w, text::kActiveShipScan))
     return Screen::kFleet;
   return Screen::kNone;
 }

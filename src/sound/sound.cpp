@@ -14,10 +14,6 @@ namespace {
 constexpr size_t kDriverNameLimit = 79;
 constexpr int kLowestTone = 37;
 constexpr int kHighestTone = 32767;
-// At the exit the queue is given this long beyond the backlog limit to play
-// out, looked at in steps of kFinishStepMs.
-constexpr int64_t kFinishSlackMs = 4000;
-constexpr int kFinishStepMs = 20;
 
 int ToneFrequency(double frequency_hz) {
   return static_cast<int>(std::clamp<int64_t>(RoundEven(frequency_hz), kLowestTone, kHighestTone));
@@ -54,21 +50,6 @@ bool SoundCue::dropped() const { return program_.sound.cue_dropped; }
 void StopTones(Program& program) {
   program.machine.speaker().Tone(0, 0);
   program.sound.queue_carry_ms = 0;
-}
-
-void FinishSounds(Program& program) {
-  Machine& machine = program.machine;
-  Clock& clock = machine.clock();
-  const int64_t until = clock.MonotonicMs() + kMaxSoundBacklogMs + kFinishSlackMs;
-  while (machine.speaker().QueuedMs() > 0 && clock.MonotonicMs() < until &&
-         !machine.exit_requested()) {
-    if (clock.is_virtual()) {
-      clock.Advance(kFinishStepMs);
-      machine.Pump();
-    } else {
-      machine.Idle(kFinishStepMs);
-    }
-  }
 }
 
 void DetectSoundDriver(Program& program) {

@@ -82,10 +82,6 @@ void PlayTune(Program& program, std::string_view tune);
 // next cue is heard at once.
 void StopTones(Program& program);
 
-// Lets what the speaker still has queued play out (at most a few seconds),
-// keeping the window alive; the exit calls it so its sound is heard.
-void FinishSounds(Program& program);
-
 // The PC bell.
 void Beep(Program& program);
 

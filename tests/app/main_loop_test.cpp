@@ -530,6 +530,24 @@ TEST_F(MainLoopTest, StartUpLeavesTheConsoleOnTheSecondPageAndTheTerminalReady) 
   EXPECT_GE(machine->clock().MonotonicMs(), 900);
 }
 
+// A key typed before the opening animation has ended (a key script's
+// first key too) ends its waiting: the same picture at once, and the key is
+// still there to be handled.
+TEST_F(MainLoopTest, AKeyTypedAheadEndsTheOpeningAnimationsWait) {
+  ASSERT_TRUE(StartUp(MakeProgram()));
+  const int64_t unhurried_ms = machine->clock().MonotonicMs();
+  const ImageBlock unhurried = machine->display.Capture(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+
+  machine = MakeTestMachine(dir.path());
+  line = LineLog{};
+  Keys("x");
+  ASSERT_TRUE(StartUp(MakeProgram()));
+  EXPECT_LT(machine->clock().MonotonicMs(), unhurried_ms - 900);
+  const ImageBlock hurried = machine->display.Capture(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  EXPECT_TRUE(hurried == unhurried);
+  EXPECT_EQ(machine->PollKey(), "x");
+}
+
 // What the game shows when the player moves to sector 274.
 std::string MoveTo274() {
   return "Command [TL=00:00:00]:[12] (?=Help)? M\r\n"

@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;
-constexpr int kChunkSamples = 1024;
+// The device's buffer, 11.6 ms at 44.1 kHz: a tone starts within it, and
+// closing the device (which lets two buffers drain) takes at most three.
+constexpr int kChunkSamples = 512;
 // The one mixer channel the driver plays its files on, so a new file ends
 // the one before.
 constexpr int kFileChannel = 0;
