@@ -194,8 +194,9 @@ verdict "idle CPU in a window" "$idle" "<" 0.5 "%"
 # back with sound on in a window (SDL's dummy audio driver, which plays on
 # the device's own time), the whole process, against the same recording
 # played back headless. The window's start-up and exit without a recording
-# (the opening animation of about a second, the exit's sound) are measured
-# alone too, and the playback without them given beside the target. The
+# (SDL, the window and the audio device; a key typed at once ends the opening
+# animation's waits) are measured alone too, and the playback without them
+# given beside the target. The
 # recording ends with a line of its own, which both runs wait for ({WAITFOR}),
 # so that each plays the whole recording (an {IDLE} after Ctrl-B would pass
 # 300 ms into a long playback and end the run there).
@@ -204,7 +205,8 @@ if [ -f "$generator" ]; then
   cd "$work/play"
   in_window() { DISPLAY=":$display_number" SDL_AUDIODRIVER=dummy "$kzview" --settings kzview.conf --keys "$1" BENCH; }
   begin_figure
-  window_start=$(best_of 3 in_window "{IDLE}{CTRL-X}Y")
+  # Ctrl-X typed at once, as the playbacks type Ctrl-B: the same start-up.
+  window_start=$(best_of 3 in_window "{CTRL-X}Y")
   echo "the window's start-up and exit without a recording: ${window_start} s"
   end_figure
   for play_mb in 1 "${KZ_BENCH_PLAY_BIG_MB:-20}"; do
