@@ -548,6 +548,33 @@ TEST_F(MainLoopTest, AKeyTypedAheadEndsTheOpeningAnimationsWait) {
   EXPECT_EQ(machine->PollKey(), "x");
 }
 
+// A speaker that plays on the program's clock, as a device plays on its own.
+class ClockedSpeaker : public Speaker {
+ public:
+  explicit ClockedSpeaker(Clock& clock) : clock_(clock) {}
+  void Tone(int, int duration_ms) override { until_ms_ = clock_.MonotonicMs() + duration_ms; }
+  void Beep() override {}
+  void Queue(int, int duration_ms) override {
+    until_ms_ = std::max(until_ms_, clock_.MonotonicMs()) + duration_ms;
+  }
+  int64_t QueuedMs() override { return std::max<int64_t>(0, until_ms_ - clock_.MonotonicMs()); }
+
+ private:
+  Clock& clock_;
+  int64_t until_ms_ = 0;
+};
+
+// Ctrl-X, Y: the program ends at once, the exit prompt's sound still
+// playing, instead of waiting for it to end.
+TEST_F(MainLoopTest, AConfirmedExitDoesNotWaitForTheExitSound) {
+  auto speaker = std::make_unique<ClockedSpeaker>(machine->clock());
+  ClockedSpeaker& device = *speaker;
+  machine->SetSpeaker(std::move(speaker));
+  Keys("{CTRL-X}Y");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_GT(device.QueuedMs(), 0);
+}
+
 // What the game shows when the player moves to sector 274.
 std::string MoveTo274() {
   return "Command [TL=00:00:00]:[12] (?=Help)? M\r\n"
