@@ -1,8 +1,6 @@
 #include "platform/dos.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 
 #include "platform/run_error.h"
 #include "platform/screenshot.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace kz {
@@ -232,26 +231,26 @@ TEST_F(DosTest, FailedReplaceLeavesOldFileAndNoTemporary) {
   EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
 }
 
+// Runs replace in a child whose files may grow to 100 bytes; the wait
+// status, whose exit status is 0 when replace failed with the write error,
+// 1 when it failed with another, 2 when it did not fail.
+template <typename Replace>
+int ReplaceCutShort(Replace replace) {
+  return test::RunWithFileSizeLimit(100, true, [&] {
+    try {
+      replace();
+    } catch (const RunError& error) {
+      return error.code() == error_code::kUndetermined ? 0 : 1;
+    }
+    return 2;
+  });
+}
+
 // A write cut short by the file size limit fails half-way through the data,
 // the way a full disk does.
 TEST_F(DosTest, ReplaceFileCutShortKeepsOldFile) {
   dir.Write("game.sct", "OLD CONTENTS");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int result = 2;
-    try {
-      dos.ReplaceFile("GAME.SCT", std::string(1000, 'n'));
-    } catch (const RunError& error) {
-      result = error.code() == error_code::kUndetermined ? 0 : 1;
-    }
-    _exit(result);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = ReplaceCutShort([&] { dos.ReplaceFile("GAME.SCT", std::string(1000, 'n')); });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 1: wrong error code";
   EXPECT_EQ(dir.Read("game.sct"), "OLD CONTENTS");
@@ -273,24 +272,11 @@ TEST_F(DosTest, ReplaceFilesReplacesAllOrNone) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"GAME.NEW", "game.ast", "game.dat"}));
 
   for (const bool first_fails : {true, false}) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{100, 100};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      const std::string small = "SMALL", large(1000, 'n');
-      int result = 2;
-      try {
-        dos.ReplaceFiles(
-            {{"GAME.DAT", first_fails ? large : small}, {"GAME.AST", first_fails ? small : large}});
-      } catch (const RunError& error) {
-        result = error.code() == error_code::kUndetermined ? 0 : 1;
-      }
-      _exit(result);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string small = "SMALL", large(1000, 'n');
+    const int status = ReplaceCutShort([&] {
+      dos.ReplaceFiles(
+          {{"GAME.DAT", first_fails ? large : small}, {"GAME.AST", first_fails ? small : large}});
+    });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 1: wrong error code";
     EXPECT_EQ(dir.Read("game.dat"), "NEW DAT") << first_fails;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "context/program.h"
 #include "platform/machine.h"
 #include "platform/run_error.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "support/test_machine.h"
 #include "ui/graphics.h"
@@ -447,22 +447,6 @@ TEST_F(Database, LoadShowsThePercentOnTheStatusPanel) {
   for (int column : {18, 19, 20}) EXPECT_GT(cell_pixels(column, 3 ^ 13), 0) << column;
 }
 
-// Runs fn in a child process limited to files of max_bytes; returns the
-// wait status.
-template <typename Fn>
-int RunWithFileSizeLimit(rlim_t max_bytes, bool ignore_sigxfsz, Fn fn) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    rlimit limit{max_bytes, max_bytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    if (ignore_sigxfsz) signal(SIGXFSZ, SIG_IGN);
-    _exit(fn());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 TEST_F(Database, InterruptedSaveLeavesTheOldFileWhole) {
   std::string old_sct;
   for (int s = 1; s <= 1000; ++s) old_sct += Sector4(s) + Sector4(s % 1000 + 1) + "\r\n";
@@ -475,7 +459,7 @@ TEST_F(Database, InterruptedSaveLeavesTheOldFileWhole) {
   SetBusted(program_.universe, 5, 1);
 
   // Killed by the file-size signal in the middle of writing.
-  int status = RunWithFileSizeLimit(4096, false, [&] {
+  int status = test::RunWithFileSizeLimit(4096, false, [&] {
     SaveDatabase(program_);
     return 0;
   });
@@ -483,7 +467,7 @@ TEST_F(Database, InterruptedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(dir_.Read("GAME.SCT"), old_sct);
 
   // The write fails with an error instead: it becomes a run-time error.
-  status = RunWithFileSizeLimit(4096, true, [&] {
+  status = test::RunWithFileSizeLimit(4096, true, [&] {
     try {
       SaveDatabase(program_);
     } catch (const RunError &error) {
@@ -495,7 +479,7 @@ TEST_F(Database, InterruptedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(WEXITSTATUS(status), 42);
   EXPECT_EQ(dir_.Read("GAME.SCT"), old_sct);
 
-  status = RunWithFileSizeLimit(5, true, [&] {
+  status = test::RunWithFileSizeLimit(5, true, [&] {
     try {
       WriteBustedList(program_);
     } catch (const RunError &) {
